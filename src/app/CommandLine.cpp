@@ -1,0 +1,100 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+template <class T>
+T Number(const std::string& flag, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    throw std::invalid_argument(flag + " expects a number, got \"" + text + "\"");
+  return value;
+}
+
+std::string DefaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/toyfactory";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/toyfactory";
+  return ".toyfactory";
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
+         "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
+         "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine cl;
+#ifdef TF_DEFAULT_DATA_DIR
+  cl.dataDir = TF_DEFAULT_DATA_DIR;
+#else
+  cl.dataDir = "data";
+#endif
+  cl.saveDir = DefaultSaveDir();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(flag + " expects a value");
+      return args[++i];
+    };
+    if (flag == "--data") {
+      cl.dataDir = value();
+    } else if (flag == "--save-dir") {
+      cl.saveDir = value();
+    } else if (flag == "--headless") {
+      cl.headless = true;
+    } else if (flag == "--frames") {
+      const long n = Number<long>(flag, value());
+      if (n < 0) throw std::invalid_argument("--frames expects a count of 0 or more");
+      cl.frames = n;
+    } else if (flag == "--dt") {
+      cl.dt = Number<float>(flag, value());
+      if (!(cl.dt > 0)) throw std::invalid_argument("--dt expects a positive number of seconds");
+    } else if (flag == "--scene") {
+      cl.scene = value();
+    } else if (flag == "--input") {
+      cl.inputFile = value();
+    } else if (flag == "--trace") {
+      cl.trace = true;
+    } else if (flag == "--autoplay") {
+      cl.autoplay = true;
+    } else if (flag == "--stats") {
+      cl.stats = true;
+    } else if (flag == "--seed") {
+      cl.seed = Number<std::uint64_t>(flag, value());
+    } else if (flag == "--platform") {
+      const std::string& p = value();
+      if (p == "android")
+        cl.platform = platform::RuntimePlatform::Android;
+      else if (p == "ios")
+        cl.platform = platform::RuntimePlatform::IOS;
+      else if (p == "other")
+        cl.platform = platform::RuntimePlatform::Other;
+      else
+        throw std::invalid_argument("--platform expects android, ios or other, got \"" + p + "\"");
+    } else if (flag == "--screenshot") {
+      const std::string& s = value();
+      const auto at = s.rfind('@');
+      if (at == std::string::npos || at == 0)
+        throw std::invalid_argument("--screenshot expects FILE@FRAME, got \"" + s + "\"");
+      cl.screenshotFile = s.substr(0, at);
+      cl.screenshotFrame = Number<long>(flag, s.substr(at + 1));
+    } else if (flag == "--help" || flag == "-h") {
+      cl.help = true;
+    } else {
+      throw std::invalid_argument("unknown option \"" + flag + "\"");
+    }
+  }
+  return cl;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/RuntimePlatform.h"
+
+namespace app {
+
+// toyfactory's command line.
+struct CommandLine {
+  std::string dataDir;
+  std::string saveDir;
+  bool headless = false;
+  std::optional<long> frames;
+  float dt = 1.0f / 60.0f;
+  std::string scene;
+  std::string inputFile;
+  bool trace = false;
+  bool autoplay = false;
+  bool stats = false;
+  std::uint64_t seed = 1;
+  platform::RuntimePlatform platform = platform::RuntimePlatform::Other;
+  std::string screenshotFile;
+  long screenshotFrame = -1;
+  bool help = false;
+
+  // Throws std::invalid_argument with a message for the user.
+  static CommandLine Parse(const std::vector<std::string>& args);
+  static const char* Usage();
+};
+
+}  // namespace app

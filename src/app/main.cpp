@@ -1,0 +1,10 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return app::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

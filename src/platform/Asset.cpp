@@ -1,0 +1,12 @@
+#include "platform/Asset.h"
+
+#include "platform/TypeInfo.h"
+
+namespace platform {
+
+const std::string& Asset::TypeName() const {
+  static const std::string unknown = "Asset";
+  return type_ ? type_->name : unknown;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+class Component;
+class DataCatalog;
+class Scene;
+class SceneObject;
+
+// Builds scene objects from their JSON: first every object and component, then the settings,
+// so that a setting may name any object of the same scene or template.
+class ObjectBuilder {
+ public:
+  ObjectBuilder(const DataCatalog& catalog, Scene& scene);
+
+  // Adds the scene file's objects as roots of the scene.
+  void BuildScene(const nlohmann::json& data, const std::string& file);
+  // One object from a template file; names in it resolve from the template's root.
+  std::unique_ptr<SceneObject> BuildTemplate(const nlohmann::json& object, const std::string& file);
+
+ private:
+  struct Pending {
+    Component* component;
+    const nlohmann::json* json;
+    std::string path;
+  };
+  std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, const std::string& path,
+                                           const std::string& file);
+  void ApplySettings(const std::string& file, std::vector<SceneObject*> roots);
+
+  const DataCatalog& catalog_;
+  Scene& scene_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Handle.h"
+#include "save/GameSaverSettings.h"
+
+namespace Quorvel::GameSaver {
+
+// The class-level state every store shares: the settings and the saves-deleted notification.
+class GameSaverBase {
+ public:
+  // Raised to tell the stores that the saves are gone; each store sets it on its first use.
+  static std::function<void()> OnSavesDeleted;
+
+  // The "GameSaverSettings" resource, or the defaults without one; resolved once per run.
+  static GameSaverSettings& Settings();
+
+  // Forgets the resolved settings and the notification; with `settings`, resolution yields it.
+  static void ResetForTesting(GameSaverSettings* settings = nullptr);
+
+ protected:
+  GameSaverBase() = default;
+
+ private:
+  static platform::Handle<GameSaverSettings> _settings;
+};
+
+}  // namespace Quorvel::GameSaver

@@ -1,0 +1,65 @@
+#include "save/GameSaverSettings.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/TypeBuilder.h"
+
+namespace Quorvel::GameSaver {
+
+std::unique_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
+
+std::string GameSaverSettings::SavesFullDirectory() const {
+  return platform::Files::Join(platform::Files::PersistentDataPath(), _savesRelativeDirectory);
+}
+
+std::string GameSaverSettings::SavePath() const {
+  return platform::Files::Join(SavesFullDirectory(), _saveName) + ".json";
+}
+
+GameSaverSettings& GameSaverSettings::DefaultSettings() {
+  if (!_defaultSettings) _defaultSettings = std::make_unique<GameSaverSettings>();
+  return *_defaultSettings;
+}
+
+TF_REGISTER_ASSET(GameSaverSettings);
+
+namespace {
+
+std::string ReadString(const nlohmann::json& value, platform::LoadContext& ctx) {
+  std::string text;
+  platform::FieldCodec<std::string>::Read(value, text, ctx);
+  return text;
+}
+
+}  // namespace
+
+// The save must stay inside the persistent data directory whatever the data says.
+void GameSaverSettings::ReadRelativeDirectory(GameSaverSettings& self, const nlohmann::json& value,
+                                              platform::LoadContext& ctx) {
+  std::string text = ReadString(value, ctx);
+  const std::filesystem::path path(text);
+  bool climbs = false;
+  for (const auto& part : path) climbs = climbs || part == "..";
+  if (path.has_root_path() || climbs)
+    ctx.Fail("\"" + text + "\" must be a relative directory that does not climb with \"..\"");
+  self._savesRelativeDirectory = text;
+}
+
+void GameSaverSettings::ReadFileName(GameSaverSettings& self, const nlohmann::json& value,
+                                     platform::LoadContext& ctx) {
+  std::string text = ReadString(value, ctx);
+  if (text.empty() || text == "." || text == ".." || text.find('/') != std::string::npos)
+    ctx.Fail("\"" + text + "\" must be a plain file name");
+  self._saveName = text;
+}
+
+void GameSaverSettings::Describe(platform::TypeBuilder<GameSaverSettings>& t) {
+  t.Field("_saveName", &GameSaverSettings::ReadFileName);
+  t.Field("_savesRelativeDirectory", &GameSaverSettings::ReadRelativeDirectory);
+}
+
+}  // namespace Quorvel::GameSaver

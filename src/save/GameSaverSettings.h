@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Asset.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/TypeBuilder.h"
+
+namespace Quorvel::GameSaver {
+
+// Names the save file and the directory below the persistent data directory that holds it.
+class GameSaverSettings : public platform::Asset {
+ public:
+  const std::string& SaveName() const { return _saveName; }
+  void SetSaveName(std::string saveName) { _saveName = std::move(saveName); }
+  const std::string& SavesRelativeDirectory() const { return _savesRelativeDirectory; }
+  void SetSavesRelativeDirectory(std::string directory) {
+    _savesRelativeDirectory = std::move(directory);
+  }
+
+  std::string SavesFullDirectory() const;
+  std::string SavePath() const;
+
+  // Settings with the constructor defaults, made on first demand and kept for the run.
+  static GameSaverSettings& DefaultSettings();
+
+  static void Describe(platform::TypeBuilder<GameSaverSettings>& t);
+
+ private:
+  std::string _saveName = "SData";
+  std::string _savesRelativeDirectory = "Prog";
+
+  static std::unique_ptr<GameSaverSettings> _defaultSettings;
+
+  static void ReadFileName(GameSaverSettings& self, const nlohmann::json& value,
+                           platform::LoadContext& ctx);
+  static void ReadRelativeDirectory(GameSaverSettings& self, const nlohmann::json& value,
+                                    platform::LoadContext& ctx);
+};
+
+}  // namespace Quorvel::GameSaver

@@ -1,0 +1,38 @@
+#include "save/SaveGame.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+void ReadInt32(const nlohmann::ordered_json& json, const char* key, std::int32_t& field) {
+  const auto member = json.find(key);
+  if (member == json.end()) return;
+  const bool inRange =
+      member->is_number_integer() &&
+      (member->is_number_unsigned()
+           ? member->get<std::uint64_t>() <=
+                 static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+           : member->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                 member->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+  if (!inRange) {
+    throw std::invalid_argument(std::string("member \"") + key +
+                                "\" must be a whole number within 32 bits, found " +
+                                member->dump());
+  }
+  field = member->get<std::int32_t>();
+}
+
+}  // namespace
+
+void to_json(nlohmann::ordered_json& json, const SaveGame& save) {
+  json = nlohmann::ordered_json{{"Level", save.Level}, {"PassThrough", save.PassThrough}};
+}
+
+void from_json(const nlohmann::ordered_json& json, SaveGame& save) {
+  ReadInt32(json, "Level", save.Level);
+  ReadInt32(json, "PassThrough", save.PassThrough);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json_fwd.hpp>
+
+// The player's progress, kept in the save file.
+struct SaveGame {
+  std::int32_t Level = 0;        // the level scene the level manager loaded last
+  std::int32_t PassThrough = 0;  // levels passed so far
+};
+
+// {"Level":..,"PassThrough":..} in that order. Reading matches members by key, leaves a
+// missing one at 0, ignores others, and throws std::invalid_argument for a member that is not
+// a whole number within 32 bits.
+void to_json(nlohmann::ordered_json& json, const SaveGame& save);
+void from_json(const nlohmann::ordered_json& json, SaveGame& save);

@@ -1,0 +1,223 @@
+#include "save/GameSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+using platform::Files;
+using platform::Log;
+using Quorvel::GameSaver::GameSaverBase;
+using Quorvel::GameSaver::GameSaverSettings;
+
+namespace {
+
+constexpr const char* kFreshRecord = R"({"Level":0,"PassThrough":0})";
+
+// Each case gets its own persistent data directory, a store that has never been used, and the
+// error log lines it caused.
+class GameSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tf_save_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    previousPath_ = Files::PersistentDataPath();
+    Files::SetPersistentDataPath(root_.string());
+    GameSaver::ResetForTesting();
+    Log::SetSink([this](Log::Level level, std::string_view text) {
+      if (level == Log::Level::Error) errors_.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    GameSaver::ResetForTesting();
+    Files::SetPersistentDataPath(previousPath_);
+    fs::remove_all(root_);
+  }
+
+  std::string SavePath() const { return (root_ / "Prog" / "SData.json").string(); }
+  void PutSaveFile(const std::string& text) const {
+    fs::create_directories(root_ / "Prog");
+    std::ofstream(SavePath(), std::ios::binary) << text;
+  }
+  std::optional<std::string> SaveFile() const { return Files::ReadAllText(SavePath()); }
+
+  fs::path root_;
+  std::string previousPath_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(GameSaverTest, FirstLaunchCreatesDirectoryAndFreshRecord) {
+  ASSERT_FALSE(fs::exists(root_ / "Prog"));
+  const SaveGame& save = GameSaver::Save();
+  EXPECT_EQ(save.Level, 0);
+  EXPECT_EQ(save.PassThrough, 0);
+  EXPECT_EQ(SaveFile(), kFreshRecord);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameSaverTest, WithoutSettingsAssetTheFileIsSDataInProg) {
+  const GameSaverSettings& settings = GameSaverBase::Settings();
+  EXPECT_EQ(&settings, &GameSaverSettings::DefaultSettings());
+  EXPECT_EQ(&GameSaverBase::Settings(), &settings) << "resolved once";
+  EXPECT_EQ(settings.SaveName(), "SData");
+  EXPECT_EQ(settings.SavesRelativeDirectory(), "Prog");
+  EXPECT_EQ(settings.SavesFullDirectory(), (root_ / "Prog").string());
+  EXPECT_EQ(settings.SavePath(), SavePath());
+}
+
+TEST_F(GameSaverTest, InjectedSettingsNameTheFileAndItsNestedDirectory) {
+  GameSaverSettings settings;
+  settings.SetSaveName("Slot1");
+  settings.SetSavesRelativeDirectory("Saves/Player");
+  GameSaver::ResetForTesting(&settings);
+  GameSaver::Save();
+  EXPECT_EQ(Files::ReadAllText((root_ / "Saves" / "Player" / "Slot1.json").string()), kFreshRecord);
+  EXPECT_FALSE(fs::exists(root_ / "Prog"));
+}
+
+struct LoadCase {
+  const char* what;
+  std::string content;
+  int level;
+  int passThrough;
+  bool replacedWithFresh;  // else the file is left as it was
+  bool errorLine;
+};
+
+TEST_F(GameSaverTest, LoadsExistingFileOrReplacesAnUnusableOne) {
+  const LoadCase cases[] = {
+      {"both members", R"({"Level":4,"PassThrough":9})", 4, 9, false, false},
+      {"any order, spaced", "{ \"PassThrough\" : 9,\n \"Level\": 4 }", 4, 9, false, false},
+      {"only PassThrough", R"({"PassThrough":9})", 0, 9, false, false},
+      {"other members ignored", R"({"Level":2,"Coins":"many"})", 2, 0, false, false},
+      {"empty object", "{}", 0, 0, false, false},
+      {"32-bit limits", R"({"Level":2147483647,"PassThrough":-2147483648})", 2147483647,
+       -2147483647 - 1, false, false},
+      {"empty file", "", 0, 0, true, false},
+      {"not JSON", "{\"Level\":4,", 0, 0, true, true},
+      {"JSON array", "[4,9]", 0, 0, true, true},
+      {"JSON number", "4", 0, 0, true, true},
+      {"string member", R"({"Level":"4","PassThrough":9})", 0, 0, true, true},
+      {"null member", R"({"Level":null})", 0, 0, true, true},
+      {"fractional member", R"({"Level":1.5})", 0, 0, true, true},
+      {"above 32 bits", R"({"Level":2147483648})", 0, 0, true, true},
+      {"below 32 bits", R"({"PassThrough":-2147483649})", 0, 0, true, true},
+      {"far above 64 bits signed", R"({"Level":18446744073709551615})", 0, 0, true, true},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSaver::ResetForTesting();
+    errors_.clear();
+    PutSaveFile(c.content);
+
+    const SaveGame& save = GameSaver::Save();
+    EXPECT_EQ(save.Level, c.level);
+    EXPECT_EQ(save.PassThrough, c.passThrough);
+    EXPECT_EQ(SaveFile(), c.replacedWithFresh ? kFreshRecord : c.content);
+    ASSERT_EQ(errors_.size(), c.errorLine ? 1u : 0u);
+    if (c.errorLine) {
+      EXPECT_NE(errors_[0].find(SavePath()), std::string::npos) << errors_[0];
+    }
+  }
+}
+
+TEST_F(GameSaverTest, RecordIsLoadedOnceAndChangesStayInMemory) {
+  PutSaveFile(R"({"Level":1,"PassThrough":2})");
+  SaveGame& save = GameSaver::Save();
+  save.PassThrough += 1;
+  fs::remove(SavePath());
+
+  EXPECT_EQ(&GameSaver::Save(), &save);
+  EXPECT_EQ(GameSaver::Save().PassThrough, 3);
+  EXPECT_FALSE(fs::exists(SavePath())) << "a later access must not touch the file";
+}
+
+TEST_F(GameSaverTest, ChangesAreNotWrittenWithoutSaveChanged) {
+  PutSaveFile(R"({"Level":1,"PassThrough":2})");
+  GameSaver::Save().PassThrough = 7;
+  GameSaver::ResetForTesting();  // the next launch
+  EXPECT_EQ(GameSaver::Save().PassThrough, 2);
+}
+
+TEST_F(GameSaverTest, SaveChangedWritesCurrentValuesBetweenItsHooks) {
+  GameSaver::Save().Level = 3;
+  GameSaver::Save().PassThrough = 5;
+  std::vector<std::string> seen;
+  GameSaver::OnBeforeSave = [&] { seen.push_back("before " + SaveFile().value_or("none")); };
+  GameSaver::OnSaved = [&] { seen.push_back("after " + SaveFile().value_or("none")); };
+
+  GameSaver::SaveChanged();
+
+  const std::vector<std::string> expected = {std::string("before ") + kFreshRecord,
+                                             R"(after {"Level":3,"PassThrough":5})"};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(GameSaverTest, WritingTheFreshRecordSkipsTheHooks) {
+  int calls = 0;
+  GameSaver::OnBeforeSave = [&] { ++calls; };
+  GameSaver::OnSaved = [&] { ++calls; };
+  GameSaver::Save();
+  EXPECT_EQ(SaveFile(), kFreshRecord);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(GameSaverTest, SaveChangedBeforeAnyAccessWritesAnEmptyFile) {
+  GameSaver::SaveChanged();
+  EXPECT_EQ(SaveFile(), "");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GameSaverTest, SavesDeletedEmptiesTheFileAndTheNextAccessStartsAfresh) {
+  EXPECT_FALSE(GameSaverBase::OnSavesDeleted) << "set on first use, not before";
+  GameSaverBase::OnSavesDeleted = [] { FAIL() << "an earlier handler must be replaced"; };
+  GameSaver::Save().PassThrough = 6;
+  GameSaver::SaveChanged();
+  ASSERT_TRUE(GameSaverBase::OnSavesDeleted);
+
+  GameSaverBase::OnSavesDeleted();
+  EXPECT_EQ(SaveFile(), "");
+
+  const SaveGame& save = GameSaver::Save();
+  EXPECT_EQ(save.Level, 0);
+  EXPECT_EQ(save.PassThrough, 0);
+  EXPECT_EQ(SaveFile(), kFreshRecord);
+}
+
+TEST_F(GameSaverTest, UnwritableDirectoryLogsOnceAndTheGameGoesOn) {
+  // A file where the save directory belongs: it can be neither read from nor created.
+  std::ofstream((root_ / "Prog").string()) << "in the way";
+  int saved = 0;
+  GameSaver::OnSaved = [&] { ++saved; };
+
+  SaveGame* save = nullptr;
+  ASSERT_NO_THROW(save = &GameSaver::Save());
+  EXPECT_EQ(save->Level, 0);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(SavePath()), std::string::npos) << errors_[0];
+
+  save->PassThrough = 1;
+  ASSERT_NO_THROW(GameSaver::SaveChanged());
+  EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(saved, 0) << "nothing reached the disk";
+  EXPECT_EQ(GameSaver::Save().PassThrough, 1) << "the record lives on in memory";
+}
+
+TEST_F(GameSaverTest, DirectoryInPlaceOfTheSaveFileIsReportedNotThrown) {
+  fs::create_directories(SavePath());
+  ASSERT_NO_THROW(GameSaver::Save());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find(SavePath()), std::string::npos) << errors_[0];
+  EXPECT_TRUE(fs::is_directory(SavePath()));
+}
+
+}  // namespace
