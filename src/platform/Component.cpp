@@ -57,7 +57,7 @@ void Component::ReapRoutines() {
                 [](const auto& task) { return task->IsFinished() && !task->IsRunning(); });
 }
 
-std::string Component::Describe() const {
+std::string Component::Label() const {
   return TypeName() + " on '" + (object_ ? object_->Path() : std::string("?")) + "'";
 }
 

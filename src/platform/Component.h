@@ -40,7 +40,7 @@ class Component : public Tracked {
   void ReapRoutines();
 
   // "Drill on 'Stations/Drill'", for messages.
-  std::string Describe() const;
+  std::string Label() const;
 
  protected:
   Component() = default;

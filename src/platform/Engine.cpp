@@ -23,8 +23,9 @@ Engine::Engine(const DataCatalog& data, EngineSettings settings)
 
 Engine::~Engine() {
   // Scenes go first, while the systems their components may talk to still exist.
-  for (auto& scene : scenes_) UnloadNow(*scene);
-  scenes_.clear();
+  // Teardown is not a scene operation the trace reports.
+  Trace::Install(nullptr, false);
+  while (!scenes_.empty()) UnloadNow(*scenes_.back());
   Resources::Install(nullptr);
 }
 

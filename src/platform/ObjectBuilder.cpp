@@ -106,7 +106,7 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
   ctx.SetObjectRoots(std::move(roots));
   for (const Pending& p : pending_) {
     Component& c = *p.component;
-    ctx.SetOwner(c.Describe());
+    ctx.SetOwner(c.Label());
     for (const auto& [key, value] : p.json->items()) {
       if (key == "type" || key == "enabled") continue;
       const FieldInfo* field = c.Type().FindField(key);

@@ -144,6 +144,8 @@ Param ParamOf() {
   else if constexpr (std::is_same_v<P, float>) return {ParamKind::Float};
   else if constexpr (std::is_same_v<P, std::string>) return {ParamKind::String};
   else if constexpr (std::is_same_v<P, Vector3>) return {ParamKind::Vector3};
+  else if constexpr (requires { typename P::element_type; })
+    return ParamOf<typename P::element_type*>();
   else if constexpr (std::is_pointer_v<P>) {
     using U = std::remove_cv_t<std::remove_pointer_t<P>>;
     if constexpr (std::is_same_v<U, Tracked> || std::is_same_v<U, Component>)
@@ -157,7 +159,9 @@ Param ParamOf() {
 
 template <class P>
 P ValueTo(const Value& v) {
-  if constexpr (std::is_pointer_v<P>) {
+  if constexpr (requires { typename P::element_type; }) {
+    return P(ValueTo<typename P::element_type*>(v));
+  } else if constexpr (std::is_pointer_v<P>) {
     using U = std::remove_cv_t<std::remove_pointer_t<P>>;
     return dynamic_cast<U*>(std::get<Handle<Tracked>>(v).Get());
   } else {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "events/IGameEventListener.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeBuilder.h"
+
+namespace Quorvel::Event {
+
+// Forwards every raise of its channel to its response list, from its creation to its
+// destruction, whether or not it is enabled or active.
+template <class T, class E, class UER>
+class BaseGameEventListener : public platform::Component, public IGameEventListener<T> {
+ public:
+  E* GameEvent() const { return _channel.Get(); }
+  void OnEventRaised(T item) final { _responses.Invoke(item); }
+
+  template <class Self>
+  static void DescribeListener(platform::TypeBuilder<Self>& t) {
+    t.Field("_channel", &BaseGameEventListener::_channel);
+    t.Field("_responses", &BaseGameEventListener::_responses);
+  }
+
+ protected:
+  void OnCreate() override {
+    if (E* channel = _channel.Get()) channel->RegisterListener(this);
+  }
+  void OnDestroy() override {
+    if (E* channel = _channel.Get()) channel->UnregisterListener(this);
+  }
+
+ private:
+  platform::Handle<E> _channel;
+  UER _responses;
+};
+
+}  // namespace Quorvel::Event

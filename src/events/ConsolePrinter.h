@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeBuilder.h"
+
+// A debug responder: each operation writes one log line.
+class ConsolePrinter : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<ConsolePrinter>& t);
+
+  void Print(platform::Vector3 thing);
+  void Print(float thing);
+  void Print(int thing);
+  void Print(platform::Tracked* thing);
+  void Print(std::string thing);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Value.h"
+
+namespace Quorvel::Event {
+
+// The empty payload of a VoidEvent.
+using Void = platform::Void;
+
+}  // namespace Quorvel::Event

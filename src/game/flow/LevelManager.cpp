@@ -1,0 +1,62 @@
+#include "game/flow/LevelManager.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneOperation.h"
+#include "save/GameSaver.h"
+
+TF_REGISTER_COMPONENT(LevelManager);
+
+void LevelManager::Describe(platform::TypeBuilder<LevelManager>& t) {
+  t.Field("_levelOverride", &LevelManager::_levelOverride);
+  t.Field("_levels", &LevelManager::_levels);
+  t.Field("_onLevelLoaded", &LevelManager::_onLevelLoaded);
+  t.Field("_onLevelUnloaded", &LevelManager::_onLevelUnloaded);
+  t.Operation("SpawnLevel", &LevelManager::SpawnLevel);
+}
+
+void LevelManager::SpawnLevel() {
+  if (_spawning) return;
+  _spawning = StartRoutine(StartSpawning());
+}
+
+namespace {
+// Remainder with the sign of the dividend; with no levels the value itself.
+int Reduce(int value, int count) { return count == 0 ? value : value % count; }
+}  // namespace
+
+platform::Routine LevelManager::StartSpawning() {
+  co_await platform::NextFrame{};
+  if (!_curLevel.empty()) {
+    _onLevelUnloaded->Raise(Reduce(GameSaver::Save().PassThrough - 1, LevelCount()));
+    co_await platform::WaitFor(GetEngine().UnloadScene(_curLevel));
+  }
+  if (_levelOverride == -1) {
+    UpdateSaveLevelInfo();
+    co_await platform::WaitFor(LoadLevel(GameSaver::Save().Level));
+    _onLevelLoaded->Raise(GameSaver::Save().Level);
+  } else {
+    co_await platform::WaitFor(LoadLevel(_levelOverride));
+    _onLevelLoaded->Raise(_levelOverride);
+  }
+  GetEngine().SetActiveScene(GetEngine().FindScene(_curLevel));
+  _spawning.Reset();
+}
+
+void LevelManager::UpdateSaveLevelInfo() {
+  SaveGame& save = GameSaver::Save();
+  save.Level = Reduce(save.PassThrough, LevelCount());
+}
+
+platform::SceneOperationPtr LevelManager::LoadLevel(int index) {
+  if (!_levels.empty()) index = Reduce(index, LevelCount());
+  if (index < 0 || index >= LevelCount())
+    throw std::out_of_range("level index " + std::to_string(index) + " is outside the " +
+                            std::to_string(LevelCount()) + " levels of " + Component::Label());
+  _curLevel = _levels[static_cast<std::size_t>(index)].SceneName();
+  platform::Log::Info("<color=red> Level with name: " + _curLevel + " is loaded </color>");
+  return GetEngine().LoadSceneAdditive(_curLevel);
+}

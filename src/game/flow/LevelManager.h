@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "events/GameEvents.h"
+#include "platform/Component.h"
+#include "platform/SceneOperation.h"
+#include "scenes/SceneField.h"
+
+// Swaps level scenes: unloads the one it loaded last, loads the next additively and makes it
+// the active scene, and tells the level index on two channels.
+class LevelManager : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<LevelManager>& t);
+
+  int LevelCount() const { return static_cast<int>(_levels.size()); }
+  void SpawnLevel();
+
+ private:
+  platform::Routine StartSpawning();
+  void UpdateSaveLevelInfo();
+  platform::SceneOperationPtr LoadLevel(int index);
+
+  int _levelOverride = -1;
+  std::vector<Quorvel::SceneFieldProperty::SceneField> _levels;
+  platform::Handle<IntEvent> _onLevelLoaded;
+  platform::Handle<IntEvent> _onLevelUnloaded;
+  std::string _curLevel;
+  platform::RoutineHandle _spawning;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "events/VoidEvent.h"
+#include "platform/Component.h"
+
+// Counts a passed level (in memory) and asks for the main menu; restart only asks.
+class NextLevelButton : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<NextLevelButton>& t);
+  void GoToStart();
+  void Restart();
+
+ private:
+  platform::Handle<Quorvel::Event::VoidEvent> _onMainMenuRequested;
+};
