@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -16,6 +18,15 @@ class Autoplayer {
   virtual void BeforeFrame(platform::Engine& engine, long frame) = 0;
   // Whether it has played every level through and the run may end.
   virtual bool IsDone() const { return false; }
+};
+
+// Each station brings its own player; the autoplayer asks all of them before every frame.
+// Register one from a .cpp in src/app/autoplay/ with AutoplayRegistry::Add.
+class AutoplayRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Autoplayer>(platform::Engine&)>;
+  static void Add(Factory factory);
+  static const std::vector<Factory>& All();
 };
 
 std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine);

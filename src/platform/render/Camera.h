@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeBuilder.h"
+
+namespace platform {
+
+// A perspective view from its object along its forward axis.
+class Camera : public Component {
+ public:
+  static void Describe(TypeBuilder<Camera>& t);
+  float Fov() const { return fov_; }
+  float Near() const { return near_; }
+  float Far() const { return far_; }
+  Color Background() const { return background_; }
+
+ private:
+  float fov_ = 40;
+  float near_ = 0.1f;
+  float far_ = 100;
+  Color background_{0.55f, 0.78f, 0.95f, 1};
+};
+
+// A directional light shining along its object's forward axis.
+class Light : public Component {
+ public:
+  static void Describe(TypeBuilder<Light>& t);
+  Color GetColor() const { return color_; }
+  float Intensity() const { return intensity_; }
+
+ private:
+  Color color_{1, 1, 1, 1};
+  float intensity_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Asset.h"
+#include "platform/Math.h"
+#include "platform/TypeBuilder.h"
+
+namespace platform {
+
+// A colour that renderers draw with; shared until a renderer takes its own copy.
+class Material : public Asset {
+ public:
+  static void Describe(TypeBuilder<Material>& t);
+  Color GetColor() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+
+ private:
+  Color color_{1, 1, 1, 1};
+};
+
+}  // namespace platform

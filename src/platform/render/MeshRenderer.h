@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+enum class Mesh { Cube, Sphere, Cylinder, Torus, Plane, Cone };
+
+template <>
+struct EnumNames<Mesh> {
+  static constexpr std::pair<Mesh, const char*> values[] = {
+      {Mesh::Cube, "cube"},     {Mesh::Sphere, "sphere"}, {Mesh::Cylinder, "cylinder"},
+      {Mesh::Torus, "torus"},   {Mesh::Plane, "plane"},   {Mesh::Cone, "cone"}};
+};
+
+// Draws a built-in mesh with its materials. It draws the shared materials it lists until code
+// asks for its own (Materials()), from then on copies that only it draws.
+class MeshRenderer : public Component {
+ public:
+  static void Describe(TypeBuilder<MeshRenderer>& t);
+
+  Mesh GetMesh() const { return mesh_; }
+  // The shared materials, as data lists them.
+  const std::vector<Handle<Material>>& SharedMaterials() const { return shared_; }
+  // This renderer's own copies, made on first use.
+  std::vector<Material*>& Materials();
+  // The colour drawn for material slot 0 (own copy if any, else the shared one).
+  Color DrawnColor(std::size_t slot = 0) const;
+
+ private:
+  Mesh mesh_ = Mesh::Cube;
+  std::vector<Handle<Material>> shared_;
+  std::vector<std::unique_ptr<Material>> own_;
+  std::vector<Material*> ownView_;
+};
+
+}  // namespace platform

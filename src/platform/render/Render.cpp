@@ -1,0 +1,53 @@
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace platform {
+
+TF_REGISTER_ASSET(Material);
+TF_REGISTER_COMPONENT(MeshRenderer);
+TF_REGISTER_COMPONENT(Camera);
+TF_REGISTER_COMPONENT(Light);
+
+void Material::Describe(TypeBuilder<Material>& t) {
+  t.Field("color", &Material::color_);
+  t.Operation("SetColor", &Material::SetColor);
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Field("mesh", &MeshRenderer::mesh_);
+  t.Field("materials", &MeshRenderer::shared_);
+}
+
+std::vector<Material*>& MeshRenderer::Materials() {
+  if (own_.empty() && !shared_.empty()) {
+    for (const auto& m : shared_) {
+      auto copy = std::make_unique<Material>();
+      if (Material* source = m.Get()) copy->SetColor(source->GetColor());
+      ownView_.push_back(copy.get());
+      own_.push_back(std::move(copy));
+    }
+  }
+  return ownView_;
+}
+
+Color MeshRenderer::DrawnColor(std::size_t slot) const {
+  if (slot < own_.size()) return own_[slot]->GetColor();
+  if (slot < shared_.size())
+    if (const Material* m = shared_[slot].Get()) return m->GetColor();
+  return {1, 1, 1, 1};
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Field("fov", &Camera::fov_);
+  t.Field("near", &Camera::near_);
+  t.Field("far", &Camera::far_);
+  t.Field("background", &Camera::background_);
+}
+
+void Light::Describe(TypeBuilder<Light>& t) {
+  t.Field("color", &Light::color_);
+  t.Field("intensity", &Light::intensity_);
+}
+
+}  // namespace platform
