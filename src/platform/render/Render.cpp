@@ -11,7 +11,6 @@ TF_REGISTER_COMPONENT(Light);
 
 void Material::Describe(TypeBuilder<Material>& t) {
   t.Field("color", &Material::color_);
-  t.Operation("SetColor", &Material::SetColor);
 }
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
