@@ -57,6 +57,15 @@ void TweenHandle::Resume() {
 void TweenHandle::Kill() {
   if (Tween* t = Live()) t->killed_ = true;
 }
+void TweenHandle::Finish() {
+  Tween* t = Live();
+  if (!t) return;
+  if (t->apply_ && !(t->hasTarget_ && t->target_.expired())) {
+    const bool reversed = t->pingPong_ && (t->legsDone_ % 2 == 1);
+    t->apply_(Evaluate(t->ease_, reversed ? 0.0f : 1.0f));
+  }
+  t->killed_ = true;
+}
 bool TweenHandle::IsRunning() const {
   Tween* t = Live();
   return t && !t->paused_;

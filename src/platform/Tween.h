@@ -60,6 +60,9 @@ class TweenHandle {
   void Pause();
   void Resume();
   void Kill();
+  // Jumps to the end: writes the final value of the present leg and ends the tween without
+  // its completion callback.
+  void Finish();
   // Alive and not paused.
   bool IsRunning() const;
   bool IsAlive() const;

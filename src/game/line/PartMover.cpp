@@ -1,0 +1,75 @@
+#include "game/line/PartMover.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/stations/PhoneBox.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+TF_REGISTER_COMPONENT(PartMover);
+
+void PartMover::Describe(platform::TypeBuilder<PartMover>& t) {
+  t.Field("_parts", &PartMover::_parts);
+  t.Field("_teleportAfterX", &PartMover::_teleportAfterX);
+  t.Field("_time", &PartMover::_time);
+  t.Field("_stopTime", &PartMover::_stopTime);
+  t.Field("_firstPart", &PartMover::_firstPart);
+  t.Operation("PauseConveyour", &PartMover::PauseConveyour);
+}
+
+void PartMover::OnCreate() { _tweens.reserve(_parts.size()); }
+
+void PartMover::OnFirstFrame() {
+  _stopWait = _stopTime->Value();
+  StartRoutine(MoveParts());
+}
+
+platform::Routine PartMover::MoveParts() {
+  for (;;) {
+    for (std::size_t i = 0; i < _parts.size(); ++i) {
+      platform::Transform& part = *_parts[i];
+      auto tween = GetEngine().Tweens().MoveX(part, part.Position().x + _teleportAfterX,
+                                              _time->Value());
+      if (i == _tweens.size())
+        _tweens.push_back(tween);
+      else
+        _tweens[i] = tween;
+    }
+    float timer = 0;
+    while (timer < _time->Value()) {
+      if (!_stopped) timer += GetEngine().DeltaTime();
+      co_await platform::NextFrame{};
+    }
+    // The clock can find the step over a frame before the tweens reach their ends: finish
+    // them here, so no tween of this step writes the leading part's x after its send-back.
+    for (auto& tween : _tweens) tween.Finish();
+    SendBackLeadingPart();
+  }
+}
+
+void PartMover::SendBackLeadingPart() {
+  platform::Transform& first = *_firstPart;
+  const platform::Vector3 p = first.Position();
+  first.SetPosition({-_teleportAfterX, p.y, p.z});
+  for (PhoneBox* box : first.Object().GetComponentsInChildren<PhoneBox>(false))
+    box->ToggleCoverGraphics(false);
+  const auto it = std::find_if(_parts.begin(), _parts.end(),
+                               [&](const auto& h) { return h.Get() == &first; });
+  const long position = it == _parts.end() ? -1 : static_cast<long>(it - _parts.begin());
+  if (_parts.empty())
+    throw std::out_of_range("PartMover on '" + Object().Path() + "' has no parts to lead");
+  _firstPart = _parts[static_cast<std::size_t>((position + 1) % static_cast<long>(_parts.size()))];
+}
+
+void PartMover::PauseConveyour() {
+  _stopped = true;
+  for (auto& tween : _tweens) tween.Pause();
+  StartRoutine(ResumeWithDelay());
+}
+
+platform::Routine PartMover::ResumeWithDelay() {
+  co_await platform::WaitSeconds{_stopWait};
+  for (auto& tween : _tweens) tween.Resume();
+  _stopped = false;
+}

@@ -1,0 +1,16 @@
+#include "game/stations/PhoneBox.h"
+
+#include "platform/SceneObject.h"
+
+TF_REGISTER_COMPONENT(PhoneBox);
+
+void PhoneBox::Describe(platform::TypeBuilder<PhoneBox>& t) {
+  t.Field("_phoneCover", &PhoneBox::_phoneCover);
+  t.Operation("ToggleCoverGraphics", &PhoneBox::ToggleCoverGraphics);
+}
+
+void PhoneBox::OnCreate() {}
+
+void PhoneBox::ToggleCoverGraphics(bool toggle) {
+  _phoneCover->Object().SetActive(toggle);
+}

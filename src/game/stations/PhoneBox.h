@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+#include "platform/TypeBuilder.h"
+
+// A phone box on the conveyor: shows its own cover once one is put on it. Its object carries
+// the collider the arm's ray hits.
+class PhoneBox : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<PhoneBox>& t);
+
+  // Shows or hides the box's cover and sets its animator's "Drop" to match.
+  void ToggleCoverGraphics(bool toggle);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  platform::Handle<platform::Transform> _phoneCover;
+};
