@@ -9,7 +9,9 @@ void PhoneBox::Describe(platform::TypeBuilder<PhoneBox>& t) {
   t.Operation("ToggleCoverGraphics", &PhoneBox::ToggleCoverGraphics);
 }
 
-void PhoneBox::OnCreate() {}
+void PhoneBox::OnCreate() {
+  _animator = Object().GetComponentInChildren<platform::Animator>(false);
+}
 
 void PhoneBox::ToggleCoverGraphics(bool toggle) {
   _phoneCover->Object().SetActive(toggle);

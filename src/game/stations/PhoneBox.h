@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
+#include "platform/animation/Animator.h"
 
 // A phone box on the conveyor: shows its own cover once one is put on it. Its object carries
 // the collider the arm's ray hits.
@@ -13,9 +14,12 @@ class PhoneBox : public platform::Component {
   // Shows or hides the box's cover and sets its animator's "Drop" to match.
   void ToggleCoverGraphics(bool toggle);
 
+  const int HASH_DROP = platform::Animator::StringToHash("Drop");
+
  protected:
   void OnCreate() override;
 
  private:
   platform::Handle<platform::Transform> _phoneCover;
+  platform::Handle<platform::Animator> _animator;
 };

@@ -1,0 +1,82 @@
+#include "game/stations/PhoneController.h"
+
+#include <cmath>
+
+#include "game/stations/PhoneBox.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
+
+TF_REGISTER_COMPONENT(PhoneController);
+
+void PhoneController::Describe(platform::TypeBuilder<PhoneController>& t) {
+  t.Field("_phoneCover", &PhoneController::_phoneCover);
+  t.Field("_spawnPoint", &PhoneController::_spawnPoint);
+  t.Field("_reactivateBoxMovement", &PhoneController::_reactivateBoxMovement);
+  t.Field("_reactivateTime", &PhoneController::_reactivateTime);
+  t.Field("_phoneCoverPhysical", &PhoneController::_phoneCoverPhysical);
+  t.Field("_onPhoneCoverPut", &PhoneController::_onPhoneCoverPut);
+  t.Field("_onFactoryPartDone", &PhoneController::_onFactoryPartDone);
+  t.Field("_onCoverRecovered", &PhoneController::_onCoverRecovered);
+  t.Operation("TryPutPhoneCover", &PhoneController::TryPutPhoneCover);
+}
+
+void PhoneController::OnFirstFrame() {
+  _boxRecovered = true;
+  _mechAnimator = Object().GetComponentInChildren<platform::Animator>(false);
+}
+
+void PhoneController::SetDrop(bool drop) { _mechAnimator->SetBool("Drop", drop); }
+
+void PhoneController::TryPutPhoneCover() {
+  if (!_boxRecovered) return;
+  const auto hit = platform::PhysicsWorld::Of(GetEngine())
+                       .Raycast(GetTransform().Position(), {0, -1, 0});
+  if (!hit) return;
+  SetDrop(true);
+  PhoneBox* box = hit->transform->Object().GetComponent<PhoneBox>();
+  if (box) {
+    StartRoutine(PutCoverInPlace(platform::Handle<PhoneBox>(box)));
+    return;
+  }
+  StartRoutine(RecoverBoxCover());
+  SpawnPhoneCoverPhysical();
+  _onPhoneCoverPut->Raise(false);
+}
+
+platform::Routine PhoneController::PutCoverInPlace(platform::Handle<PhoneBox> box) {
+  if (box->GetTransform().Position().x < -0.1f) {
+    while (std::fabs(box->GetTransform().Position().x) > 0.01f) co_await platform::NextFrame{};
+  }
+  box->ToggleCoverGraphics(true);
+  _onPhoneCoverPut->Raise(true);
+  _onFactoryPartDone->Raise();
+  co_await RecoverBoxCover();
+}
+
+platform::Routine PhoneController::RecoverBoxCover() {
+  _phoneCover->Object().SetActive(false);
+  _boxRecovered = false;
+  const float duration = _reactivateTime->Value();
+  float t = 0;
+  while (t < duration) {
+    GetTransform().SetPosition({0, _reactivateBoxMovement.Evaluate(t / duration), 0});
+    t += GetEngine().DeltaTime();
+    co_await platform::NextFrame{};
+  }
+  _phoneCover->Object().SetActive(true);
+  SetDrop(false);
+  t = duration;
+  while (t > 0) {
+    GetTransform().SetPosition({0, _reactivateBoxMovement.Evaluate(t / duration), 0});
+    t -= GetEngine().DeltaTime();
+    co_await platform::NextFrame{};
+  }
+  _onCoverRecovered->Raise();
+  _boxRecovered = true;
+}
+
+void PhoneController::SpawnPhoneCoverPhysical() {
+  const platform::Transform& spawn = *_spawnPoint;
+  GetEngine().Instantiate(_phoneCoverPhysical.Name(), nullptr, spawn.Position(), spawn.Rotation());
+}
