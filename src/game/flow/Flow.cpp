@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "game/flow/Fader.h"
 #include "game/flow/GameController.h"
 #include "game/flow/NextLevelButton.h"
@@ -45,11 +47,15 @@ void NextLevelButton::Describe(platform::TypeBuilder<NextLevelButton>& t) {
 }
 
 void NextLevelButton::GoToStart() {
-  GameSaver::Save().PassThrough += 1;
+  // The record's 32-bit count wraps rather than overflowing, whatever the save file held.
+  int& passThrough = GameSaver::Save().PassThrough;
+  passThrough = static_cast<int>(static_cast<std::uint32_t>(passThrough) + 1u);
   _onMainMenuRequested->Raise();
 }
 
-void NextLevelButton::Restart() { _onMainMenuRequested->Raise(); }
+void NextLevelButton::Restart() {
+  _onMainMenuRequested->Raise();
+}
 
 void PauseInvoker::Describe(platform::TypeBuilder<PauseInvoker>& t) {
   t.Field("_onGamePaused", &PauseInvoker::_onGamePaused);
@@ -78,7 +84,12 @@ void Fader::Describe(platform::TypeBuilder<Fader>& t) {
   t.Operation("FadeInOut", &Fader::FadeInOut);
 }
 
-void Fader::OnCreate() { _canvasGroup = Object().GetComponent<platform::CanvasGroup>(); }
+void Fader::OnCreate() {
+  _canvasGroup = Object().GetComponent<platform::CanvasGroup>();
+  // Found, not set in data: a missing one is reported as what the object lacks.
+  _canvasGroup.SetSite(std::make_shared<const std::string>(
+      Label() + ", field '_canvasGroup' (a CanvasGroup on the fader's own object)"));
+}
 
 void Fader::FadeOut() {
   if (!_firstFade) {
@@ -113,8 +124,14 @@ void Fader::FadeInOut() {
       });
 }
 
-void Timer::Describe(platform::TypeBuilder<Timer>& t) { t.Field("_timer", &Timer::_timer); }
+void Timer::Describe(platform::TypeBuilder<Timer>& t) {
+  t.Field("_timer", &Timer::_timer);
+}
 
-void Timer::OnFrame() { _timer->SetValue(_timer->Value() + GetEngine().DeltaTime()); }
+void Timer::OnFrame() {
+  _timer->SetValue(_timer->Value() + GetEngine().DeltaTime());
+}
 
-void Timer::OnDestroy() { _timer->SetValue(0); }
+void Timer::OnDestroy() {
+  _timer->SetValue(0);
+}

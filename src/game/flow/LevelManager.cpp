@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/Engine.h"
@@ -25,13 +26,18 @@ void LevelManager::SpawnLevel() {
 
 namespace {
 // Remainder with the sign of the dividend; with no levels the value itself.
-int Reduce(int value, int count) { return count == 0 ? value : value % count; }
+int Reduce(int value, int count) {
+  return count == 0 ? value : value % count;
+}
 }  // namespace
 
 platform::Routine LevelManager::StartSpawning() {
   co_await platform::NextFrame{};
   if (!_curLevel.empty()) {
-    _onLevelUnloaded->Raise(Reduce(GameSaver::Save().PassThrough - 1, LevelCount()));
+    // One less, wrapping like the record's 32-bit count rather than overflowing.
+    const int previous =
+        static_cast<int>(static_cast<std::uint32_t>(GameSaver::Save().PassThrough) - 1u);
+    _onLevelUnloaded->Raise(Reduce(previous, LevelCount()));
     co_await platform::WaitFor(GetEngine().UnloadScene(_curLevel));
   }
   if (_levelOverride == -1) {

@@ -1,0 +1,104 @@
+// Plays the cylinder station: taps when an empty hole of the colour the spawner shows lines up
+// under the spawner, as a player watching the turning base would.
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "app/Autoplayer.h"
+#include "app/autoplay/PlayerSupport.h"
+#include "game/stations/CylinderBase.h"
+#include "game/stations/CylinderSpawner.h"
+#include "game/ui/PointerDownButton.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace app::autoplay {
+namespace {
+
+constexpr int kPointer = 3;
+// A hole this close to the spawner, in degrees about the base's centre, is tapped; well inside
+// the tolerance of the shipped levels and wider than one frame's turn.
+constexpr float kAim = 2.5f;
+
+class CylinderPlayer : public Autoplayer {
+ public:
+  void BeforeFrame(platform::Engine& engine, long) override {
+    if (lift_) {
+      engine.QueuePointer(*lift_);
+      lift_.reset();
+      return;
+    }
+    for (const auto& scene : engine.Scenes()) {
+      platform::SceneObject* spawner = FindActiveWith<CylinderSpawner>(*scene);
+      platform::SceneObject* touch = FindActiveWith<PointerDownButton>(*scene, "TouchArea");
+      if (!spawner || !touch || FindActiveWith<platform::Button>(*scene, "StartUI")) continue;
+      const CylinderBase* base = BaseUnder(*scene, *spawner);
+      if (!base || !MatchingHoleLinedUp(*base, *spawner)) continue;
+      engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
+      lift_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
+      return;
+    }
+  }
+
+ private:
+  static float FlatDistance(platform::Vector3 a, platform::Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+  }
+
+  // The base nearest the spawner, seen from above.
+  static const CylinderBase* BaseUnder(const platform::Scene& scene,
+                                       const platform::SceneObject& spawner) {
+    const platform::Vector3 at = spawner.GetTransform().Position();
+    const CylinderBase* nearest = nullptr;
+    float best = 0;
+    for (const auto& root : scene.Roots()) {
+      for (CylinderBase* base : root->GetComponentsInChildren<CylinderBase>(false)) {
+        const float d = FlatDistance(base->GetTransform().Position(), at);
+        if (!nearest || d < best) {
+          nearest = base;
+          best = d;
+        }
+      }
+    }
+    return nearest;
+  }
+
+  // The angle about the base's centre from the spawner to a point, seen from above.
+  static float DegreesApart(platform::Vector3 centre, platform::Vector3 spawner,
+                            platform::Vector3 point) {
+    const float a = std::atan2(spawner.x - centre.x, spawner.z - centre.z);
+    const float b = std::atan2(point.x - centre.x, point.z - centre.z);
+    float d = std::fabs(a - b) * platform::kRadToDeg;
+    if (d > 180) d = 360 - d;
+    return d;
+  }
+
+  static bool MatchingHoleLinedUp(const CylinderBase& base, const platform::SceneObject& spawner) {
+    const auto* paint = spawner.GetComponentInChildren<platform::MeshRenderer>(false);
+    if (!paint) return false;
+    const platform::Color shown = paint->DrawnColor();
+    const platform::Vector3 centre = base.GetTransform().Position();
+    const platform::Vector3 at = spawner.GetTransform().Position();
+    const auto& cylinders = base.CylindersByDegrees();
+    const auto& colors = base.ColorsByDegrees();
+    for (std::size_t i = 0; i < cylinders.size() && i < colors.size(); ++i) {
+      const Cylinder* cylinder = cylinders[i].Get();
+      if (!cylinder || cylinder->Object().IsActiveSelf()) continue;
+      if (!CylinderSpawner::SameColor(colors[i], shown)) continue;
+      if (DegreesApart(centre, at, cylinder->GetTransform().Position()) <= kAim) return true;
+    }
+    return false;
+  }
+
+  std::optional<platform::PointerEvent> lift_;
+};
+
+const bool kRegistered = [] {
+  AutoplayRegistry::Add([](platform::Engine&) { return std::make_unique<CylinderPlayer>(); });
+  return true;
+}();
+
+}  // namespace
+}  // namespace app::autoplay

@@ -1,0 +1,149 @@
+// Plays the drill: presses once the drill is in the ring (or at once for the opening screw),
+// counts the screw's time as the drill does, and lets go on the first frame that lands inside
+// the ideal band.
+
+#include <memory>
+
+#include "app/Autoplayer.h"
+#include "app/autoplay/PlayerSupport.h"
+#include "events/GameEvents.h"
+#include "events/VoidEvent.h"
+#include "game/stations/Drill.h"
+#include "game/ui/InputHandler.h"
+#include "game/ui/ScoreCalculator.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace app::autoplay {
+namespace {
+
+using Quorvel::Event::Void;
+using Quorvel::Event::VoidEvent;
+
+// Frames a player takes to react to the drill being ready.
+constexpr long kReaction = 12;
+// A press that starts no screw within this many frames is given up.
+constexpr long kGiveUp = 120;
+constexpr int kPointer = 1;
+
+class DrillPlayer : public Autoplayer {
+ public:
+  explicit DrillPlayer(platform::Engine& engine)
+      : entered_(engine, "DrillCircleEntered", [this](Void) { OnEntered(); }),
+        screwStart_(engine, "DrillScrewStart", [this, &engine](float) { OnScrewStart(engine); }),
+        screwEnd_(engine, "DrillScrewEnd", [this](float) { OnScrewEnd(); }),
+        finished_(engine, "LevelFinished", [this](Void) { levelFinished_ = true; }) {}
+
+  void BeforeFrame(platform::Engine& engine, long frame) override {
+    platform::Scene* level = DrillScene(engine);
+    if (level != level_.Get()) StartLevel(level);
+    if (!level) return;
+    platform::SceneObject* touch = FindActiveWith<InputHandler>(*level);
+    if (state_ != State::Idle && !touch) {
+      // The touch area went away under the finger: lift it all the same.
+      engine.QueuePointer(lifted_);
+      state_ = State::Idle;
+      return;
+    }
+    if (!touch || levelFinished_ || FindActiveWith<platform::Button>(*level, "StartUI")) return;
+
+    switch (state_) {
+      case State::Idle:
+        if (!opening_ && !inRing_) return;
+        if (readySince_ < 0) readySince_ = frame;
+        if (frame - readySince_ < kReaction) return;
+        engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
+        lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
+        state_ = State::Pressed;
+        pressedAt_ = frame;
+        inRing_ = false;
+        return;
+      case State::Pressed:
+        if (frame - pressedAt_ > kGiveUp) Release(engine);
+        return;
+      case State::Screwing: {
+        // The drill adds each frame's time after the frame of the press; so do we.
+        if (frame - 1 > screwFrame_) held_ += engine.DeltaTime();
+        const float next = held_ + engine.DeltaTime();
+        if (next > IdealBand(*level).above) Release(engine);
+        return;
+      }
+      case State::TimedOut:
+        Release(engine);
+        return;
+      case State::Released:
+        return;
+    }
+  }
+
+ private:
+  // Pressed: waiting for the screw to start; TimedOut: the screw ended while still held.
+  enum class State { Idle, Pressed, Screwing, Released, TimedOut };
+
+  static platform::Scene* DrillScene(const platform::Engine& engine) {
+    for (const auto& scene : engine.Scenes())
+      if (FindActiveWith<Drill>(*scene)) return scene.get();
+    return nullptr;
+  }
+
+  static ScoreCalculator::Band IdealBand(const platform::Scene& level) {
+    if (platform::SceneObject* judge = FindActiveWith<ScoreCalculator>(level))
+      return judge->GetComponent<ScoreCalculator>()->IdealBand();
+    return {0.78f, 0.79f};
+  }
+
+  void StartLevel(platform::Scene* level) {
+    level_ = platform::Handle<platform::Scene>(level);
+    state_ = State::Idle;
+    opening_ = true;
+    inRing_ = false;
+    levelFinished_ = false;
+    readySince_ = -1;
+  }
+
+  void Release(platform::Engine& engine) {
+    engine.QueuePointer(lifted_);
+    state_ = state_ == State::Screwing ? State::Released : State::Idle;
+  }
+
+  void OnEntered() {
+    inRing_ = true;
+    readySince_ = -1;
+  }
+  void OnScrewStart(const platform::Engine& engine) {
+    if (state_ != State::Pressed) return;
+    state_ = State::Screwing;
+    screwFrame_ = engine.Frame();
+    held_ = 0;
+  }
+  void OnScrewEnd() {
+    if (state_ == State::Idle) return;
+    state_ = state_ == State::Screwing ? State::TimedOut : State::Idle;
+    opening_ = false;
+    readySince_ = -1;
+  }
+
+  ChannelWatch<VoidEvent, Void> entered_;
+  ChannelWatch<FloatEvent, float> screwStart_;
+  ChannelWatch<FloatEvent, float> screwEnd_;
+  ChannelWatch<VoidEvent, Void> finished_;
+  platform::Handle<platform::Scene> level_;
+  State state_ = State::Idle;
+  bool opening_ = true;
+  bool inRing_ = false;
+  bool levelFinished_ = false;
+  long readySince_ = -1;
+  long pressedAt_ = 0;
+  long screwFrame_ = 0;
+  float held_ = 0;
+  platform::PointerEvent lifted_;
+};
+
+const bool kRegistered = [] {
+  AutoplayRegistry::Add(
+      [](platform::Engine& engine) { return std::make_unique<DrillPlayer>(engine); });
+  return true;
+}();
+
+}  // namespace
+}  // namespace app::autoplay

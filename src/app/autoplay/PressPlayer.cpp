@@ -1,0 +1,114 @@
+// Plays the press: waits until the ball stands still under the press, holds until the press
+// reports the ball finished, then lets go.
+
+#include <memory>
+
+#include "app/Autoplayer.h"
+#include "app/autoplay/PlayerSupport.h"
+#include "events/VoidEvent.h"
+#include "game/stations/Ball.h"
+#include "game/stations/Press.h"
+#include "game/ui/InputHandler.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace app::autoplay {
+namespace {
+
+using Quorvel::Event::Void;
+using Quorvel::Event::VoidEvent;
+
+// Frames a player takes to see that the ball has come to a stop under the press.
+constexpr long kReaction = 4;
+// A hold that finishes no ball within this many frames is let go.
+constexpr long kGiveUp = 600;
+constexpr int kPointer = 2;
+
+class PressPlayer : public Autoplayer {
+ public:
+  explicit PressPlayer(platform::Engine& engine)
+      : requested_(engine, "PressBallRequested", [this](Void) { OnRequested(); }),
+        finished_(engine, "PressBallFinished", [this](Void) { ballFinished_ = true; }),
+        levelFinished_(engine, "LevelFinished", [this](Void) { levelDone_ = true; }) {}
+
+  void BeforeFrame(platform::Engine& engine, long frame) override {
+    platform::Scene* level = PressScene(engine);
+    if (level != level_.Get()) StartLevel(level);
+    if (!level) return;
+    platform::SceneObject* touch = FindActiveWith<InputHandler>(*level);
+    if (holding_ && (!touch || ballFinished_ || frame - heldSince_ > kGiveUp)) {
+      engine.QueuePointer(lifted_);
+      holding_ = false;
+      return;
+    }
+    if (holding_ || !touch || levelDone_ || FindActiveWith<platform::Button>(*level, "StartUI"))
+      return;
+
+    platform::SceneObject* ball = FindActiveWith<Ball>(*level);
+    if (!ball || !awaiting_) return;
+    const platform::Vector3 now = ball->GetTransform().LocalPosition();
+    const bool still = seen_ && now == last_;
+    const bool moved = seen_ && now != slot_;
+    if (!seen_) slot_ = now;
+    seen_ = true;
+    last_ = now;
+    if (!still || !moved || !ball->GetComponent<Ball>()->Rigidbody().IsKinematic()) {
+      stillSince_ = -1;
+      return;
+    }
+    if (stillSince_ < 0) stillSince_ = frame;
+    if (frame - stillSince_ < kReaction) return;
+    engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
+    lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
+    holding_ = true;
+    heldSince_ = frame;
+    ballFinished_ = false;
+    awaiting_ = false;
+  }
+
+ private:
+  static platform::Scene* PressScene(const platform::Engine& engine) {
+    for (const auto& scene : engine.Scenes())
+      if (FindActiveWith<Press>(*scene)) return scene.get();
+    return nullptr;
+  }
+
+  void StartLevel(platform::Scene* level) {
+    level_ = platform::Handle<platform::Scene>(level);
+    holding_ = false;
+    levelDone_ = false;
+    awaiting_ = false;
+    seen_ = false;
+  }
+
+  // A new ball is on its way: watch it from its slot until it stops under the press.
+  void OnRequested() {
+    awaiting_ = true;
+    seen_ = false;
+    stillSince_ = -1;
+  }
+
+  ChannelWatch<VoidEvent, Void> requested_;
+  ChannelWatch<VoidEvent, Void> finished_;
+  ChannelWatch<VoidEvent, Void> levelFinished_;
+  platform::Handle<platform::Scene> level_;
+  bool holding_ = false;
+  bool levelDone_ = false;
+  bool ballFinished_ = false;
+  bool awaiting_ = false;
+  bool seen_ = false;
+  platform::Vector3 slot_;
+  platform::Vector3 last_;
+  long stillSince_ = -1;
+  long heldSince_ = 0;
+  platform::PointerEvent lifted_;
+};
+
+const bool kRegistered = [] {
+  AutoplayRegistry::Add(
+      [](platform::Engine& engine) { return std::make_unique<PressPlayer>(engine); });
+  return true;
+}();
+
+}  // namespace
+}  // namespace app::autoplay

@@ -1,0 +1,82 @@
+#include "game/line/FactoryController.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+
+TF_REGISTER_COMPONENT(FactoryController);
+
+void FactoryController::Describe(platform::TypeBuilder<FactoryController>& t) {
+  t.Field("_factoryParts", &FactoryController::_factoryParts);
+  t.Field("_factoryPartSet", &FactoryController::_factoryPartSet);
+  t.Field("_curPart", &FactoryController::_curPart);
+  t.Field("_moveOffset", &FactoryController::_moveOffset);
+  t.Field("_moveDuration", &FactoryController::_moveDuration);
+  t.Field("_moveWaitTime", &FactoryController::_moveWaitTime);
+  t.Field("_onMovingPartsDone", &FactoryController::_onMovingPartsDone);
+  t.Operation("MoveFactoryParts", &FactoryController::MoveFactoryParts);
+}
+
+void FactoryController::OnCreate() {
+  _curPart->SetValue(0);
+  // A plain append: the set is the present level's line, not a union of lines.
+  auto& items = _factoryPartSet->Items;
+  items.insert(items.end(), _factoryParts.begin(), _factoryParts.end());
+}
+
+void FactoryController::OnDestroy() { _factoryPartSet->Items.clear(); }
+
+FactoryPart* FactoryController::CurrentPart() const {
+  const int current = static_cast<int>(_curPart->Value());
+  for (const auto& part : _factoryParts)
+    if (part->Index() == current) return part.Get();
+  return nullptr;
+}
+
+void FactoryController::MoveFactoryParts() {
+  const platform::Handle<FactoryController> self(this);
+  GetEngine().Tweens().DelayedCall(
+      _moveWaitTime.Value(),
+      [self] {
+        if (FactoryController* controller = self.Get()) controller->StartMove();
+      },
+      this);
+}
+
+FactoryPart& FactoryController::FarLeftPart() const {
+  if (_farLeftPart < 0 || _farLeftPart >= static_cast<int>(_factoryParts.size()))
+    throw std::out_of_range(Label() + ": far-left position " + std::to_string(_farLeftPart) +
+                            " is outside the " + std::to_string(_factoryParts.size()) +
+                            " entries of _factoryParts");
+  return *_factoryParts[static_cast<std::size_t>(_farLeftPart)];
+}
+
+void FactoryController::StartMove() {
+  platform::TweenManager& tweens = GetEngine().Tweens();
+  for (const auto& part : _factoryParts) {
+    platform::Transform& transform = part->GetTransform();
+    const float x = transform.Position().x;
+    _lastTween = tweens.MoveLocalX(transform, x - _moveOffset.Value(), _moveDuration.Value());
+  }
+  const platform::Handle<FactoryPart> farLeft(&FarLeftPart());
+  const platform::Handle<FactoryController> self(this);
+  // The last tween of the step runs last in the tween step, so every part has its final x
+  // when the wrap-up moves the far-left one: nothing of this step writes it afterwards.
+  _lastTween.OnComplete([self, farLeft] { self->WrapUp(*farLeft); });
+}
+
+void FactoryController::WrapUp(FactoryPart& farLeft) {
+  farLeft.Reset();
+  platform::Transform& transform = farLeft.GetTransform();
+  platform::Vector3 position = transform.Position();
+  position.x = 2 * _moveOffset.Value();
+  transform.SetPosition(position);
+  const int count = static_cast<int>(_factoryParts.size());
+  _farLeftPart += 1;
+  if (_farLeftPart % count == 0) _farLeftPart = 0;
+  _curPart->SetValue(std::fmod(_curPart->Value() + 1, static_cast<float>(count)));
+  _onMovingPartsDone->Raise();
+}

@@ -1,0 +1,84 @@
+#include "game/stations/Circle.h"
+
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+
+TF_REGISTER_COMPONENT(Circle);
+
+void Circle::Describe(platform::TypeBuilder<Circle>& t) {
+  t.Field("_spinningPart", &Circle::_spinningPart);
+  t.Field("_spinRotation", &Circle::_spinRotation);
+  t.Field("_spinHeight", &Circle::_spinHeight);
+  t.Field("_onSpinEnded", &Circle::_onSpinEnded);
+  t.Field("_curPart", &Circle::_curPart);
+  t.Field("_circleHeight", &Circle::_circleHeight);
+  t.Operation("StartSpinningAndGoingDown", &Circle::StartSpinningAndGoingDown);
+  t.Operation("StopSpinning", &Circle::StopSpinning);
+  t.Operation("SetIdealPosition", &Circle::SetIdealPosition);
+  t.Operation("Reset", &Circle::Reset);
+  t.Operation("Set", &Circle::Set);
+}
+
+bool Circle::IsCurrent() const {
+  return _curPart->Value() == _index;
+}
+
+void Circle::StartSpinningAndGoingDown(float maxDuration) {
+  if (!IsCurrent()) return;
+  _stopped = false;
+  StartRoutine(SpinAndGoDown(maxDuration));
+}
+
+void Circle::StopSpinning(float /*timer*/) {
+  if (IsCurrent()) _stopped = true;
+}
+
+platform::Routine Circle::SpinAndGoDown(float maxDuration) {
+  _timer = 0;
+  while (_timer < maxDuration && !_stopped) {
+    const float t = _timer / maxDuration;
+    _spinningPart->SetPosition({0, _spinHeight.Evaluate(t), 0});
+    // A turn per frame, not per second: the spin follows the frame rate.
+    _spinningPart->TurnAboutUp(_spinRotation.Evaluate(t));
+    co_await platform::NextFrame{};
+    _timer += GetEngine().DeltaTime();
+  }
+  _onSpinEnded->Raise(platform::Handle<platform::Component>(this));
+}
+
+void Circle::SetIdealPosition() {
+  if (!IsCurrent()) return;
+  const platform::Transform& self = GetTransform();
+  // Reading the second keys first: a curve without them fails before anything moves.
+  const platform::Vector3 targetPos{0, _spinHeight[1].value, 0};
+  const platform::Quaternion targetRot =
+      platform::Quaternion::AngleAxis(_spinRotation[1].value, platform::Vector3::Up());
+  StartRoutine(MoveToIdealPosition(self.Position(), self.Rotation(), targetPos, targetRot));
+}
+
+platform::Routine Circle::MoveToIdealPosition(platform::Vector3 origPos,
+                                              platform::Quaternion origRot,
+                                              platform::Vector3 targetPos,
+                                              platform::Quaternion targetRot) {
+  constexpr float time = 0.1f;
+  float timer = 0;
+  do {
+    timer += GetEngine().DeltaTime();
+    const float fraction = platform::math::Clamp01(timer / time);
+    platform::Transform& self = GetTransform();
+    // At the end the target itself: interpolation at 1 can miss it by a rounding step.
+    self.SetPosition(fraction < 1 ? platform::Vector3::Lerp(origPos, targetPos, fraction)
+                                  : targetPos);
+    self.SetRotation(fraction < 1 ? platform::Quaternion::Slerp(origRot, targetRot, fraction)
+                                  : targetRot);
+    co_await platform::NextFrame{};
+  } while (timer < time);
+}
+
+void Circle::Reset() {
+  GetTransform().SetLocalPosition(platform::Vector3::Up() * _circleHeight->Value());
+}
+
+void Circle::Set(int index) {
+  _index = static_cast<float>(index);
+}

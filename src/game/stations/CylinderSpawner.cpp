@@ -1,0 +1,162 @@
+#include "game/stations/CylinderSpawner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Errors.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Trace.h"
+#include "platform/render/MeshRenderer.h"
+
+TF_REGISTER_COMPONENT(CylinderSpawner);
+
+void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
+  t.Field("_turningPoint", &CylinderSpawner::_turningPoint);
+  t.Field("_degreeTolerance", &CylinderSpawner::_degreeTolerance);
+  t.Field("_spawnPrefab", &CylinderSpawner::_spawnPrefab);
+  t.Field("_spawnPoint", &CylinderSpawner::_spawnPoint);
+  t.Field("_factoryController", &CylinderSpawner::_factoryController);
+  t.Field("_onFactoryPartFinished", &CylinderSpawner::_onFactoryPartFinished);
+  t.Field("_onLastHoleFilled", &CylinderSpawner::_onLastHoleFilled);
+  t.Field("_onFactoryPartNotFilled", &CylinderSpawner::_onFactoryPartNotFilled);
+  t.Field("_onHoleFilled", &CylinderSpawner::_onHoleFilled);
+  t.Field("_onSpawned", &CylinderSpawner::_onSpawned);
+  t.Field("_spawnerMaterial", &CylinderSpawner::_spawnerMaterial);
+  t.Field("_infiniteAmmo", &CylinderSpawner::_infiniteAmmo);
+  t.Field("_colorDependent", &CylinderSpawner::_colorDependent);
+  t.Operation("Spawn", &CylinderSpawner::Spawn);
+  t.Operation("EnableSpawning", &CylinderSpawner::EnableSpawning);
+}
+
+float CylinderSpawner::HoleRemainder(float angle, float step) {
+  return std::fmod(angle, step);
+}
+
+bool CylinderSpawner::IsHit(float remainder, float step, float tolerance) {
+  return std::fabs(remainder - step) <= tolerance || remainder <= tolerance;
+}
+
+int CylinderSpawner::HoleIndex(float angle, float step, int holeCount) {
+  const float n = platform::math::RoundHalfEven(angle / step);
+  if (holeCount != 0 && std::fmod(n, static_cast<float>(holeCount)) == 0) return 0;
+  // Beyond a full turn no hole is defined; an index no list has makes the lookup fail.
+  if (!(n >= 0 && n < static_cast<float>(INT_MAX))) return -1;
+  return static_cast<int>(n);
+}
+
+bool CylinderSpawner::SameColor(platform::Color a, platform::Color b) {
+  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+  return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
+}
+
+void CylinderSpawner::OnFirstFrame() {
+  ResetShots();
+}
+
+void CylinderSpawner::EnableSpawning() {
+  _cantSpawn = false;
+  ResetShots();
+}
+
+void CylinderSpawner::ResetShots() {
+  FactoryPart* part = _factoryController->CurrentPart();
+  CylinderBase* base = part ? part->Object().GetComponent<CylinderBase>() : nullptr;
+  if (!base)
+    throw platform::NullReferenceError(
+        Label() + ": " +
+        (part ? "the current factory part '" + part->Object().Path() + "' has no CylinderBase"
+              : std::string("the factory controller has no current part")));
+  _curCylinderBase = base;
+  const auto& cylinders = base->CylindersByDegrees();
+  _maxNumOfShots = static_cast<int>(cylinders.size());
+  _filledSpaces.clear();
+  // Holes filled in the scene data count as filled.
+  for (std::size_t i = 0; i < cylinders.size(); ++i) {
+    if (!cylinders[i]->Object().IsActiveSelf()) continue;
+    platform::Log::Info(cylinders[i]->Object().Name());
+    _filledSpaces.push_back(static_cast<int>(i));
+  }
+  _shotsLeft = _maxNumOfShots;
+  SetSpawnerColor();
+}
+
+void CylinderSpawner::SetSpawnerColor() {
+  const auto& cylinders = _curCylinderBase->CylindersByDegrees();
+  for (std::size_t i = 0; i < cylinders.size(); ++i) {
+    if (cylinders[i]->Object().IsActiveSelf()) continue;
+    _spawnerMaterial->SetColor(_curCylinderBase->ColorsByDegrees().at(i));
+    return;
+  }
+}
+
+bool CylinderSpawner::IsFull() const {
+  return _filledSpaces.size() == _curCylinderBase->ColorsByDegrees().size();
+}
+
+void CylinderSpawner::Spawn() {
+  if (_cantSpawn) return;
+  ++_shotsCount;
+  _onSpawned->Raise(_shotsCount);
+  // Paused from here on, so every read of the angle below gives the same value.
+  _turningPoint->Stop();
+
+  const float angle = _turningPoint->AngleInDegrees();
+  const float step = _turningPoint->Angle();
+  const float r = HoleRemainder(angle, step);
+  platform::Log::Info(platform::Trace::Format(r));
+  platform::Log::Info(platform::Trace::Format(std::fabs(r - step)));
+
+  if (IsHit(r, step, _degreeTolerance->Value())) {
+    const auto& cylinders = _curCylinderBase->CylindersByDegrees();
+    const auto& colors = _curCylinderBase->ColorsByDegrees();
+    const int h = HoleIndex(angle, step, static_cast<int>(cylinders.size()));
+    const auto hole = static_cast<std::size_t>(h);
+    const bool filled =
+        std::find(_filledSpaces.begin(), _filledSpaces.end(), h) != _filledSpaces.end();
+    if (filled || (_colorDependent && !SameColor(_spawnerMaterial->GetColor(), colors.at(hole)))) {
+      SpawnPhysicalCylinder();
+      // A refused hole ends the tap without the full-base test.
+      StopIfOutOfShots();
+      return;
+    }
+    Cylinder& cylinder = *cylinders.at(hole);
+    if (_colorDependent) cylinder.SetColor(colors.at(hole));
+    cylinder.Fall();
+    _filledSpaces.push_back(h);
+    if (IsFull()) _onLastHoleFilled->Raise();
+    _onHoleFilled->Raise(true);
+    --_shotsLeft;
+    SetSpawnerColor();
+  } else {
+    SpawnPhysicalCylinder();
+  }
+
+  if ((!_infiniteAmmo && _shotsLeft < 1) || IsFull()) StopSpawner();
+}
+
+void CylinderSpawner::StopIfOutOfShots() {
+  if (!_infiniteAmmo && _shotsLeft <= 0) StopSpawner();
+}
+
+void CylinderSpawner::SpawnPhysicalCylinder() {
+  platform::SceneObject& copy = GetEngine().Instantiate(
+      _spawnPrefab.Name(), &Object(), _spawnPoint->Position(), _spawnPoint->Rotation());
+  auto* renderer = copy.GetComponentInChildren<platform::MeshRenderer>(false);
+  if (!renderer)
+    throw platform::NullReferenceError(Label() + ": the template \"" + _spawnPrefab.Name() +
+                                       "\" has no active MeshRenderer");
+  for (platform::Material* material : renderer->Materials())
+    material->SetColor(_spawnerMaterial->GetColor());
+  --_shotsLeft;
+  SetSpawnerColor();
+  _onHoleFilled->Raise(false);
+}
+
+void CylinderSpawner::StopSpawner() {
+  _onFactoryPartNotFilled->Raise(false);
+  _cantSpawn = true;
+  _onFactoryPartFinished->Raise();
+}

@@ -1,0 +1,113 @@
+#include "game/stations/Drill.h"
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Transform.h"
+
+TF_REGISTER_COMPONENT(Drill);
+
+void Drill::Describe(platform::TypeBuilder<Drill>& t) {
+  t.Field("_idleTime", &Drill::_idleTime);
+  t.Field("_moveDownTime", &Drill::_moveDownTime);
+  t.Field("_moveUpTime", &Drill::_moveUpTime);
+  t.Field("_spinnerSpeed", &Drill::_spinnerSpeed);
+  t.Field("_spinMaxTime", &Drill::_spinMaxTime);
+  t.Field("_startHeight", &Drill::_startHeight);
+  t.Field("_enterHeight", &Drill::_enterHeight);
+  t.Field("_drillPart", &Drill::_drillPart);
+  t.Field("_spinner", &Drill::_spinner);
+  t.Field("_movementCurve", &Drill::_movementCurve);
+  t.Field("_onScrewStart", &Drill::_onScrewStart);
+  t.Field("_onScrewEnd", &Drill::_onScrewEnd);
+  t.Field("_onDrillUp", &Drill::_onDrillUp);
+  t.Field("_onCircleHasEntered", &Drill::_onCircleHasEntered);
+  t.Operation("Enable", &Drill::Enable);
+  t.Operation("StartSpinning", &Drill::StartSpinning);
+  t.Operation("StopSpinning", &Drill::StopSpinning);
+}
+
+void Drill::Enable() { _enabled = !_enabled; }
+
+void Drill::StartSpinning() {
+  if (_spinning || _cantSpin) return;
+  // The opening screw counts as in the ring wherever the drill stands.
+  if (_start) _onCircleEntered = true;
+  _waitingForInput = false;
+  _spinning = true;
+  _inputPressed = true;
+  StartRoutine(Screw());
+}
+
+void Drill::StopSpinning() { _spinning = false; }
+
+void Drill::OnFirstFrame() { StartRoutine(Cycle()); }
+
+void Drill::SetHeight(float height) { _drillPart->SetPosition({0, height, 0}); }
+
+platform::Routine Drill::Cycle() {
+  // The opening screw and its ascent come first, whenever the player takes them.
+  auto ready = [this] { return _enabled && !_start; };
+  co_await platform::WaitUntil{ready};
+  while (_enabled) {
+    co_await StayIdle();
+    co_await GoDown();
+    while (_waitingForInput || _spinning) co_await platform::NextFrame{};
+    co_await GoUp();
+  }
+}
+
+platform::Routine Drill::StayIdle() {
+  _waitingForInput = true;
+  _cantSpin = true;
+  co_await platform::WaitSeconds{_idleTime->Value()};
+}
+
+platform::Routine Drill::GoDown() {
+  float timer = 0;
+  while (timer < _moveDownTime->Value()) {
+    SetHeight(platform::math::Lerp(_startHeight, _enterHeight, timer / _moveDownTime->Value()));
+    co_await platform::NextFrame{};
+    timer += GetEngine().DeltaTime();
+  }
+  _onCircleHasEntered->Raise();
+  _onCircleEntered = true;
+  _cantSpin = false;
+}
+
+platform::Routine Drill::Screw() {
+  if (_onCircleEntered) _onScrewStart->Raise(_spinMaxTime->Value());
+  float timer = 0;
+  _cantSpin = true;
+  while (timer < _spinMaxTime->Value()) {
+    if (!_spinning) {
+      // Released: the time counts only inside the ring.
+      _onScrewEnd->Raise(_onCircleEntered ? timer : 0.0f);
+      _onCircleEntered = false;
+      if (_start) StartRoutine(GoUp());
+      co_return;
+    }
+    if (_onCircleEntered) SetHeight(_movementCurve.Evaluate(timer / _spinMaxTime->Value()));
+    _spinner->TurnAboutUp(_spinnerSpeed->Value() * GetEngine().DeltaTime());
+    co_await platform::NextFrame{};
+    timer += GetEngine().DeltaTime();
+  }
+  _onScrewEnd->Raise(timer);
+  _spinning = false;
+  _onCircleEntered = false;
+  if (_start) StartRoutine(GoUp());
+}
+
+platform::Routine Drill::GoUp() {
+  _inputPressed = false;
+  float timer = 0;
+  const float startPosition = _drillPart->Position().y;
+  while (timer < _moveUpTime->Value()) {
+    SetHeight(platform::math::Lerp(startPosition, _startHeight, timer / _moveUpTime->Value()));
+    co_await platform::NextFrame{};
+    timer += GetEngine().DeltaTime();
+  }
+  SetHeight(_startHeight);
+  _cantSpin = false;
+  _onDrillUp->Raise();
+  _start = false;
+}

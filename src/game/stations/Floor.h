@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+
+// Marks a collider as the floor that a falling ball lands on. It needs a collider on its object
+// and adds a box collider when there is none.
+class Floor : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<Floor>&) {}
+
+ protected:
+  void OnCreate() override;
+};

@@ -1,0 +1,180 @@
+#include "game/stations/Press.h"
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+
+TF_REGISTER_COMPONENT(Press);
+
+using platform::NextFrame;
+using platform::Vector3;
+using platform::WaitUntil;
+
+void Press::Describe(platform::TypeBuilder<Press>& t) {
+  t.Field("_holder", &Press::_holder);
+  t.Field("_press", &Press::_press);
+  t.Field("_scoop", &Press::_scoop);
+  t.Field("_holderMovement", &Press::_holderMovement);
+  t.Field("_pressMovement", &Press::_pressMovement);
+  t.Field("_scoopMovement", &Press::_scoopMovement);
+  t.Field("_scoopBack", &Press::_scoopBack);
+  t.Field("_ballPressMovement", &Press::_ballPressMovement);
+  t.Field("_ballHolderMovement", &Press::_ballHolderMovement);
+  t.Field("_ballColliderHeight", &Press::_ballColliderHeight);
+  t.Field("_holderMoveTime", &Press::_holderMoveTime);
+  t.Field("_pressMoveDownTime", &Press::_pressMoveDownTime);
+  t.Field("_pressMoveUpTime", &Press::_pressMoveUpTime);
+  t.Field("_waitForInputTime", &Press::_waitForInputTime);
+  t.Field("_scoopMoveTime", &Press::_scoopMoveTime);
+  t.Field("_onCurrentBallRequested", &Press::_onCurrentBallRequested);
+  t.Field("_onScoopStarted", &Press::_onScoopStarted);
+  t.Field("_onBallFinished", &Press::_onBallFinished);
+  t.Field("_onBallPressed", &Press::_onBallPressed);
+  t.Field("_onBallPressProgressChanged", &Press::_onBallPressProgressChanged);
+  t.Operation("Enable", &Press::Enable);
+  t.Operation("TakeInput", &Press::TakeInput);
+  t.Operation("SetBall", &Press::SetBall);
+}
+
+void Press::Enable() { _enabled = !_enabled; }
+
+void Press::TakeInput(bool take) {
+  if (!_waitingForInput) return;
+  _inputPressed = take;
+  _onBallPressed->Raise(take);
+}
+
+void Press::SetBall(platform::Handle<FactoryPart> ball) { _curBall = ball; }
+
+void Press::OnFirstFrame() { StartRoutine(Cycle()); }
+
+float Press::DeltaTime() const { return GetEngine().DeltaTime(); }
+
+platform::RigidBody& Press::BallBody() const {
+  auto* body = _curBall->Object().GetComponent<platform::RigidBody>();
+  if (!body)
+    throw std::logic_error("the ball on '" + _curBall->Object().Path() + "' has no RigidBody");
+  return *body;
+}
+
+platform::Routine Press::Cycle() {
+  auto enabled = [this] { return _enabled; };
+  co_await WaitUntil{enabled};
+  // Once found cleared here the station stays still for good.
+  while (_enabled) {
+    co_await MoveBall();
+    StartRoutine(MoveHolderBack());
+    co_await WaitForInput();
+    if (_inputPressed) co_await MovePressDown();
+    co_await MovePressUp();
+    co_await MoveScoop();
+  }
+}
+
+platform::Routine Press::MoveBall() {
+  _onCurrentBallRequested->Raise();
+  auto hasBall = [this] { return _curBall.IsSet(); };
+  co_await WaitUntil{hasBall};
+  auto atRest = [this] { return BallBody().IsKinematic(); };
+  co_await WaitUntil{atRest};
+  auto holderBack = [this] { return _holderInPlace; };
+  co_await WaitUntil{holderBack};
+
+  platform::Transform& ball = _curBall->GetTransform();
+  const float y0 = ball.LocalPosition().y;
+  float t = 0;
+  while (t < _holderMoveTime->Value()) {
+    t += DeltaTime();
+    const float u = t / _holderMoveTime->Value();
+    _holder->SetLocalPosition({0, 0, _holderMovement.Evaluate(u)});
+    ball.SetLocalPosition({0, y0, _ballHolderMovement.Evaluate(u)});
+    co_await NextFrame{};
+  }
+  _holder->SetLocalPosition({0, 0, _holderMovement[1].value});
+  _curBall->GetTransform().SetLocalPosition({0, y0, _ballHolderMovement[1].value});
+}
+
+platform::Routine Press::MoveHolderBack() {
+  _holderInPlace = false;
+  float t = _holderMoveTime->Value();
+  while (t > 0) {
+    t -= DeltaTime();
+    _holder->SetLocalPosition({0, 0, _holderMovement.Evaluate(t / _holderMoveTime->Value())});
+    co_await NextFrame{};
+  }
+  // No final snap: the holder stays where the last step put it.
+  _holderInPlace = true;
+}
+
+platform::Routine Press::WaitForInput() {
+  _waitingForInput = true;
+  float t = 0;
+  while (t < _waitForInputTime->Value() && !_inputPressed) {
+    t += DeltaTime();
+    co_await NextFrame{};
+  }
+}
+
+platform::Routine Press::MovePressDown() {
+  float t = 0;
+  auto* collider = _curBall->Object().GetComponent<platform::BoxCollider>();
+  if (!collider)
+    throw std::logic_error("the ball on '" + _curBall->Object().Path() + "' has no BoxCollider");
+  while (t < _pressMoveDownTime->Value()) {
+    if (_inputPressed) {
+      t += DeltaTime();
+      const float u = t / _pressMoveDownTime->Value();
+      _onBallPressProgressChanged->Raise(u);
+      _press->SetLocalPosition({0, _pressMovement.Evaluate(u), 0});
+      _curBall->GetTransform().SetLocalPosition({0, _ballPressMovement.Evaluate(u), 0});
+      const Vector3 size = collider->Size();
+      collider->SetSize({size.x, _ballColliderHeight.Evaluate(u), size.z});
+    }
+    // Let go: the press stands still, with no limit, until the player holds again.
+    co_await NextFrame{};
+  }
+  _waitingForInput = false;
+  if (_inputPressed) {
+    _press->SetLocalPosition({0, _pressMovement[1].value, 0});
+    _curBall->GetTransform().SetLocalPosition({0, _ballPressMovement[2].value, 0});
+    const Vector3 size = collider->Size();
+    collider->SetSize({size.x, _ballColliderHeight[1].value, size.z});
+    _inputPressed = false;
+    _onBallPressed->Raise(false);
+  }
+  _onBallFinished->Raise();
+}
+
+platform::Routine Press::MovePressUp() {
+  float t = 0;
+  const float from = _press->LocalPosition().y;
+  const float top = _pressMovement[0].value;
+  while (t < _pressMoveUpTime->Value()) {
+    _press->SetLocalPosition({0, platform::math::Lerp(from, top, t / _pressMoveUpTime->Value()), 0});
+    co_await NextFrame{};
+    t += DeltaTime();
+  }
+  _press->SetLocalPosition({0, top, 0});
+}
+
+platform::Routine Press::MoveScoop() {
+  _onScoopStarted->Raise();
+  float t = 0;
+  const Vector3 rest = _scoop->LocalPosition();
+  while (t < _scoopMoveTime->Value()) {
+    t += DeltaTime();
+    _scoop->SetLocalPosition({_scoopMovement.Evaluate(t / _scoopMoveTime->Value()), rest.y, rest.z});
+    co_await NextFrame{};
+  }
+  _scoop->SetLocalPosition({_scoopMovement[1].value, rest.y, rest.z});
+  t = 0;
+  while (t < _scoopMoveTime->Value()) {
+    t += DeltaTime();
+    _scoop->SetLocalPosition({_scoopBack.Evaluate(t / _scoopMoveTime->Value()), rest.y, rest.z});
+    co_await NextFrame{};
+  }
+  _scoop->SetLocalPosition({_scoopBack[1].value, rest.y, rest.z});
+}

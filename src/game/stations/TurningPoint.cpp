@@ -1,0 +1,61 @@
+#include "game/stations/TurningPoint.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Trace.h"
+
+TF_REGISTER_COMPONENT(TurningPoint);
+
+void TurningPoint::Describe(platform::TypeBuilder<TurningPoint>& t) {
+  t.Field("_spinningCurve", &TurningPoint::_spinningCurve);
+  t.Field("_turningObject", &TurningPoint::_turningObject);
+  t.Field("_fullCircleTime", &TurningPoint::_fullCircleTime);
+  t.Field("_stopTime", &TurningPoint::_stopTime);
+  t.Field("_angle", &TurningPoint::_angle);
+  t.Operation("Stop", &TurningPoint::Stop);
+  t.Operation("PrintRotation", &TurningPoint::PrintRotation);
+}
+
+float TurningPoint::AngleInDegrees() const {
+  return _spinningCurve.Evaluate(_timer / _fullCircleTime->Value());
+}
+
+void TurningPoint::OnFirstFrame() {
+  StartRoutine(Turn());
+}
+
+platform::Routine TurningPoint::Turn() {
+  _timer = 0;
+  for (;;) {
+    if (!_stopped) {
+      // A new turn starts from the curve's beginning; time past the end is dropped.
+      if (_timer >= _fullCircleTime->Value()) _timer = 0;
+      _timer += GetEngine().DeltaTime();
+      _turningObject->SetRotation(
+          platform::Quaternion::AngleAxis(AngleInDegrees(), platform::Vector3::Up()));
+    }
+    co_await platform::NextFrame{};
+  }
+}
+
+void TurningPoint::Stop() {
+  StartRoutine(StopFor());
+}
+
+platform::Routine TurningPoint::StopFor() {
+  _stopped = true;
+  // Overlapping stops each clear the flag; the first to end resumes the turning.
+  co_await platform::WaitSeconds{_stopTime->Value()};
+  _stopped = false;
+}
+
+void TurningPoint::PrintRotation() {
+  using platform::Trace;
+  const float y = _turningObject->EulerAngles().y;
+  platform::Log::Info(Trace::Format(y));
+  platform::Log::Info(Trace::Format(static_cast<float>(static_cast<int>(y)) / _angle));
+  platform::Log::Info(Trace::Format(std::fmod(y, _angle) - _angle));
+  platform::Log::Info("_");
+}

@@ -1,0 +1,12 @@
+#include "game/ui/InputHandler.h"
+
+TF_REGISTER_COMPONENT(InputHandler);
+
+void InputHandler::Describe(platform::TypeBuilder<InputHandler>& t) {
+  t.Field("_onSpinStart", &InputHandler::_onSpinStart);
+  t.Field("_onSpinStop", &InputHandler::_onSpinStop);
+}
+
+void InputHandler::OnPointerDown(const platform::PointerEvent& /*event*/) { _onSpinStart->Raise(); }
+
+void InputHandler::OnPointerUp(const platform::PointerEvent& /*event*/) { _onSpinStop->Raise(); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+
+// The verdict label of the result screen.
+class SatisfyView : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<SatisfyView>& t);
+  void CheckScore(bool satisfy);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  std::string _satisfyText = "Satisfy!";
+  std::string _notSatisfyText = "Not Satisfy!";
+  platform::Handle<platform::Text> _satisfyTextMesh;
+};

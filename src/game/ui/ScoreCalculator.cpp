@@ -1,0 +1,98 @@
+#include "game/ui/ScoreCalculator.h"
+
+#include "platform/LoadContext.h"
+#include "platform/Trace.h"
+
+TF_REGISTER_COMPONENT(ScoreCalculator);
+
+void ScoreCalculator::ReadBound(ScoreCalculator& self, float ScoreCalculator::*bound,
+                                const nlohmann::json& value, platform::LoadContext& ctx) {
+  platform::FieldCodec<float>::Read(value, self.*bound, ctx);
+  if (!(self.*bound >= 0 && self.*bound <= 1))
+    ctx.Fail("a timing bound lies between 0 and 1, not " + platform::Trace::Format(self.*bound));
+}
+
+void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
+  using S = ScoreCalculator;
+  t.Field("_badTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_badTime, j, ctx);
+  });
+  t.Field("_goodTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_goodTime, j, ctx);
+  });
+  t.Field("_idealTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_idealTime, j, ctx);
+  });
+  t.Field("_goodTimeAfter", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_goodTimeAfter, j, ctx);
+  });
+  t.Field("_onBadScore", &S::_onBadScore);
+  t.Field("_onGoodScore", &S::_onGoodScore);
+  t.Field("_onIdealScore", &S::_onIdealScore);
+  t.Field("_onScorePublished", &S::_onScorePublished);
+  t.Field("_oneStarReq", &S::_oneStarReq);
+  t.Field("_twoStarReq", &S::_twoStarReq);
+  t.Field("_threeStarReq", &S::_threeStarReq);
+  t.Field("_timer", &S::_timer);
+  t.Field("_raiseResponders", &S::_raiseResponders);
+  t.Operation("CalculateScore", static_cast<void (S::*)(float)>(&S::CalculateScore));
+  t.Operation("CalculateScore", static_cast<void (S::*)(bool)>(&S::CalculateScore));
+  t.Operation("CalculateScoreWithCounter", &S::CalculateScoreWithCounter);
+  t.Operation("CalculateIdealScore", &S::CalculateIdealScore);
+  t.Operation("PublishTimerScore", &S::PublishTimerScore);
+  t.Operation("PublishEndScore", &S::PublishEndScore);
+}
+
+void ScoreCalculator::Raise(const platform::Handle<VoidEvent>& channel) const {
+  if (_raiseResponders) channel->Raise();
+}
+
+void ScoreCalculator::CountBad() {
+  // The count changes before anyone hears the verdict.
+  ++_badScores;
+  Raise(_onBadScore);
+}
+
+void ScoreCalculator::CalculateScore(float timer) {
+  // First band that holds wins; a timing that is not a number holds none and is bad.
+  if (timer <= _badTime)
+    CountBad();
+  else if (timer <= _goodTime && _raiseResponders)
+    _onGoodScore->Raise();
+  else if (timer <= _idealTime && _raiseResponders)
+    _onIdealScore->Raise();
+  else if (timer <= _goodTimeAfter && _raiseResponders)
+    _onGoodScore->Raise();
+  else
+    CountBad();
+}
+
+void ScoreCalculator::CalculateScoreWithCounter(bool countScore) {
+  ++_badScores;
+  if (countScore)
+    Raise(_onIdealScore);
+  else
+    Raise(_onBadScore);
+}
+
+void ScoreCalculator::CalculateScore(bool countBadScore) {
+  if (countBadScore)
+    CountBad();
+  else
+    Raise(_onIdealScore);
+}
+
+void ScoreCalculator::CalculateIdealScore(bool countIdealScore) { CalculateScore(!countIdealScore); }
+
+void ScoreCalculator::PublishTimerScore() { Publish(_timer->Value()); }
+
+void ScoreCalculator::PublishEndScore() { Publish(static_cast<float>(_badScores)); }
+
+void ScoreCalculator::Publish(float value) const {
+  if (value >= _oneStarReq->Value())
+    _onScorePublished->Raise(0);
+  else if (value >= _twoStarReq->Value())
+    _onScorePublished->Raise(1);
+  else if (value >= _threeStarReq->Value())
+    _onScorePublished->Raise(2);
+}

@@ -1,0 +1,61 @@
+#include "game/ui/StarView.h"
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+TF_REGISTER_COMPONENT(StarView);
+
+void StarView::Describe(platform::TypeBuilder<StarView>& t) {
+  t.Field("_restartButton", &StarView::_restartButton);
+  t.Field("_satisfyView", &StarView::_satisfyView);
+  t.Field("_onLevelFailed", &StarView::_onLevelFailed);
+  t.Operation("CheckScore", &StarView::CheckScore);
+}
+
+void StarView::OnCreate() {
+  _stars.clear();
+  for (UIStar* star : Object().GetComponentsInChildren<UIStar>(true)) _stars.emplace_back(star);
+  ResultScreen().SetActive(false);
+  platform::Log::Info("AwakeScore");
+}
+
+platform::SceneObject& StarView::ResultScreen() const {
+  platform::SceneObject* screen = Object().Parent();
+  if (!screen)
+    throw platform::NullReferenceError(Label() +
+                                       ": the view needs a parent, the result screen it shows");
+  return *screen;
+}
+
+void StarView::ShowVerdict(bool satisfy) {
+  _satisfyView->CheckScore(satisfy);
+}
+
+void StarView::CheckScore(int starAmount) {
+  platform::Log::Info("CheckScore");
+  ResultScreen().SetActive(true);
+  switch (starAmount) {
+    case 2:
+      _restartButton->Object().SetActive(false);
+      for (const auto& star : _stars) star->UpdateSprite(true);
+      ShowVerdict(true);
+      break;
+    case 1:
+      _restartButton->Object().SetActive(true);
+      // Laid out for three stars: all but the last filled, then the third one emptied.
+      for (std::size_t i = 0; i + 1 < _stars.size(); ++i) _stars[i]->UpdateSprite(true);
+      _stars.at(2)->UpdateSprite(false);
+      ShowVerdict(true);
+      break;
+    case 0:
+      _restartButton->Object().SetActive(true);
+      _stars.at(0)->UpdateSprite(true);
+      _stars.at(1)->UpdateSprite(false);
+      _stars.at(2)->UpdateSprite(false);
+      ShowVerdict(false);
+      _onLevelFailed->Raise();
+      break;
+    default:
+      break;
+  }
+}

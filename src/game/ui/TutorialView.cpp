@@ -1,0 +1,65 @@
+#include "game/ui/TutorialView.h"
+
+#include "game/ui/UIScaler.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+TF_REGISTER_COMPONENT(TutorialView);
+
+namespace {
+const char* NameOf(AnimType type) {
+  for (const auto& [value, text] : platform::EnumNames<AnimType>::values)
+    if (value == type) return text;
+  return "NONE";
+}
+}  // namespace
+
+void TutorialView::Describe(platform::TypeBuilder<TutorialView>& t) {
+  t.Field("_hold", &TutorialView::_hold);
+  t.Field("_tap", &TutorialView::_tap);
+  t.Field("_holdText", &TutorialView::_holdText);
+  t.Field("_tapText", &TutorialView::_tapText);
+  t.Field("_animTypes", &TutorialView::_animTypes);
+  t.Field("_hintText", &TutorialView::_hintText);
+  t.Operation("SetAnimationByIndex", &TutorialView::SetAnimationByIndex);
+}
+
+void TutorialView::OnCreate() {
+  Object().SetActive(false);
+  _hintText->Object().SetActive(false);
+  _anims = Object().GetComponent<platform::AnimationPlayer>();
+}
+
+void TutorialView::SetAnimationByIndex(int levelIndex) {
+  if (levelIndex < static_cast<int>(_animTypes.size())) {
+    _animType = _animTypes.at(static_cast<std::size_t>(levelIndex));
+    PlaySetAnimation();
+  } else {
+    platform::Log::Error("<color=red> You didn't add animType to list '_animTypes'. </color>");
+    _animType = AnimType::NONE;
+  }
+}
+
+void TutorialView::PlaySetAnimation() {
+  platform::Log::Info(NameOf(_animType));
+  switch (_animType) {
+    case AnimType::TAP:
+      PlayAnimation(_tap->Name(), _tapText);
+      break;
+    case AnimType::HOLD:
+      PlayAnimation(_hold->Name(), _holdText);
+      break;
+    default:
+      platform::Log::Error("<color=red> We don't have this type of animation. </color>");
+      break;
+  }
+}
+
+void TutorialView::PlayAnimation(const std::string& name, const std::string& hint) {
+  Object().SetActive(true);
+  _anims->Play(name);
+  _hintText->Object().SetActive(true);
+  _hintText->SetText(hint);
+  if (auto* scaler = _hintText->Object().GetComponent<UIScaler>()) scaler->Popup(-1);
+  platform::Log::Info(name);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Text.h"
+#include "platform/TypeBuilder.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationPlayer.h"
+
+// The kind of tutorial a level shows.
+enum class AnimType { HOLD = 0, TAP = 1, NONE = 2 };
+
+template <>
+struct platform::EnumNames<AnimType> {
+  static constexpr std::pair<AnimType, const char*> values[] = {
+      {AnimType::HOLD, "HOLD"}, {AnimType::TAP, "TAP"}, {AnimType::NONE, "NONE"}};
+};
+
+// The hand hint of a level: a looping hold or tap animation with a pulsing text, chosen by the
+// level's index. Hidden until a level that has one is loaded.
+class TutorialView : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<TutorialView>& t);
+  void SetAnimationByIndex(int levelIndex);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void PlaySetAnimation();
+  void PlayAnimation(const std::string& name, const std::string& hint);
+
+  platform::Handle<platform::AnimationClip> _hold;
+  platform::Handle<platform::AnimationClip> _tap;
+  std::string _holdText;
+  std::string _tapText;
+  std::vector<AnimType> _animTypes;
+  platform::Handle<platform::Text> _hintText;
+  platform::Handle<platform::AnimationPlayer> _anims;
+  AnimType _animType = AnimType::NONE;
+  bool _firstplay = true;
+};

@@ -1,0 +1,31 @@
+#include "game/ui/UIScaler.h"
+
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+
+TF_REGISTER_COMPONENT(UIScaler);
+
+void UIScaler::Describe(platform::TypeBuilder<UIScaler>& t) {
+  t.Field("_scale", &UIScaler::_scale);
+  t.Field("_time", &UIScaler::_time);
+  t.Field("_onStart", &UIScaler::_onStart);
+  t.Operation("Popup", &UIScaler::Popup);
+}
+
+void UIScaler::OnFirstFrame() {
+  if (_onStart) Popup(-1);
+}
+
+void UIScaler::Popup(int loops) {
+  if (_animation.IsAlive()) return;
+  platform::Handle<UIScaler> self(this);
+  // A cycle is there and back: two legs of the ping-pong.
+  _animation = GetEngine()
+                   .Tweens()
+                   .Scale(GetTransform(), {_scale, _scale, _scale}, _time)
+                   .SetEase(platform::Ease::InOutSine)
+                   .SetPingPong(loops < 0 ? -1 : 2 * loops)
+                   .OnComplete([self] {
+                     if (UIScaler* scaler = self.Get()) scaler->_animation = {};
+                   });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Tween.h"
+#include "platform/TypeBuilder.h"
+
+// A pop of a UI element: its scale swings to _scale and back, a given number of times.
+class UIScaler : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<UIScaler>& t);
+  // Starts `loops` there-and-back cycles (-1: endless) unless a pop is running.
+  void Popup(int loops);
+  bool IsPopping() const { return _animation.IsAlive(); }
+
+ protected:
+  void OnFirstFrame() override;
+
+ private:
+  float _scale = 0.5f;
+  float _time = 1;
+  bool _onStart = false;
+  platform::TweenHandle _animation;
+};

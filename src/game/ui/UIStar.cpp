@@ -1,0 +1,25 @@
+#include "game/ui/UIStar.h"
+
+#include "platform/SceneObject.h"
+
+TF_REGISTER_COMPONENT(UIStar);
+
+void UIStar::Describe(platform::TypeBuilder<UIStar>& t) {
+  t.Field("_filledSprite", &UIStar::_filledSprite);
+  t.Field("_emptySprite", &UIStar::_emptySprite);
+  t.Operation("UpdateSprite", &UIStar::UpdateSprite);
+}
+
+void UIStar::OnCreate() {
+  _uiScaler = Object().GetComponent<UIScaler>();
+  _starImage = Object().GetComponent<platform::Image>();
+}
+
+void UIStar::UpdateSprite(bool fill) {
+  if (fill) {
+    _starImage->SetSprite(_filledSprite);
+    _uiScaler->Popup(2);
+  } else {
+    _starImage->SetSprite(_emptySprite);
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/ui/UIScaler.h"
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/TypeBuilder.h"
+
+// One star of the result screen: filled (and popping) or empty.
+class UIStar : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<UIStar>& t);
+  void UpdateSprite(bool fill);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  platform::Sprite _filledSprite;
+  platform::Sprite _emptySprite;
+  platform::Handle<UIScaler> _uiScaler;
+  platform::Handle<platform::Image> _starImage;
+};

@@ -1,0 +1,65 @@
+#include "game/flow/NextLevelButton.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/VoidEvent.h"
+#include "platform/Files.h"
+#include "scenes/SceneHarness.h"
+
+using Quorvel::Event::Void;
+
+namespace {
+
+class NextLevelButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.Assets(R"({"MenuRequested": {"type": "VoidEvent"}})");
+    world.Scene("Main", R"({"objects": [{"name": "Next", "components": [
+      {"type": "NextLevelButton", "_onMainMenuRequested": "MenuRequested"}]}]})");
+    world.Start("Main");
+    button = &world.Get<NextLevelButton>("Main", "Next");
+    // The record's PassThrough at each raise of the main-menu request.
+    listener = std::make_unique<RaiseProbe<Void>>(
+        world.Asset<Quorvel::Event::VoidEvent>("MenuRequested"),
+        [](const Void&) { return std::to_string(GameSaver::Save().PassThrough); });
+  }
+
+  SceneHarness world;
+  NextLevelButton* button = nullptr;
+  std::unique_ptr<RaiseProbe<Void>> listener;
+};
+
+using Seen = std::vector<std::string>;
+
+TEST_F(NextLevelButtonTest, GoToStartCountsALevelBeforeItAsksForTheMenu) {
+  button->GoToStart();
+  button->GoToStart();
+  EXPECT_EQ(listener->seen, (Seen{"1", "2"}));
+  EXPECT_EQ(GameSaver::Save().PassThrough, 2);
+  EXPECT_EQ(GameSaver::Save().Level, 0);
+}
+
+TEST_F(NextLevelButtonTest, GoToStartChangesTheRecordInMemoryOnly) {
+  button->GoToStart();
+  EXPECT_EQ(platform::Files::ReadAllText(world.SaveFilePath()), R"({"Level":0,"PassThrough":0})");
+}
+
+TEST_F(NextLevelButtonTest, PassThroughWrapsAtThe32BitLimitInsteadOfOverflowing) {
+  GameSaver::Save().PassThrough = std::numeric_limits<int>::max();
+  button->GoToStart();
+  EXPECT_EQ(GameSaver::Save().PassThrough, std::numeric_limits<int>::min());
+}
+
+TEST_F(NextLevelButtonTest, RestartAsksForTheMenuAndLeavesTheRecord) {
+  GameSaver::Save().PassThrough = 5;
+  button->Restart();
+  EXPECT_EQ(listener->seen, Seen{"5"});
+  EXPECT_EQ(GameSaver::Save().PassThrough, 5);
+}
+
+}  // namespace

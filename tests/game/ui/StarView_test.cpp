@@ -1,0 +1,148 @@
+#include "game/ui/StarView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/ui/UIScaler.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "support/TestSupport.h"
+
+using testsupport::DataDir;
+using testsupport::TestEngine;
+
+namespace {
+
+// A result screen laid out as the game's: the view's parent is the screen it shows, three stars
+// below the view, a verdict label and a restart button.
+DataDir ResultScreen(bool restartStartsActive) {
+  DataDir data;
+  data.Game(R"({"boot": "Result"})")
+      .Assets("channels", R"({"LevelFailed": {"type": "VoidEvent"},
+                             "MainMenuRequested": {"type": "VoidEvent"}})")
+      .Scene("Result", R"([{"name": "Screen", "components": [{"type": "UIRect"}], "children": [
+        {"name": "Panel", "components": [{"type": "UIRect"},
+          {"type": "StarView", "_restartButton": "Screen/Panel/Restart",
+           "_satisfyView": "Screen/Panel/Verdict", "_onLevelFailed": "LevelFailed"}],
+         "children": [
+          {"name": "Stars", "children": [
+            {"name": "Star0", "components": [{"type": "Image"}, {"type": "UIScaler", "_time": 0.25},
+              {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle"}]},
+            {"name": "Star1", "components": [{"type": "Image"}, {"type": "UIScaler", "_time": 0.25},
+              {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle"}]},
+            {"name": "Star2", "components": [{"type": "Image"},
+              {"type": "UIScaler", "_time": 0.25},
+              {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle"}]}
+          ]},
+          {"name": "Verdict", "components": [{"type": "Text", "text": "?"}, {"type": "SatisfyView"}]},
+          {"name": "Restart", "active": )" +
+                           std::string(restartStartsActive ? "true" : "false") +
+                           R"(, "components": [{"type": "NextLevelButton",
+            "_onMainMenuRequested": "MainMenuRequested"}]}
+        ]}
+      ]}])");
+  return data;
+}
+
+struct GradeCase {
+  int grade;
+  bool restartStartsActive;
+  bool restartAfter;
+  std::vector<std::string> sprites;  // of stars 0, 1, 2
+  std::vector<bool> popping;
+  std::string verdict;
+  int levelFailedRaises;
+};
+
+std::vector<std::string> StarSprites(TestEngine& engine) {
+  std::vector<std::string> out;
+  for (const char* star :
+       {"Screen/Panel/Stars/Star0", "Screen/Panel/Stars/Star1", "Screen/Panel/Stars/Star2"})
+    out.push_back(engine.Object(star).GetComponent<platform::Image>()->GetSprite().Name());
+  return out;
+}
+
+std::vector<bool> StarsPopping(TestEngine& engine) {
+  std::vector<bool> out;
+  for (const char* star :
+       {"Screen/Panel/Stars/Star0", "Screen/Panel/Stars/Star1", "Screen/Panel/Stars/Star2"})
+    out.push_back(engine.Object(star).GetComponent<UIScaler>()->IsPopping());
+  return out;
+}
+
+TEST(StarViewTest, ScreenStartsHiddenAndSaysSoOnce) {
+  TestEngine engine(ResultScreen(true), "Result");
+  EXPECT_FALSE(engine.Object("Screen").IsActiveSelf());
+  EXPECT_EQ(engine.Logs(), std::vector<std::string>{"0 AwakeScore"});
+}
+
+TEST(StarViewTest, EachGradeShowsItsStarsButtonVerdictAndChannel) {
+  const std::vector<GradeCase> cases = {
+      {2,
+       true,
+       false,
+       {"shape:star", "shape:star", "shape:star"},
+       {true, true, true},
+       "Satisfy!",
+       0},
+      {1,
+       false,
+       true,
+       {"shape:star", "shape:star", "shape:circle"},
+       {true, true, false},
+       "Satisfy!",
+       0},
+      {0,
+       false,
+       true,
+       {"shape:star", "shape:circle", "shape:circle"},
+       {true, false, false},
+       "Not Satisfy!",
+       1},
+      {3, true, true, {"none", "none", "none"}, {false, false, false}, "?", 0},
+      {-1, false, false, {"none", "none", "none"}, {false, false, false}, "?", 0},
+  };
+  for (const GradeCase& c : cases) {
+    SCOPED_TRACE("grade " + std::to_string(c.grade));
+    TestEngine engine(ResultScreen(c.restartStartsActive), "Result");
+    engine.RunFrames(1);
+    engine.Capture().Clear();
+
+    engine.Object("Screen/Panel").GetComponent<StarView>()->CheckScore(c.grade);
+
+    EXPECT_TRUE(engine.Object("Screen").IsActiveSelf()) << "the screen is shown for any grade";
+    EXPECT_EQ(engine.Object("Screen/Panel/Restart").IsActiveSelf(), c.restartAfter);
+    EXPECT_EQ(StarSprites(engine), c.sprites);
+    EXPECT_EQ(StarsPopping(engine), c.popping) << "filled stars pop at once";
+    EXPECT_EQ(engine.Object("Screen/Panel/Verdict").GetComponent<platform::Text>()->GetText(),
+              c.verdict);
+    const auto& lines = engine.Capture().Lines();
+    EXPECT_EQ(lines.front(), "1 log CheckScore");
+    const auto raise = std::find(lines.begin(), lines.end(), "1 raise LevelFailed");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 raise LevelFailed"), c.levelFailedRaises);
+    if (c.levelFailedRaises > 0) {
+      const auto label =
+          std::find(lines.begin(), lines.end(), "1 text Screen/Panel/Verdict Not Satisfy!");
+      EXPECT_LT(label - lines.begin(), raise - lines.begin())
+          << "the label is set before the raise";
+    }
+  }
+}
+
+TEST(StarViewTest, FilledStarsPopTwiceThenRest) {
+  TestEngine engine(ResultScreen(true), "Result");
+  engine.RunFrames(1);
+  engine.Object("Screen/Panel").GetComponent<StarView>()->CheckScore(2);
+  auto& star = engine.Object("Screen/Panel/Stars/Star1");
+  // Two cycles of there and back at 0.25 s a leg: one second.
+  engine.RunFrames(7, 0.125f);
+  EXPECT_TRUE(star.GetComponent<UIScaler>()->IsPopping());
+  engine.RunFrames(1, 0.125f);
+  EXPECT_FALSE(star.GetComponent<UIScaler>()->IsPopping());
+  EXPECT_EQ(star.GetTransform().LocalScale(), platform::Vector3::One());
+}
+
+}  // namespace
