@@ -1,5 +1,9 @@
 #include "app/Runner.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -8,6 +12,7 @@
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/WindowRunner.h"
 #include "platform/DataCatalog.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -24,6 +29,7 @@ constexpr long kUnboundedHeadlessFrames = 3600;
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto started = std::chrono::steady_clock::now();
   CommandLine cl;
   InputScript input;
   try {
@@ -77,13 +83,33 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "toyfactory: no scene named \"" << first << "\" in " << cl.dataDir << "/scenes\n";
     return 2;
   }
-  if (!cl.headless && !cl.screenshotFile.empty())
-    err << "toyfactory: this build has no window back end; running headless\n";
+  std::unique_ptr<platform::Display> display;
+  if (!cl.headless) {
+    platform::DisplayOptions options;
+    options.dataDir = cl.dataDir;
+    options.vsync = !cl.frames;
+    display = WindowRunner::Open(options, err);
+  }
+  if (!cl.headless && !display && !cl.screenshotFile.empty())
+    err << "toyfactory: no window to draw in (no display, or a build without window back end); "
+           "running headless\n";
 
   platform::StartupHooks::RunAll();
   engine->Start(first);
   std::unique_ptr<Autoplayer> autoplayer;
   if (cl.autoplay) autoplayer = MakeAutoplayer(*engine);
+  if (display) {
+    WindowRunSettings window;
+    window.frames = cl.frames;
+    if (!cl.inputFile.empty() || cl.autoplay || !cl.screenshotFile.empty()) window.fixedDt = cl.dt;
+    window.screenshotFile = cl.screenshotFile;
+    window.screenshotFrame = cl.screenshotFile.empty() ? -1 : cl.screenshotFrame;
+    window.frameTimeReport = cl.frames.has_value();
+    const int code =
+        WindowRunner(*display, window).Run(*engine, input.Events(), autoplayer.get(), frame, err);
+    out.flush();
+    return code;
+  }
 
   bool hasQuit = false;
   for (const auto& e : input.Events()) hasQuit = hasQuit || e.kind == InputEvent::Kind::Quit;
@@ -92,6 +118,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   std::size_t next = 0;
   const auto& events = input.Events();
+  std::size_t peakObjects = engine->LiveObjectCount();
+  double firstFrameMs = 0;
+  auto loopStarted = std::chrono::steady_clock::now();
   while (!limit || frame < *limit) {
     const long f = frame + 1;
     frame = f;
@@ -107,9 +136,27 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (autoplayer) autoplayer->BeforeFrame(*engine, f);
     engine->RunFrame(cl.dt);
+    if (cl.stats) {
+      peakObjects = std::max(peakObjects, engine->LiveObjectCount());
+      if (f == 1) {
+        const auto now = std::chrono::steady_clock::now();
+        firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
+        loopStarted = now;
+      }
+    }
     if (quit || (autoplayer && autoplayer->IsDone() && !cl.frames)) break;
   }
   out.flush();
+  if (cl.stats) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStarted).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    err << "stats: frames " << frame << ", frames per second "
+        << (seconds > 0 ? static_cast<double>(frame - 1) / seconds : 0.0)
+        << ", peak live objects " << peakObjects << ", peak resident memory "
+        << usage.ru_maxrss / 1024.0 << " MB, start to first frame " << firstFrameMs << " ms\n";
+  }
   return 0;
 }
 

@@ -58,12 +58,14 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class ObjectBuilder;
+  friend class PhysicsWorld;
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool firstFrameDone_ = false;
+  bool enabledCalled_ = false;  // its when-enabled call ran and no when-disabled call since
   bool destroyed_ = false;
   long createdFrame_ = 0;
   std::size_t engineSlot_ = static_cast<std::size_t>(-1);

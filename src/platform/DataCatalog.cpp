@@ -120,8 +120,7 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
   return catalog;
 }
 
-std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name,
-                                                const nlohmann::json& body,
+std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name, const nlohmann::json& body,
                                                 const std::string& file, const std::string& path) {
   if (!body.is_object() || !body.contains("type") || !body["type"].is_string())
     throw DataError(file, path, "an asset needs a \"type\" string");
@@ -136,15 +135,16 @@ std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name,
   return asset;
 }
 
-void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body,
-                                  const std::string& file, const std::string& path) {
+void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
+                                  const std::string& path) {
   LoadContext ctx(*this, file);
   ctx.SetOwner(asset.TypeName() + " \"" + asset.Name() + "\"");
   for (const auto& [key, value] : body.items()) {
     if (key == "type") continue;
     const FieldInfo* field = asset.Type().FindField(key);
-    if (!field) throw DataError(file, path + "/" + key, "unknown field \"" + key + "\" of " +
-                                                            asset.TypeName());
+    if (!field)
+      throw DataError(file, path + "/" + key,
+                      "unknown field \"" + key + "\" of " + asset.TypeName());
     try {
       auto scope = ctx.Enter(key);
       field->read(asset, value, ctx);
@@ -152,6 +152,7 @@ void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body,
       throw DataError(file, path + e.Path(), e.Reason());
     }
   }
+  ctx.LeaveDefaults(asset, asset.Type(), body);
 }
 
 void DataCatalog::LoadAssets() {

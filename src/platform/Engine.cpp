@@ -12,6 +12,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Trace.h"
 #include "platform/UIRect.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
   Random::Seed(settings_.seed);
   Resources::Install(&data_.Assets());
+  running_ = this;
+  if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>());
 }
 
 Engine::~Engine() {
@@ -27,6 +30,7 @@ Engine::~Engine() {
   Trace::Install(nullptr, false);
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
   Resources::Install(nullptr);
+  if (running_ == this) running_ = nullptr;
 }
 
 void Engine::Guard(const std::function<void()>& callback) {
@@ -66,7 +70,16 @@ void Engine::CreateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
+  // Calls come in pairs: a reload or a show by an earlier creation call must not enable twice.
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
   Guard([&] { c.OnEnabled(); });
+}
+
+void Engine::DisableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  Guard([&] { c.OnDisabled(); });
 }
 
 void Engine::CreateTree(SceneObject& object) {
@@ -88,7 +101,7 @@ void Engine::DisableTree(SceneObject& object) {
     Component& c = *object.components_[i];
     if (!c.created_ || c.destroyed_) continue;
     c.StopAllRoutines();
-    if (c.enabled_) Guard([&] { c.OnDisabled(); });
+    DisableComponent(c);
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     if (object.children_[i]->IsActiveSelf()) DisableTree(*object.children_[i]);
@@ -110,7 +123,7 @@ void Engine::OnEnabledChanged(Component& c) {
   if (c.enabled_) {
     EnableComponent(c);
   } else {
-    Guard([&] { c.OnDisabled(); });
+    DisableComponent(c);
   }
 }
 
@@ -121,7 +134,7 @@ void Engine::DestroyTree(SceneObject& object) {
     if (c.destroyed_) continue;
     c.StopAllRoutines();
     if (c.created_) {
-      if (c.enabled_ && object.IsActiveInHierarchy()) Guard([&] { c.OnDisabled(); });
+      DisableComponent(c);
       Guard([&] { c.OnDestroy(); });
     }
     c.destroyed_ = true;
@@ -157,6 +170,7 @@ void Engine::RunFrame(float rawDeltaTime) {
   DeliverInput();
   RunFrameUpdates();
   routines_.ResumeReady(frame_, time_.DeltaTime());
+  RunScheduled();
   tweens_.Update(frame_, time_.DeltaTime());
   RunSceneOperations();
   RunDestroys();
@@ -256,6 +270,29 @@ void Engine::DeliverPointer(const PointerEvent& event) {
     else
       Guard([&] { handler->OnPointerUp(event); });
   }
+}
+
+void Engine::Schedule(float seconds, std::function<void()> callback) {
+  scheduled_.push_back(Scheduled{frame_, seconds, 0, std::move(callback)});
+}
+
+void Engine::RunScheduled() {
+  // Callbacks scheduled by the ones run now begin counting in this frame, so they wait.
+  const std::size_t count = scheduled_.size();
+  std::vector<std::function<void()>> due;
+  std::vector<Scheduled> waiting;
+  for (std::size_t i = 0; i < count; ++i) {
+    Scheduled& s = scheduled_[i];
+    if (s.beganFrame < frame_) s.elapsed += time_.DeltaTime();
+    if (s.beganFrame < frame_ && s.elapsed >= s.seconds)
+      due.push_back(std::move(s.callback));
+    else
+      waiting.push_back(std::move(s));
+  }
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(count));
+  scheduled_.insert(scheduled_.begin(), std::make_move_iterator(waiting.begin()),
+                    std::make_move_iterator(waiting.end()));
+  for (const auto& callback : due) Guard(callback);
 }
 
 // ---- scenes ----
@@ -366,6 +403,14 @@ SceneObject& Engine::Instantiate(std::string_view templateName, SceneObject* par
   added.GetTransform().SetRotation(rotation);
   if (Trace::Enabled()) Trace::Line("spawn", added.Path() + " " + def->name);
   CreateTree(added);
+  return added;
+}
+
+SceneObject& Engine::CreateObject(std::string name) {
+  Scene* scene = ActiveScene();
+  if (!scene) throw std::logic_error("no scene is loaded to create \"" + name + "\" in");
+  SceneObject& added = scene->AddRoot(std::make_unique<SceneObject>(std::move(name), *scene));
+  added.RefreshActiveInHierarchy(true);
   return added;
 }
 

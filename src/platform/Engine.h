@@ -36,6 +36,8 @@ struct EngineSettings {
   // Reference screen the UI is laid out on; width follows the window's aspect.
   float screenWidth = 540;
   float screenHeight = 960;
+  // Runs a physics world among the frame's systems; rigid bodies and colliders need one.
+  bool physics = true;
 };
 
 // Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,
@@ -97,6 +99,16 @@ class Engine {
   // Runs a callback at the engine's boundary: a failure becomes one error line.
   static void Guard(const std::function<void()>& callback);
 
+  // Timed callbacks for class-level code that has no component to own a routine (the outside
+  // services' stand-ins). Each runs once in step 6, after the routines, in the first later
+  // frame in which the game time summed since the call reaches `seconds`, in the order asked.
+  void Schedule(float seconds, std::function<void()> callback);
+  // The engine of this run, for class-level code that has no scene to ask; nullptr when none.
+  static Engine* Running() { return running_; }
+  // A new empty root object of the active scene, live at once: components added to it get
+  // their creation calls as they are added. Throws when no scene is loaded.
+  SceneObject& CreateObject(std::string name);
+
   // Lifecycle entry points used by scene objects and components.
   void OnBecameActive(SceneObject& object);
   void OnBecameInactive(SceneObject& object);
@@ -104,6 +116,13 @@ class Engine {
   void OnEnabledChanged(Component& component);
 
  private:
+  struct Scheduled {
+    long beganFrame;
+    float seconds;
+    float elapsed;
+    std::function<void()> callback;
+  };
+
   struct Input {
     bool isFocus;
     PointerEvent pointer;
@@ -114,12 +133,14 @@ class Engine {
   void DisableTree(SceneObject& object);
   void CreateComponent(Component& component);
   void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
   void DestroyTree(SceneObject& object);
   void RunFirstFrameCalls();
   void RunFrameUpdates();
   void DeliverInput();
   void DeliverPointer(const PointerEvent& event);
   void DeliverFocus(bool focused);
+  void RunScheduled();
   void RunSceneOperations();
   void RunDestroys();
   void CompactComponents();
@@ -142,6 +163,8 @@ class Engine {
   std::deque<Input> input_;
   std::vector<std::pair<int, Handle<SceneObject>>> pointerTargets_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
+  std::vector<Scheduled> scheduled_;
+  static inline Engine* running_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/DataCatalog.h"
 #include "platform/SceneObject.h"
+#include "platform/TypeInfo.h"
 
 namespace platform {
 
@@ -14,9 +15,13 @@ std::string LoadContext::Path() const {
   return out;
 }
 
-void LoadContext::Fail(const std::string& reason) const { throw DataError(file_, Path(), reason); }
+void LoadContext::Fail(const std::string& reason) const {
+  throw DataError(file_, Path(), reason);
+}
 
-Asset* LoadContext::FindAsset(std::string_view name) const { return catalog_->Assets().Find(name); }
+Asset* LoadContext::FindAsset(std::string_view name) const {
+  return catalog_->Assets().Find(name);
+}
 
 const TemplateDef* LoadContext::FindTemplate(std::string_view name) const {
   return catalog_->FindTemplate(name);
@@ -39,6 +44,15 @@ std::shared_ptr<const std::string> LoadContext::Site() const {
   if (path_.size() >= 2 && !field.empty() && std::isdigit(static_cast<unsigned char>(field[0])))
     field = path_[path_.size() - 2] + "[" + field + "]";
   return std::make_shared<const std::string>(owner_ + ", field '" + field + "'");
+}
+
+void LoadContext::LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given) {
+  static const nlohmann::json absent(nlohmann::json::value_t::discarded);
+  for (const FieldInfo& field : type.fields) {
+    if (given.contains(field.name)) continue;
+    auto scope = Enter(field.name);
+    field.read(self, absent, *this);
+  }
 }
 
 std::string LoadContext::Describe(const nlohmann::json& value) {

@@ -15,6 +15,7 @@ class Asset;
 class DataCatalog;
 class SceneObject;
 class Tracked;
+class TypeInfo;
 struct TemplateDef;
 
 // Where the loader is while it reads one file: the file, the JSON path, and how names in it
@@ -52,6 +53,10 @@ class LoadContext {
   // The component or asset whose settings are being read, for the sites of its handles.
   void SetOwner(std::string description) { owner_ = std::move(description); }
   std::shared_ptr<const std::string> Site() const;
+
+  // The settings of `self` that `given` leaves out keep their defaults; references among them
+  // still learn their site, so a read while unset names the field.
+  void LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given);
 
   // "a number", "the string \"abc\"": what a value is, for messages.
   static std::string Describe(const nlohmann::json& value);

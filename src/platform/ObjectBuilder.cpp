@@ -18,7 +18,9 @@ namespace {
   throw DataError(file, path, reason);
 }
 
-std::string Quote(const nlohmann::json& j) { return LoadContext::Describe(j); }
+std::string Quote(const nlohmann::json& j) {
+  return LoadContext::Describe(j);
+}
 
 Vector3 ReadVector(const nlohmann::json& j, const std::string& file, const std::string& path,
                    const DataCatalog& catalog) {
@@ -122,6 +124,7 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
         throw DataError(file, p.path + e.Path(), e.Reason());
       }
     }
+    ctx.LeaveDefaults(c, c.Type(), *p.json);
   }
   pending_.clear();
 }

@@ -153,8 +153,11 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
       type = &asset->Type();
       targetName = "shared asset \"" + asset->Name() + "\" (" + asset->TypeName() + ")";
     } else if (call.contains("object")) {
-      auto keyScope = ctx.Enter("object");
-      SceneObject* object = detail::ResolveObject(call["object"], ctx);
+      SceneObject* object = nullptr;
+      {
+        auto keyScope = ctx.Enter("object");
+        object = detail::ResolveObject(call["object"], ctx);
+      }
       if (call.contains("component")) {
         auto compScope = ctx.Enter("component");
         std::string typeName;
@@ -169,7 +172,8 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
             break;
           }
         }
-        if (!target) ctx.Fail("object \"" + object->Path() + "\" has no " + typeName + " component");
+        if (!target)
+          ctx.Fail("object \"" + object->Path() + "\" has no " + typeName + " component");
         targetName = typeName + " on \"" + object->Path() + "\"";
       } else {
         const TypeInfo* objectType = TypeRegistry::Instance().Find(typeid(SceneObject));
@@ -198,8 +202,7 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
 
     const auto candidates = type->FindOperations(name.name);
     auto callScope = ctx.Enter("call");
-    if (candidates.empty())
-      ctx.Fail("unknown operation \"" + name.name + "\" of " + targetName);
+    if (candidates.empty()) ctx.Fail("unknown operation \"" + name.name + "\" of " + targetName);
 
     const OperationInfo* chosen = nullptr;
     const bool hasArg = call.contains("arg");
@@ -222,7 +225,8 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
       std::string forms;
       for (const auto* op : candidates) forms += " " + op->name + "(" + Spell(op->param) + ")";
       std::string why = name.hasSignature ? "no form \"" + callText + "\""
-                        : hasArg ? "no form takes the argument " + LoadContext::Describe(call["arg"])
+                        : hasArg
+                            ? "no form takes the argument " + LoadContext::Describe(call["arg"])
                         : payload.kind == ParamKind::None
                             ? std::string("every form needs an argument and the list passes none")
                             : "no form takes the list's payload (" + Spell(payload) + ")";

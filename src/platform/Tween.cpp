@@ -16,6 +16,9 @@ void Guarded(F&& f) {
     f();
   } catch (const std::exception& e) {
     Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
+  } catch (...) {
+    // Anything else thrown would otherwise leave the frame loop.
+    Log::Error("Error: a tween callback failed");
   }
 }
 }  // namespace
@@ -70,7 +73,9 @@ bool TweenHandle::IsRunning() const {
   Tween* t = Live();
   return t && !t->paused_;
 }
-bool TweenHandle::IsAlive() const { return Live() != nullptr; }
+bool TweenHandle::IsAlive() const {
+  return Live() != nullptr;
+}
 
 TweenHandle TweenManager::Add(const Tracked* target, float duration, Tween::Apply apply) {
   auto tween = std::make_unique<Tween>(target ? target->Token() : std::weak_ptr<char>(),

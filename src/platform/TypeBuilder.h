@@ -36,6 +36,11 @@ SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx);
 Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
                             bool (*matches)(const Component&));
 std::string TypeNameOf(const std::type_info& type);
+
+template <class F>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {};
 }  // namespace detail
 
 template <>
@@ -117,8 +122,8 @@ struct FieldCodec<Handle<T>> {
         Asset* asset = detail::ResolveAsset(j, ctx);
         T* typed = dynamic_cast<T*>(asset);
         if (!typed)
-          ctx.Fail("shared asset \"" + asset->Name() + "\" is a " + asset->TypeName() +
-                   ", not a " + detail::TypeNameOf(typeid(T)));
+          ctx.Fail("shared asset \"" + asset->Name() + "\" is a " + asset->TypeName() + ", not a " +
+                   detail::TypeNameOf(typeid(T)));
         out = Handle<T>(typed);
       } else if constexpr (std::is_same_v<T, SceneObject>) {
         out = Handle<T>(detail::ResolveObject(j, ctx));
@@ -139,11 +144,16 @@ struct FieldCodec<Handle<T>> {
 // What an operation's parameter is, as response lists see it.
 template <class P>
 Param ParamOf() {
-  if constexpr (std::is_same_v<P, bool>) return {ParamKind::Bool};
-  else if constexpr (std::is_same_v<P, int>) return {ParamKind::Int};
-  else if constexpr (std::is_same_v<P, float>) return {ParamKind::Float};
-  else if constexpr (std::is_same_v<P, std::string>) return {ParamKind::String};
-  else if constexpr (std::is_same_v<P, Vector3>) return {ParamKind::Vector3};
+  if constexpr (std::is_same_v<P, bool>)
+    return {ParamKind::Bool};
+  else if constexpr (std::is_same_v<P, int>)
+    return {ParamKind::Int};
+  else if constexpr (std::is_same_v<P, float>)
+    return {ParamKind::Float};
+  else if constexpr (std::is_same_v<P, std::string>)
+    return {ParamKind::String};
+  else if constexpr (std::is_same_v<P, Vector3>)
+    return {ParamKind::Vector3};
   else if constexpr (requires { typename P::element_type; })
     return ParamOf<typename P::element_type*>();
   else if constexpr (std::is_pointer_v<P>) {
@@ -175,12 +185,18 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A setting the data leaves out is read as a discarded value: it keeps its default, and a
+  // reference still learns where it was declared, for the message of a read while unset.
   template <class F, class U>
   TypeBuilder& Field(const char* name, F U::*member) {
     static_assert(std::is_base_of_v<U, T>);
     info_.fields.push_back(
         {name, [member](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
-           FieldCodec<F>::Read(j, static_cast<T&>(self).*member, ctx);
+           F& field = static_cast<T&>(self).*member;
+           if (!j.is_discarded())
+             FieldCodec<F>::Read(j, field, ctx);
+           else if constexpr (detail::IsHandle<F>::value)
+             field.SetSite(ctx.Site());
          }});
     return *this;
   }
@@ -188,10 +204,9 @@ class TypeBuilder {
   // A setting read by its own function, for values that need checks beyond their JSON kind.
   TypeBuilder& Field(const char* name,
                      void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx)) {
-    info_.fields.push_back(
-        {name, [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
-           read(static_cast<T&>(self), j, ctx);
-         }});
+    info_.fields.push_back({name, [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+                              if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
+                            }});
     return *this;
   }
 
@@ -231,8 +246,9 @@ class Registrar {
 }  // namespace platform
 
 // Registers a type with the data loader under a name; put it in the type's .cpp file.
-#define TF_REGISTER_TYPE(Type, Name, KindName)                               \
-  static const ::platform::Registrar<Type> TF_CONCAT(tfRegistrar, __LINE__){ \
-      Name, ::platform::TypeInfo::Kind::KindName}
+#define TF_REGISTER_TYPE(Type, Name, KindName)                                \
+  static const ::platform::Registrar<Type> TF_CONCAT(tfRegistrar, __LINE__) { \
+    Name, ::platform::TypeInfo::Kind::KindName                                \
+  }
 #define TF_REGISTER_COMPONENT(Type) TF_REGISTER_TYPE(Type, #Type, Component)
 #define TF_REGISTER_ASSET(Type) TF_REGISTER_TYPE(Type, #Type, Asset)

@@ -1,0 +1,161 @@
+// What one channel raise costs: time per listener for short and long listener lists, and heap
+// allocations per raise, which must stay at 0 with the trace off.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "events/GameEvents.h"
+#include "events/IGameEventListener.h"
+#include "events/VoidEvent.h"
+#include "platform/DataCatalog.h"
+#include "platform/Engine.h"
+#include "platform/Trace.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Every allocation of the process passes here, so a raise that allocates shows in its counter.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// A listener that does the least a response could do.
+template <class T>
+class CountingListener : public Quorvel::Event::IGameEventListener<T> {
+ public:
+  void OnEventRaised(T item) override {
+    benchmark::DoNotOptimize(item);
+    ++calls;
+  }
+  long calls = 0;
+};
+
+template <class Channel, class T, class RaiseFn>
+void RunRaise(benchmark::State& state, RaiseFn raise, bool traced = false) {
+  if (traced)
+    platform::Trace::Install([](std::string_view, std::string_view) {}, true);
+  else
+    platform::Trace::Install(nullptr, false);
+  const auto listenerCount = static_cast<std::size_t>(state.range(0));
+  Channel channel;
+  std::vector<std::unique_ptr<CountingListener<T>>> listeners;
+  for (std::size_t i = 0; i < listenerCount; ++i) {
+    listeners.push_back(std::make_unique<CountingListener<T>>());
+    channel.RegisterListener(listeners.back().get());
+  }
+
+  const long before = allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) raise(channel);
+  const long allocated = allocations.load(std::memory_order_relaxed) - before;
+
+  const auto raises = static_cast<double>(state.iterations());
+  state.counters["per_listener"] =
+      benchmark::Counter(raises * static_cast<double>(listenerCount),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_raise"] = static_cast<double>(allocated) / raises;
+  platform::Trace::Install(nullptr, false);
+  if (listeners.front()->calls != static_cast<long>(state.iterations()))
+    state.SkipWithError("a listener missed a raise");
+}
+
+void BM_RaiseInt(benchmark::State& state) {
+  RunRaise<IntEvent, int>(state, [](IntEvent& channel) { channel.Raise(7); });
+}
+
+// With the trace on, each raise formats its line (short lines fit in the strings themselves).
+void BM_RaiseIntTraced(benchmark::State& state) {
+  RunRaise<IntEvent, int>(
+      state, [](IntEvent& channel) { channel.Raise(7); }, true);
+}
+
+// The counter itself: one allocation per iteration must read 1.
+void BM_AllocationCounterCounts(benchmark::State& state) {
+  const long before = allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<int>(1));
+  state.counters["allocs_per_iteration"] =
+      static_cast<double>(allocations.load(std::memory_order_relaxed) - before) /
+      static_cast<double>(state.iterations());
+}
+
+void BM_RaiseVoid(benchmark::State& state) {
+  RunRaise<Quorvel::Event::VoidEvent, Quorvel::Event::Void>(
+      state, [](Quorvel::Event::VoidEvent& channel) { channel.Raise(); });
+}
+
+void BM_RaiseVector3(benchmark::State& state) {
+  RunRaise<Vector3Event, platform::Vector3>(state, [](Vector3Event& channel) {
+    channel.Raise({1, 2, 3});
+  });
+}
+
+// The whole path of scene data: listener components forwarding to response lists whose call
+// sets a shared variable.
+void BM_RaiseThroughResponses(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "tf_bench_XXXXXX").string();
+  if (!::mkdtemp(dir.data())) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  fs::create_directories(fs::path(dir) / "scenes");
+  fs::create_directories(fs::path(dir) / "assets");
+  std::ofstream(fs::path(dir) / "game.json") << R"({"boot": "Main"})";
+  std::ofstream(fs::path(dir) / "assets" / "a.json")
+      << R"({"Ping": {"type": "IntEvent"}, "Seen": {"type": "FloatVariable"}})";
+  std::string objects;
+  for (long i = 0; i < state.range(0); ++i)
+    objects += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) +
+               R"(", "components": [{"type": "IntegerListener", "_channel": "Ping",
+               "_responses": [{"asset": "Seen", "call": "SetValue", "arg": 1}]}]})";
+  std::ofstream(fs::path(dir) / "scenes" / "Main.json") << R"({"objects": [)" + objects + "]}";
+  {
+    auto data = platform::DataCatalog::Load(dir);
+    platform::Engine engine(*data);
+    engine.Start("Main");
+    auto* ping = dynamic_cast<IntEvent*>(data->Assets().Find("Ping"));
+
+    const long before = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) ping->Raise(3);
+    const long allocated = allocations.load(std::memory_order_relaxed) - before;
+
+    const auto raises = static_cast<double>(state.iterations());
+    state.counters["per_listener"] =
+        benchmark::Counter(raises * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_raise"] = static_cast<double>(allocated) / raises;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AllocationCounterCounts);
+BENCHMARK(BM_RaiseThroughResponses)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_RaiseInt)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_RaiseIntTraced)->Arg(8);
+BENCHMARK(BM_RaiseVoid)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_RaiseVector3)->Arg(1)->Arg(8)->Arg(64);

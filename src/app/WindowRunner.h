@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "platform/backends/Display.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class Autoplayer;
+
+struct WindowRunSettings {
+  std::optional<long> frames;
+  // Frame time of a reproducible run (input script, autoplay, screenshot): the same steps as
+  // headless, so both give the same trace. Otherwise the clock's time between frames.
+  std::optional<float> fixedDt;
+  std::string screenshotFile;
+  long screenshotFrame = -1;
+  // Print the average frame time at the end (a run with a frame limit is a measurement).
+  bool frameTimeReport = false;
+};
+
+// The window loop: each frame it turns window events and the input script into engine input,
+// runs the frame, draws it and presents it, until the window closes, the script quits, the
+// frame limit is reached or the screenshot is written.
+class WindowRunner {
+ public:
+  // Opens a window through the linked back end; nullptr when there is none or no display.
+  static std::unique_ptr<platform::Display> Open(const platform::DisplayOptions& options,
+                                                 std::ostream& err);
+
+  WindowRunner(platform::Display& display, WindowRunSettings settings)
+      : display_(&display), settings_(std::move(settings)) {}
+
+  // `frame` is the runner's frame counter, which the trace prints; returns the exit code.
+  int Run(platform::Engine& engine, const std::vector<InputEvent>& script, Autoplayer* autoplayer,
+          long& frame, std::ostream& err);
+
+ private:
+  // False when the window was closed.
+  bool DeliverWindowEvents(platform::Engine& engine);
+  void FollowWindowShape(platform::Engine& engine);
+  bool Screenshot(std::ostream& err);
+
+  platform::Display* display_;
+  WindowRunSettings settings_;
+};
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+
+// Drifts its object: every frame one step of _rotRadius in a direction that turns at
+// _angularSpeed, so the path and its speed follow the frame rate.
+class RadialMover : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<RadialMover>& t);
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  float _rotRadius = 0;
+  float _angularSpeed = 0;
+  float _angle = 0;
+  float _posX = 0;
+  float _posZ = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/TypeBuilder.h"
+#include "platform/device/AudioClip.h"
+
+namespace Quorvel::Pellatrix {
+
+// A set of interchangeable clips handed out one by one: in the given order every pass, or
+// (not sequential) in a fresh shuffle of the previous pass once a pass is complete. Every user
+// of the asset shares its order and position for the run.
+class RandomSound : public platform::Asset {
+ public:
+  using Clip = platform::Handle<platform::AudioClip>;
+  static void Describe(platform::TypeBuilder<RandomSound>& t);
+
+  const platform::AudioClip& GetSound();
+  // Back to the first clip of the present order, which is kept.
+  void Reset() { currentIndex = 0; }
+  // Replaces the clips at run time; the next request starts over from their given order.
+  void SetSounds(std::vector<Clip> clips) { sounds = std::move(clips); }
+
+ private:
+  void Shuffle();
+
+  std::vector<Clip> sounds;
+  bool sequential = false;
+  std::optional<std::vector<Clip>> shuffledSounds;
+  int currentIndex = 0;
+};
+
+}  // namespace Quorvel::Pellatrix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Template.h"
+#include "platform/TypeBuilder.h"
+
+// A loose object that turns into another (a template) where it lands on a floor.
+class ReplaceOnTouch : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<ReplaceOnTouch>& t);
+
+ protected:
+  void OnCollision(const platform::Collision& collision) override;
+
+ private:
+  platform::TemplateRef _replaceObject;
+};

@@ -1,0 +1,21 @@
+#include "game/feedback/Repulser.h"
+
+#include "game/stations/Ball.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+
+TF_REGISTER_COMPONENT(Repulser);
+
+void Repulser::Describe(platform::TypeBuilder<Repulser>& t) {
+  t.Field("_explosionForce", &Repulser::_explosionForce);
+  t.Field("_explosionRadius", &Repulser::_explosionRadius);
+}
+
+void Repulser::OnCollision(const platform::Collision& collision) {
+  Ball* ball = collision.collider.Object().GetComponent<Ball>();
+  if (!ball) return;
+  ball->Rigidbody().AddForce(GetTransform().Forward() * _explosionForce->Value(),
+                             platform::ForceMode::Impulse);
+}

@@ -1,0 +1,45 @@
+#include "platform/animation/AnimationPlayer.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(AnimationPlayer);
+
+void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& t) {
+  t.Field("clips", &AnimationPlayer::clips_);
+  t.Operation("Play", &AnimationPlayer::Play);
+  t.Operation("Stop", &AnimationPlayer::Stop);
+}
+
+void AnimationPlayer::Play(const std::string& clip) {
+  for (const auto& c : clips_) {
+    if (!c || c->Name() != clip) continue;
+    playing_ = c;
+    time_ = 0;
+    c->Sample(Object(), 0);
+    return;
+  }
+  throw std::invalid_argument("the animation player of " + Object().Path() +
+                              " has no clip named \"" + clip + "\"");
+}
+
+void AnimationPlayer::Stop() { playing_.Reset(); }
+
+std::string AnimationPlayer::Playing() const {
+  const AnimationClip* clip = playing_.Get();
+  return clip ? clip->Name() : std::string();
+}
+
+void AnimationPlayer::OnFrame() {
+  const AnimationClip* clip = playing_.Get();
+  if (!clip) return;
+  time_ += GetEngine().DeltaTime();
+  clip->Sample(Object(), time_);
+  if (!clip->Loops() && time_ >= clip->Length()) playing_.Reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeBuilder.h"
+#include "platform/animation/AnimationClip.h"
+
+namespace platform {
+
+// Plays one of its clips, chosen by the clip's name, from the start; a clip that does not
+// loop stops on its last pose.
+class AnimationPlayer : public Component {
+ public:
+  static void Describe(TypeBuilder<AnimationPlayer>& t);
+
+  void Play(const std::string& clip);
+  void Stop();
+  bool IsPlaying() const { return playing_.IsSet() && playing_.Get() != nullptr; }
+  // The name of the clip playing, or "" when none is.
+  std::string Playing() const;
+  const std::vector<Handle<AnimationClip>>& Clips() const { return clips_; }
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  std::vector<Handle<AnimationClip>> clips_;
+  Handle<AnimationClip> playing_;
+  float time_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/animation/Animator.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(Animator);
+
+int Animator::StringToHash(std::string_view name) {
+  // FNV-1a: stable across runs and builds, so handles may be kept in fields.
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return static_cast<std::int32_t>(h);
+}
+
+void Animator::Describe(TypeBuilder<Animator>& t) {
+  t.Field("parameters", &Animator::ReadParameters);
+  t.Field("triggers", &Animator::ReadTriggers);
+  t.Field("speed", &Animator::speed_);
+  t.Field("states", &Animator::ReadStates);
+  t.Field("anyState", &Animator::ReadAnyState);
+  t.Field("defaultState", &Animator::defaultState_);
+  t.Operation("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
+  t.Operation("ResetTrigger",
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
+  t.Operation("SetSpeed", &Animator::SetSpeed);
+  t.Operation("Play", &Animator::Play);
+}
+
+// ---- data ----
+
+void Animator::ReadParameters(Animator& self, const nlohmann::json& value, LoadContext& ctx) {
+  detail::ExpectKind(value, value.is_object(), "an object {\"name\": default bool}", ctx);
+  std::erase_if(self.parameters_, [](const Parameter& p) { return !p.isTrigger; });
+  for (const auto& [name, init] : value.items()) {
+    auto scope = ctx.Enter(name);
+    Parameter p{name, StringToHash(name), false, false};
+    FieldCodec<bool>::Read(init, p.value, ctx);
+    self.parameters_.push_back(std::move(p));
+  }
+}
+
+void Animator::ReadTriggers(Animator& self, const nlohmann::json& value, LoadContext& ctx) {
+  std::vector<std::string> names;
+  FieldCodec<std::vector<std::string>>::Read(value, names, ctx);
+  std::erase_if(self.parameters_, [](const Parameter& p) { return p.isTrigger; });
+  for (auto& name : names) {
+    const int hash = StringToHash(name);
+    self.parameters_.push_back(Parameter{std::move(name), hash, false, true});
+  }
+}
+
+Animator::Transition Animator::ReadTransition(const nlohmann::json& value, LoadContext& ctx) {
+  detail::ExpectKind(value, value.is_object(), "a transition {\"to\", \"when\", \"trigger\", \"exitTime\"}",
+                     ctx);
+  Transition t;
+  for (const auto& [key, field] : value.items()) {
+    auto scope = ctx.Enter(key);
+    if (key == "to") {
+      FieldCodec<std::string>::Read(field, t.to, ctx);
+    } else if (key == "when") {
+      detail::ExpectKind(field, field.is_object(), "an object {\"parameter\": bool}", ctx);
+      for (const auto& [name, wanted] : field.items()) {
+        auto inner = ctx.Enter(name);
+        Condition c{StringToHash(name), true};
+        FieldCodec<bool>::Read(wanted, c.value, ctx);
+        t.when.push_back(c);
+      }
+    } else if (key == "trigger") {
+      FieldCodec<std::string>::Read(field, t.trigger, ctx);
+    } else if (key == "exitTime") {
+      FieldCodec<float>::Read(field, t.exitTime, ctx);
+    } else {
+      ctx.Fail("unknown key \"" + key + "\" in a transition (expected to, when, trigger, exitTime)");
+    }
+  }
+  if (t.to.empty()) ctx.Fail("a transition needs the state it goes \"to\"");
+  if (t.when.empty() && t.trigger.empty() && t.exitTime < 0)
+    ctx.Fail("a transition needs a \"when\", a \"trigger\" or an \"exitTime\"");
+  return t;
+}
+
+void Animator::ReadStates(Animator& self, const nlohmann::json& value, LoadContext& ctx) {
+  detail::ExpectKind(value, value.is_array(), "a list of states", ctx);
+  self.states_.clear();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    auto scope = ctx.Enter(i);
+    const auto& entry = value[i];
+    detail::ExpectKind(entry, entry.is_object(), "a state {\"name\", \"clip\", \"transitions\"}", ctx);
+    State state;
+    for (const auto& [key, field] : entry.items()) {
+      auto keyScope = ctx.Enter(key);
+      if (key == "name") {
+        FieldCodec<std::string>::Read(field, state.name, ctx);
+      } else if (key == "clip") {
+        FieldCodec<Handle<AnimationClip>>::Read(field, state.clip, ctx);
+      } else if (key == "speed") {
+        FieldCodec<float>::Read(field, state.speed, ctx);
+      } else if (key == "transitions") {
+        detail::ExpectKind(field, field.is_array(), "a list of transitions", ctx);
+        for (std::size_t j = 0; j < field.size(); ++j) {
+          auto inner = ctx.Enter(j);
+          state.transitions.push_back(ReadTransition(field[j], ctx));
+        }
+      } else {
+        ctx.Fail("unknown key \"" + key + "\" in a state (expected name, clip, speed, transitions)");
+      }
+    }
+    if (state.name.empty()) ctx.Fail("a state needs a \"name\"");
+    for (const auto& other : self.states_)
+      if (other.name == state.name) ctx.Fail("two states are named \"" + state.name + "\"");
+    self.states_.push_back(std::move(state));
+  }
+}
+
+void Animator::ReadAnyState(Animator& self, const nlohmann::json& value, LoadContext& ctx) {
+  detail::ExpectKind(value, value.is_array(), "a list of transitions", ctx);
+  self.anyState_.clear();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    auto scope = ctx.Enter(i);
+    self.anyState_.push_back(ReadTransition(value[i], ctx));
+  }
+}
+
+// ---- parameters ----
+
+const Animator::Parameter* Animator::FindParameter(int hash) const {
+  for (const auto& p : parameters_)
+    if (p.hash == hash) return &p;
+  return nullptr;
+}
+
+Animator::Parameter& Animator::Find(int hash, bool trigger) {
+  for (auto& p : parameters_)
+    if (p.hash == hash && p.isTrigger == trigger) return p;
+  throw std::invalid_argument("the animator of " + Object().Path() + " has no " +
+                              (trigger ? "trigger" : "bool parameter") + " with handle " +
+                              std::to_string(hash));
+}
+
+void Animator::SetBool(int hash, bool value) { Find(hash, false).value = value; }
+
+bool Animator::GetBool(int hash) const {
+  const Parameter* p = FindParameter(hash);
+  return p && !p->isTrigger && p->value;
+}
+
+void Animator::SetTrigger(int hash) { Find(hash, true).value = true; }
+
+void Animator::ResetTrigger(int hash) { Find(hash, true).value = false; }
+
+// ---- states ----
+
+void Animator::Resolve(Transition& t) const {
+  bool found = false;
+  for (std::size_t i = 0; i < states_.size() && !found; ++i) {
+    if (states_[i].name != t.to) continue;
+    t.target = i;
+    found = true;
+  }
+  if (!found) throw std::invalid_argument("no state named \"" + t.to + "\" to go to");
+  for (const auto& c : t.when) {
+    const Parameter* p = FindParameter(c.hash);
+    if (!p || p->isTrigger)
+      throw std::invalid_argument("a transition to \"" + t.to + "\" tests an undeclared bool parameter");
+  }
+  if (!t.trigger.empty()) {
+    const Parameter* p = FindParameter(StringToHash(t.trigger));
+    if (!p || !p->isTrigger)
+      throw std::invalid_argument("a transition to \"" + t.to + "\" waits for the undeclared trigger \"" +
+                                  t.trigger + "\"");
+  }
+}
+
+void Animator::OnCreate() {
+  if (states_.empty()) return;
+  for (auto& state : states_)
+    for (auto& t : state.transitions) Resolve(t);
+  for (auto& t : anyState_) Resolve(t);
+  std::size_t start = 0;
+  if (!defaultState_.empty()) {
+    Transition probe;
+    probe.to = defaultState_;
+    Resolve(probe);
+    start = probe.target;
+  }
+  Enter(start);
+  Advance(0);
+}
+
+void Animator::Play(const std::string& state) {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].name != state) continue;
+    Enter(i);
+    return;
+  }
+  throw std::invalid_argument("the animator of " + Object().Path() + " has no state named \"" +
+                              state + "\"");
+}
+
+const std::string& Animator::CurrentState() const {
+  static const std::string none;
+  return entered_ && current_ < states_.size() ? states_[current_].name : none;
+}
+
+void Animator::Enter(std::size_t state) {
+  current_ = state;
+  stateTime_ = 0;
+  entered_ = true;
+}
+
+bool Animator::Holds(const Transition& t) const {
+  for (const auto& c : t.when) {
+    const Parameter* p = FindParameter(c.hash);
+    if (!p || p->value != c.value) return false;
+  }
+  if (!t.trigger.empty()) {
+    const Parameter* p = FindParameter(StringToHash(t.trigger));
+    if (!p || !p->value) return false;
+  }
+  if (t.exitTime >= 0) {
+    const AnimationClip* clip = states_[current_].clip.Get();
+    const float length = clip ? clip->Length() : 0;
+    const float played = length > 0 ? stateTime_ / length : 1;
+    if (played < t.exitTime) return false;
+  }
+  return true;
+}
+
+void Animator::OnFrame() { Advance(GetEngine().DeltaTime()); }
+
+void Animator::Advance(float deltaTime) {
+  if (!entered_ || states_.empty()) return;
+  const Transition* fire = nullptr;
+  for (const auto& t : anyState_)
+    if (t.target != current_ && Holds(t)) {
+      fire = &t;
+      break;
+    }
+  if (!fire)
+    for (const auto& t : states_[current_].transitions)
+      if (Holds(t)) {
+        fire = &t;
+        break;
+      }
+  if (fire) {
+    if (!fire->trigger.empty()) Find(StringToHash(fire->trigger), true).value = false;
+    Enter(fire->target);
+  }
+  const State& state = states_[current_];
+  stateTime_ += deltaTime * speed_ * state.speed;
+  if (const AnimationClip* clip = state.clip.Get()) clip->Sample(Object(), stateTime_);
+}
+
+}  // namespace platform

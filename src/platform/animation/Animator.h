@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/TypeBuilder.h"
+#include "platform/animation/AnimationClip.h"
+
+namespace platform {
+
+// Plays one state at a time, each with a clip, and moves between states on bool parameters,
+// triggers and the end of a clip. Parameters and triggers are reached by name or by the
+// handle StringToHash gives for the name. Playback advances by game time times the speed, so
+// a speed of 0 freezes the pose where it stands.
+class Animator : public Component {
+ public:
+  static void Describe(TypeBuilder<Animator>& t);
+
+  // The handle of a parameter or trigger name.
+  static int StringToHash(std::string_view name);
+
+  void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+  void SetBool(int hash, bool value);
+  bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+  bool GetBool(int hash) const;
+  void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+  void SetTrigger(int hash);
+  void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+  void ResetTrigger(int hash);
+
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+
+  // Enters a state by name at its start.
+  void Play(const std::string& state);
+  const std::string& CurrentState() const;
+  // Seconds played in the current state (before wrapping).
+  float StateTime() const { return stateTime_; }
+
+  // Advances by this much game time: transitions first, then the current state's clip.
+  void Advance(float deltaTime);
+
+  struct Condition {
+    int hash = 0;
+    bool value = true;
+  };
+  struct Transition {
+    std::string to;
+    std::vector<Condition> when;
+    std::string trigger;    // empty: none
+    float exitTime = -1;    // fraction of the clip played; below 0: none
+    std::size_t target = 0;  // index of `to`, resolved on creation
+  };
+  struct State {
+    std::string name;
+    Handle<AnimationClip> clip;
+    float speed = 1;
+    std::vector<Transition> transitions;
+  };
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  struct Parameter {
+    std::string name;
+    int hash = 0;
+    bool value = false;
+    bool isTrigger = false;
+  };
+
+  static void ReadParameters(Animator& self, const nlohmann::json& value, LoadContext& ctx);
+  static void ReadTriggers(Animator& self, const nlohmann::json& value, LoadContext& ctx);
+  static void ReadStates(Animator& self, const nlohmann::json& value, LoadContext& ctx);
+  static void ReadAnyState(Animator& self, const nlohmann::json& value, LoadContext& ctx);
+  static Transition ReadTransition(const nlohmann::json& value, LoadContext& ctx);
+
+  Parameter& Find(int hash, bool trigger);
+  const Parameter* FindParameter(int hash) const;
+  bool Holds(const Transition& t) const;
+  void Enter(std::size_t state);
+  void Resolve(Transition& t) const;
+
+  std::vector<Parameter> parameters_;
+  float speed_ = 1;
+  std::vector<State> states_;
+  std::vector<Transition> anyState_;
+  std::string defaultState_;
+  std::size_t current_ = 0;
+  float stateTime_ = 0;
+  bool entered_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/Display.h"
+#include "platform/backends/GlRenderer.h"
+
+struct GLFWwindow;
+
+namespace platform {
+
+// A GLFW window with an OpenGL ES 3.0 context, drawn by the GL renderer, with the game's
+// sound on OpenAL for as long as it is open. The left mouse button is pointer 0.
+class GlDisplay : public Display {
+ public:
+  // Throws std::runtime_error saying why no window could be opened.
+  explicit GlDisplay(const DisplayOptions& options);
+  ~GlDisplay() override;
+  GlDisplay(const GlDisplay&) = delete;
+  GlDisplay& operator=(const GlDisplay&) = delete;
+
+  std::vector<DisplayEvent> PollEvents() override;
+  int PixelWidth() const override;
+  int PixelHeight() const override;
+  void Draw(const Engine& engine) override;
+  void SaveScreenshot(const std::string& file) override;
+  void Present() override;
+  double Now() const override;
+  std::size_t LiveGpuObjects() const override;
+
+ private:
+  static GlDisplay& Of(GLFWwindow* window);
+  static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+  static void OnFocus(GLFWwindow* window, int focused);
+  static void OnClose(GLFWwindow* window);
+  void CheckGlErrors(const char* where);
+
+  GLFWwindow* window_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::vector<DisplayEvent> events_;
+  bool focused_ = true;
+  bool pointerDown_ = false;
+};
+
+}  // namespace platform

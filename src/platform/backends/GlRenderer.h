@@ -1,0 +1,81 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/Math.h"
+#include "platform/UIRect.h"
+#include "platform/backends/Font.h"
+#include "platform/backends/Matrix4.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class SceneObject;
+struct Sprite;
+
+// Draws the engine's scenes with OpenGL ES 3.0: the world through the first active camera,
+// lit by a directional light and an ambient term, then the particles, then the UI on top.
+// It only reads the scenes. Every GL object it makes is made once (shaders, built-in meshes,
+// the font atlas, one texture per image file), so swapping levels makes none.
+class GlRenderer {
+ public:
+  explicit GlRenderer(const std::string& fontFile);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void Draw(const Engine& engine, int pixelWidth, int pixelHeight);
+  std::size_t LiveObjects() const { return live_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei count = 0;
+  };
+  // Flat vertices: position, texture coordinates, colour, and how the fragment is shaded.
+  struct FlatVertex {
+    float x, y, z, u, v, r, g, b, a, mode;
+  };
+  enum Mode { kSolid = 0, kCircle = 1, kStar = 2, kSprite = 3, kGlyph = 4 };
+
+  GLuint Program(const char* vertex, const char* fragment);
+  GLuint Texture(int width, int height, GLenum format, const unsigned char* pixels);
+  GLuint Buffer();
+  void Release();
+
+  void DrawWorld(const Engine& engine, const Camera& camera, float aspect);
+  void DrawParticles(const Engine& engine, const Matrix4& viewProjection, Vector3 right,
+                     Vector3 up);
+  void DrawUi(const Engine& engine);
+  void VisitUi(const SceneObject& object, const ScreenRect& parent, float alpha);
+  void AddQuad(const ScreenRect& r, Color c, Mode mode, float z = 0);
+  void AddImage(const ScreenRect& r, const Sprite& sprite, Shape shape, Color c);
+  void AddText(const ScreenRect& r, const std::string& text, float size, const std::string& align,
+               Color c);
+  void UseSprite(GLuint texture);
+  void Flush(const Matrix4& matrix);
+  GLuint SpriteTexture(const Sprite& sprite);
+
+  std::size_t live_ = 0;
+  std::vector<GLuint> programs_, textures_, buffers_, arrays_;
+  GLuint litProgram_ = 0, flatProgram_ = 0;
+  GLint litModel_ = -1, litViewProjection_ = -1, litNormal_ = -1, litColor_ = -1, litToLight_ = -1,
+        litLight_ = -1, litAmbient_ = -1, flatMatrix_ = -1;
+  std::array<GpuMesh, 6> meshes_{};
+  GLuint flatArray_ = 0, flatBuffer_ = 0;
+  std::vector<FlatVertex> batch_;
+  Font font_;
+  GLuint fontTexture_ = 0, whiteTexture_ = 0, boundSprite_ = 0;
+  std::map<std::string, GLuint> sprites_;
+  Matrix4 uiMatrix_;
+};
+
+}  // namespace platform

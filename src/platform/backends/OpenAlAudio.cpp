@@ -1,0 +1,105 @@
+#include "platform/backends/OpenAlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t kVoices = 16;
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::ostream& err) {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    err << "toyfactory: no audio device; the game plays silent\n";
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    err << "toyfactory: the audio device does not start; the game plays silent\n";
+    return nullptr;
+  }
+  return std::make_unique<OpenAlAudio>(device, context);
+}
+
+OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context)
+    : device_(device), context_(context), voices_(kVoices) {
+  alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+  for (const ALuint v : voices_) {
+    // Sounds of a phone game are not placed in space: every voice sits at the listener.
+    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v, AL_POSITION, 0, 0, 0);
+  }
+}
+
+OpenAlAudio::~OpenAlAudio() {
+  for (const ALuint v : voices_) alSourceStop(v);
+  alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+  for (const ClipBuffer& b : buffers_) alDeleteBuffers(1, &b.buffer);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+void OpenAlAudio::DropStaleBuffers() {
+  for (const ClipBuffer& b : buffers_) {
+    if (b.clip) continue;
+    for (const ALuint v : voices_) {
+      ALint used = 0;
+      alGetSourcei(v, AL_BUFFER, &used);
+      if (static_cast<ALuint>(used) == b.buffer) {
+        alSourceStop(v);
+        alSourcei(v, AL_BUFFER, 0);
+      }
+    }
+    alDeleteBuffers(1, &b.buffer);
+  }
+  std::erase_if(buffers_, [](const ClipBuffer& b) { return !b.clip; });
+}
+
+ALuint OpenAlAudio::BufferFor(const AudioClip& clip) {
+  DropStaleBuffers();
+  for (const ClipBuffer& b : buffers_)
+    if (b.clip.Get() == &clip) return b.buffer;
+  std::vector<std::int16_t> pcm(clip.Samples().size());
+  std::transform(clip.Samples().begin(), clip.Samples().end(), pcm.begin(), [](float s) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+  });
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.SampleRate());
+  buffers_.push_back({Handle<const AudioClip>(&clip), buffer});
+  return buffer;
+}
+
+ALuint OpenAlAudio::FreeVoice() {
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    const ALuint v = voices_[(nextVoice_ + i) % voices_.size()];
+    ALint state = 0;
+    alGetSourcei(v, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return v;
+  }
+  // Every voice is busy: the oldest play gives way.
+  const ALuint v = voices_[nextVoice_];
+  nextVoice_ = (nextVoice_ + 1) % voices_.size();
+  alSourceStop(v);
+  return v;
+}
+
+void OpenAlAudio::PlayOneShot(const AudioClip& clip, float volume, float pitch, Vector3) {
+  if (clip.Samples().empty()) return;
+  const ALuint buffer = BufferFor(clip);
+  const ALuint voice = FreeVoice();
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcef(voice, AL_GAIN, std::max(volume, 0.0f));
+  alSourcef(voice, AL_PITCH, std::clamp(pitch, 0.01f, 4.0f));
+  alSourcePlay(voice);
+}
+
+}  // namespace platform

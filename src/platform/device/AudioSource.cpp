@@ -1,0 +1,34 @@
+#include "platform/device/AudioSource.h"
+
+#include "platform/Trace.h"
+#include "platform/Transform.h"
+#include "platform/device/Audio.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(AudioSource);
+
+std::unique_ptr<AudioOutput>& Audio::OutputSlot() {
+  static std::unique_ptr<AudioOutput> output;
+  return output;
+}
+
+void Audio::Install(std::unique_ptr<AudioOutput> output) {
+  OutputSlot() = std::move(output);
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Field("volume", &AudioSource::volume_);
+  t.Field("pitch", &AudioSource::pitch_);
+  t.Operation("SetVolume", &AudioSource::SetVolume);
+  t.Operation("SetPitch", &AudioSource::SetPitch);
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+  Trace::Line("sound",
+              clip.Name() + " " + Trace::Format(volumeScale) + " " + Trace::Format(pitch_));
+  if (AudioOutput* out = Audio::Output())
+    out->PlayOneShot(clip, volume_ * volumeScale, pitch_, GetTransform().Position());
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+#include "platform/device/AudioClip.h"
+
+namespace platform {
+
+// A place that plays sounds, with its own volume and pitch. Each play writes the trace line
+// "sound <Clip> <volume scale> <pitch>" and goes to the installed audio back end.
+class AudioSource : public Component {
+ public:
+  static void Describe(TypeBuilder<AudioSource>& t);
+
+  float Volume() const { return volume_; }
+  void SetVolume(float volume) { volume_ = volume; }
+  float Pitch() const { return pitch_; }
+  // Stays on the source for every later play.
+  void SetPitch(float pitch) { pitch_ = pitch; }
+  // Plays `clip` once at `volumeScale` times the source's volume, overlapping earlier plays.
+  void PlayOneShot(const AudioClip& clip, float volumeScale);
+
+ private:
+  float volume_ = 1;
+  float pitch_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/device/Haptics.h"
+
+#include "platform/Trace.h"
+
+namespace platform {
+
+const char* HapticPatternName(HapticPattern pattern) {
+  switch (pattern) {
+    case HapticPattern::Success:
+      return "success";
+    case HapticPattern::Failure:
+      return "failure";
+    case HapticPattern::Soft:
+      return "soft";
+  }
+  return "soft";
+}
+
+std::unique_ptr<HapticsOutput>& Haptics::Output() {
+  static std::unique_ptr<HapticsOutput> output;
+  return output;
+}
+
+void Haptics::Play(HapticPattern pattern, bool fallBackToVibration, bool rumbleControllers) {
+  if (Trace::Enabled()) Trace::Line("haptic", HapticPatternName(pattern));
+  if (auto& out = Output()) out->Play(pattern, fallBackToVibration, rumbleControllers);
+}
+
+void Haptics::Install(std::unique_ptr<HapticsOutput> output) {
+  Output() = std::move(output);
+}
+
+}  // namespace platform

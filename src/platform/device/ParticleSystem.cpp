@@ -1,0 +1,50 @@
+#include "platform/device/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(ParticleSystem);
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+  t.Field("count", &ParticleSystem::count_);
+  t.Field("speed", &ParticleSystem::speed_);
+  t.Field("lifetime", &ParticleSystem::lifetime_);
+  t.Field("size", &ParticleSystem::size_);
+  t.Field("color", &ParticleSystem::color_);
+  t.Operation("Play", &ParticleSystem::Play);
+  t.Operation("Stop", &ParticleSystem::Stop);
+}
+
+void ParticleSystem::Play() {
+  ++plays_;
+  lastBurst_ = GetTransform().Position();
+  auto unit = [this] {
+    spread_ = spread_ * 1664525u + 1013904223u;
+    return static_cast<float>(spread_ >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < count_; ++i) {
+    // Spread over the upper half sphere: bursts fountain up and out.
+    const float azimuth = 2 * kPi * unit();
+    const float up = 0.2f + 0.8f * unit();
+    const float side = std::sqrt(1 - up * up);
+    const Vector3 dir{side * std::cos(azimuth), up, side * std::sin(azimuth)};
+    particles_.push_back({lastBurst_, dir * speed_, 0});
+  }
+}
+
+void ParticleSystem::OnFrame() {
+  if (particles_.empty()) return;
+  const float dt = GetEngine().DeltaTime();
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+  }
+  const float life = lifetime_;
+  std::erase_if(particles_, [life](const Particle& p) { return p.age >= life; });
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/TypeBuilder.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+// A box in its object's space, scaled with the object. Without a rigid body on the object it is
+// static and follows its transform; with one it is part of that body's shape.
+class BoxCollider : public Component {
+ public:
+  static void Describe(TypeBuilder<BoxCollider>& t);
+
+  Vector3 Center() const { return center_; }
+  void SetCenter(Vector3 center) { center_ = center; }
+  Vector3 Size() const { return size_; }
+  // The body's shape follows from the next step or query on.
+  void SetSize(Vector3 size) { size_ = size; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  Vector3 center_{};
+  Vector3 size_{1, 1, 1};
+  Handle<PhysicsWorld> world_;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(RigidBody);
+TF_REGISTER_COMPONENT(BoxCollider);
+
+void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
+  t.Field("mass", &RigidBody::mass_);
+  t.Field("isKinematic", &RigidBody::isKinematic_);
+  t.Field("useGravity", &RigidBody::useGravity_);
+  t.Operation("SetKinematic", &RigidBody::SetKinematic);
+  t.Operation("SetUseGravity", &RigidBody::SetUseGravity);
+  t.Operation("AddForce", static_cast<void (RigidBody::*)(Vector3)>(&RigidBody::AddForce));
+}
+
+void RigidBody::SetMass(float mass) { mass_ = mass; }
+
+void RigidBody::SetKinematic(bool kinematic) {
+  if (kinematic == isKinematic_) return;
+  isKinematic_ = kinematic;
+  // A body that stops or starts being driven by its transform starts at rest.
+  velocity_ = {};
+  angularVelocity_ = {};
+}
+
+void RigidBody::SetUseGravity(bool use) { useGravity_ = use; }
+
+void RigidBody::AddForce(Vector3 force) { AddForce(force, ForceMode::Impulse); }
+
+void RigidBody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic_) return;
+  const float mass = mass_ > 0 ? mass_ : 1e-4f;
+  velocity_ += mode == ForceMode::Impulse ? force / mass : force;
+}
+
+void RigidBody::OnCreate() {
+  PhysicsWorld& world = PhysicsWorld::Of(GetEngine());
+  world_ = Handle<PhysicsWorld>(&world);
+  world.AddBody(*this);
+}
+
+void RigidBody::OnDestroy() {
+  if (PhysicsWorld* world = world_.Get()) world->RemoveBody(*this);
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+  t.Field("center", &BoxCollider::center_);
+  t.Field("size", &BoxCollider::size_);
+  t.Operation("SetSize", &BoxCollider::SetSize);
+}
+
+void BoxCollider::OnCreate() {
+  PhysicsWorld& world = PhysicsWorld::Of(GetEngine());
+  world_ = Handle<PhysicsWorld>(&world);
+  world.AddCollider(*this);
+}
+
+void BoxCollider::OnDestroy() {
+  if (PhysicsWorld* world = world_.Get()) world->RemoveCollider(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/Engine.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+class BoxCollider;
+class RigidBody;
+class SceneObject;
+struct Collision;
+
+// The engine's physics: bodies made of an object's rigid body and box colliders, stepped in
+// fixed steps of game time (so a time scale of 0 freezes it), with collision-enter calls after
+// each step and raycasts against where the colliders' transforms are now. Deterministic: the same
+// calls in the same order give the same motion.
+class PhysicsWorld : public FrameSystem, public Tracked {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The engine's world; throws when the engine runs without physics.
+  static PhysicsWorld& Of(Engine& engine);
+
+  void Step(float deltaTime) override;
+
+  Vector3 Gravity() const { return gravity_; }
+  void SetGravity(Vector3 gravity) { gravity_ = gravity; }
+
+  // The nearest collider along the ray within maxDistance, skipping objects on the
+  // IgnoreRaycast layer.
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e6f);
+
+  // Called by the components as they come and go.
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  void AddCollider(BoxCollider& collider);
+  void RemoveCollider(BoxCollider& collider);
+
+ private:
+  struct Impl;
+  void FixedStep();
+  // Collision-enter calls to the enabled components of one side.
+  static void DeliverTo(SceneObject& to, const Collision& collision);
+
+  std::unique_ptr<Impl> impl_;
+  Vector3 gravity_{0, -9.81f, 0};
+  float accumulated_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/services/Adjust.h"
+
+#include "platform/services/AdjustComponent.h"
+#include "platform/services/ServiceTrace.h"
+
+namespace platform::services {
+
+TF_REGISTER_TYPE(AdjustComponent, "AdjustComponent", Component);
+
+namespace {
+const char* LogLevelName(AdjustLogLevel level) {
+  switch (level) {
+    case AdjustLogLevel::Verbose:
+      return "verbose";
+    case AdjustLogLevel::Debug:
+      return "debug";
+    case AdjustLogLevel::Info:
+      return "info";
+    case AdjustLogLevel::Warn:
+      return "warn";
+    case AdjustLogLevel::Error:
+      return "error";
+    case AdjustLogLevel::Suppress:
+      return "suppress";
+  }
+  return "info";
+}
+}  // namespace
+
+const char* AdjustEnvironmentName(AdjustEnvironment environment) {
+  return environment == AdjustEnvironment::Production ? "Production" : "Sandbox";
+}
+
+void Adjust::Start(const AdjustConfig& config) {
+  // The app token stays out of the trace: it only says whether one was given.
+  TraceCall("Adjust", "Start",
+            {{"appToken", config.AppToken().empty() ? "" : "(hidden)"},
+             {"environment", AdjustEnvironmentName(config.Environment())},
+             {"allowSuppressLogLevel", config.AllowSuppressLogLevel()},
+             {"logLevel", LogLevelName(config.LogLevel())},
+             {"sendInBackground", config.SendInBackground()}});
+  started_ = true;
+  environment_ = config.Environment();
+  appToken_ = config.AppToken();
+}
+
+void Adjust::TrackEvent(const AdjustEvent& event) {
+  nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : event.CallbackParameters()) parameters[key] = value;
+  TraceCall("Adjust", "TrackEvent",
+            {{"eventToken", event.EventToken()}, {"callbackParameters", parameters}});
+}
+
+void Adjust::ResetForTesting() {
+  started_ = false;
+  environment_ = AdjustEnvironment::Sandbox;
+  appToken_.clear();
+}
+
+}  // namespace platform::services

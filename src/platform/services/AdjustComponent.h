@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+
+namespace platform::services {
+
+// The attribution SDK's own component, which it needs on a scene object of the game.
+class AdjustComponent : public Component {
+ public:
+  static void Describe(TypeBuilder<AdjustComponent>&) {}
+};
+
+}  // namespace platform::services

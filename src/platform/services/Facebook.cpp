@@ -1,0 +1,43 @@
+#include "platform/services/Facebook.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/services/ServiceTrace.h"
+
+namespace platform::services {
+
+bool Facebook::IsInitialized() {
+  TraceCall("Facebook", "IsInitialized");
+  return initialized_;
+}
+
+void Facebook::Init(std::function<void()> onInitComplete) {
+  TraceCall("Facebook", "Init");
+  Engine* engine = Engine::Running();
+  if (!engine) throw std::logic_error("Facebook: no engine is running to complete the initialisation");
+  const int generation = generation_;
+  engine->Schedule(ServiceSeconds("facebookInitDelay", 0.25f),
+                   [generation, done = std::move(onInitComplete)] {
+                     if (generation != generation_) return;
+                     initialized_ = true;
+                     if (done) done();
+                   });
+}
+
+void Facebook::ActivateApp() { TraceCall("Facebook", "ActivateApp"); }
+
+void Facebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
+                           const nlohmann::ordered_json& parameters) {
+  nlohmann::ordered_json args = {{"logEvent", logEvent}};
+  if (valueToSum) args["valueToSum"] = *valueToSum;
+  if (!parameters.is_null()) args["parameters"] = parameters;
+  TraceCall("Facebook", "LogAppEvent", args);
+}
+
+void Facebook::ResetForTesting() {
+  initialized_ = false;
+  ++generation_;
+}
+
+}  // namespace platform::services

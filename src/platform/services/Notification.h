@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace platform::services {
+
+// A class-level notification of an outside service: handlers are added and removed while the
+// program runs and are called in the order they were added. A handler added or removed while a
+// raise is under way takes effect from the next raise, because each raise works on a copy.
+template <class... Args>
+class Notification {
+ public:
+  using Handler = std::function<void(Args...)>;
+  // Names one added handler, so it can remove itself.
+  using Token = std::uint64_t;
+
+  Token Add(Handler handler) {
+    const Token token = ++lastToken_;
+    handlers_.emplace_back(token, std::move(handler));
+    return token;
+  }
+  void Remove(Token token) {
+    std::erase_if(handlers_, [token](const auto& entry) { return entry.first == token; });
+  }
+  bool HasHandlers() const { return !handlers_.empty(); }
+  std::size_t HandlerCount() const { return handlers_.size(); }
+  void Clear() { handlers_.clear(); }
+
+  void Raise(Args... args) const {
+    const auto copy = handlers_;
+    for (const auto& entry : copy) entry.second(args...);
+  }
+
+ private:
+  std::vector<std::pair<Token, Handler>> handlers_;
+  Token lastToken_ = 0;
+};
+
+}  // namespace platform::services

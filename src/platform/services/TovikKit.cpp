@@ -1,0 +1,68 @@
+#include "platform/services/TovikKit.h"
+
+#include "platform/Engine.h"
+#include "platform/Startup.h"
+#include "platform/services/ServiceTrace.h"
+
+namespace platform::services {
+
+TF_STARTUP_HOOK(TovikKit::Boot);
+
+Notification<>& TovikKit::OnInitialized() {
+  static Notification<> notification;
+  return notification;
+}
+
+Notification<const TovikGameEvent&>& TovikKit::OnGameEvent() {
+  static Notification<const TovikGameEvent&> notification;
+  return notification;
+}
+
+Notification<const TovikGameEvent&>& TovikKit::OnUaEvent() {
+  static Notification<const TovikGameEvent&> notification;
+  return notification;
+}
+
+void TovikKit::Boot() {
+  Engine* engine = Engine::Running();
+  if (!engine) return;
+  engine->Schedule(ServiceSeconds("publisherInitDelay", 0), &TovikKit::ReportInitialized);
+}
+
+void TovikKit::ReportInitialized() {
+  initialized_ = true;
+  OnInitialized().Raise();
+}
+
+void TovikKit::LogLevelEvent(const char* call, const char* eventName,
+                             const nlohmann::ordered_json& level,
+                             const nlohmann::ordered_json& score) {
+  nlohmann::ordered_json args = {{"level", level}};
+  if (!score.is_null()) args["score"] = score;
+  TraceCall("TovikKit", call, args);
+  OnGameEvent().Raise(TovikGameEvent{eventName, args});
+}
+
+void TovikKit::LevelStarted(const nlohmann::ordered_json& level,
+                            const nlohmann::ordered_json& score) {
+  LogLevelEvent("LevelStarted", "level_started", level, score);
+}
+
+void TovikKit::LevelFailed(const nlohmann::ordered_json& level,
+                           const nlohmann::ordered_json& score) {
+  LogLevelEvent("LevelFailed", "level_failed", level, score);
+}
+
+void TovikKit::LevelComplete(const nlohmann::ordered_json& level,
+                             const nlohmann::ordered_json& score) {
+  LogLevelEvent("LevelComplete", "level_completed", level, score);
+}
+
+void TovikKit::ResetForTesting() {
+  initialized_ = false;
+  OnInitialized().Clear();
+  OnGameEvent().Clear();
+  OnUaEvent().Clear();
+}
+
+}  // namespace platform::services

@@ -1,0 +1,93 @@
+#include "startup/InitializeAdjust.h"
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/RuntimePlatform.h"
+#include "platform/SceneObject.h"
+#include "platform/services/Adjust.h"
+#include "platform/services/AdjustComponent.h"
+#include "platform/services/TovikKit.h"
+
+namespace Quorvel::SdkSeparator::TovikKitSteps {
+
+TF_REGISTER_TYPE(InitializeAdjust, "InitializeAdjust", Asset);
+
+using platform::services::AdjustEnvironment;
+
+namespace {
+const char* PlatformName(platform::RuntimePlatform p) {
+  switch (p) {
+    case platform::RuntimePlatform::Android:
+      return "Android";
+    case platform::RuntimePlatform::IOS:
+      return "IOS";
+    case platform::RuntimePlatform::Other:
+      return "Other";
+  }
+  return "Other";
+}
+}  // namespace
+
+void InitializeAdjust::Describe(platform::TypeBuilder<InitializeAdjust>& t) {
+  t.Field("androidToken", &InitializeAdjust::androidToken);
+  t.Field("iosToken", &InitializeAdjust::iosToken);
+  t.Field("environment", &InitializeAdjust::environment);
+}
+
+void InitializeAdjust::ResetForTesting() {
+  initialized = false;
+  currentEnvironment = AdjustEnvironment::Sandbox;
+}
+
+void InitializeAdjust::Execute() {
+  const platform::Handle<InitializeAdjust> self(this);
+  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self] {
+    if (auto* step = self.Get()) step->Initialize();
+  });
+}
+
+AdjustEnvironment InitializeAdjust::ToAdjEnvironment(Environment value) {
+  return value == Environment::Production ? AdjustEnvironment::Production
+                                          : AdjustEnvironment::Sandbox;
+}
+
+void InitializeAdjust::Initialize() {
+  platform::services::TovikKit::OnInitialized().Remove(_initializedToken);
+  if (initialized) return;
+  adjEnvironment = ToAdjEnvironment(environment);
+  currentEnvironment = adjEnvironment;
+  switch (platform::Runtime::Platform()) {
+    case platform::RuntimePlatform::Android:
+      InitAdjust(androidToken);
+      break;
+    case platform::RuntimePlatform::IOS:
+      InitAdjust(iosToken);
+      break;
+    case platform::RuntimePlatform::Other:
+      platform::Log::Info(std::string("InitializeAdjust: Preventing initializing adjust on current platform: ") +
+                          PlatformName(platform::Runtime::Platform()));
+      break;
+  }
+  initialized = true;
+}
+
+void InitializeAdjust::InitAdjust(const std::string& adjustAppToken) {
+  platform::Log::Info(std::string("AdjustInterface: Initializing Adjust with ") +
+                      platform::services::AdjustEnvironmentName(adjEnvironment) +
+                      " environment");
+  if (adjustAppToken.empty()) {
+    platform::Log::Error("Initialize Adjust: AppToken is empty, skipping initialization");
+    return;
+  }
+  platform::services::AdjustConfig config(adjustAppToken, adjEnvironment, true);
+  config.SetLogLevel(platform::services::AdjustLogLevel::Info);
+  config.SetSendInBackground(true);
+  platform::Engine* engine = platform::Engine::Running();
+  if (!engine) throw std::logic_error("InitializeAdjust: no engine is running to hold Adjust's object");
+  engine->CreateObject("Adjust").AddComponent<platform::services::AdjustComponent>();
+  platform::services::Adjust::Start(config);
+}
+
+}  // namespace Quorvel::SdkSeparator::TovikKitSteps

@@ -1,0 +1,53 @@
+#include "startup/InitializeFacebook.h"
+
+#include "platform/Log.h"
+#include "platform/services/Facebook.h"
+#include "platform/services/TovikKit.h"
+
+namespace Quorvel::SdkSeparator::TovikKitSteps {
+
+TF_REGISTER_TYPE(InitializeFacebook, "InitializeFacebook", Asset);
+
+using platform::services::Facebook;
+using platform::services::Notification;
+
+Notification<>& InitializeFacebook::OnInitializeStarted() {
+  static Notification<> notification;
+  return notification;
+}
+
+Notification<>& InitializeFacebook::OnInitialized() {
+  static Notification<> notification;
+  return notification;
+}
+
+void InitializeFacebook::ResetForTesting() {
+  isInitialized = false;
+  OnInitializeStarted().Clear();
+  OnInitialized().Clear();
+}
+
+void InitializeFacebook::Execute() {
+  isInitialized = false;
+  const platform::Handle<InitializeFacebook> self(this);
+  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self] {
+    if (auto* step = self.Get()) step->InitFacebook();
+  });
+}
+
+void InitializeFacebook::InitFacebook() {
+  platform::services::TovikKit::OnInitialized().Remove(_initializedToken);
+  if (Facebook::IsInitialized()) return;
+  platform::Log::Info("FB initialization started");
+  Facebook::Init(&InitializeFacebook::FBInitialized);
+  if (OnInitializeStarted().HasHandlers()) OnInitializeStarted().Raise();
+}
+
+void InitializeFacebook::FBInitialized() {
+  platform::Log::Info("FB initialization complete");
+  Facebook::ActivateApp();
+  isInitialized = true;
+  if (OnInitialized().HasHandlers()) OnInitialized().Raise();
+}
+
+}  // namespace Quorvel::SdkSeparator::TovikKitSteps

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Quorvel::SdkSeparator {
+
+// The start-up hook: runs the "SdkInitializer" resource's steps before the first scene loads.
+class InitializeSDK {
+ public:
+  InitializeSDK() = delete;
+
+  static constexpr const char* initializerPath = "SdkInitializer";
+
+  // Without the resource the game runs without its outside services, silently.
+  static void Initialize();
+};
+
+}  // namespace Quorvel::SdkSeparator

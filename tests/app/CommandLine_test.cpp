@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using app::CommandLine;
+using platform::RuntimePlatform;
+
+namespace {
+
+struct GoodCase {
+  std::vector<std::string> args;
+  std::function<bool(const CommandLine&)> holds;
+  const char* what;
+};
+
+TEST(CommandLine, ReadsEveryFlag) {
+  const GoodCase cases[] = {
+      {{},
+       [](const CommandLine& c) { return !c.headless && !c.frames && !c.trace && !c.autoplay; },
+       "nothing: a window, no frame limit"},
+      {{},
+       [](const CommandLine& c) { return c.dt == 1.0f / 60.0f && c.seed == 1; },
+       "default dt 1/60 and seed 1"},
+      {{},
+       [](const CommandLine& c) { return c.platform == RuntimePlatform::Other; },
+       "platform defaults to other"},
+      {{"--data", "my data"},
+       [](const CommandLine& c) { return c.dataDir == "my data"; },
+       "--data"},
+      {{"--save-dir", "/tmp/s"},
+       [](const CommandLine& c) { return c.saveDir == "/tmp/s"; },
+       "--save-dir"},
+      {{"--headless"}, [](const CommandLine& c) { return c.headless; }, "--headless"},
+      {{"--frames", "0"}, [](const CommandLine& c) { return c.frames == 0L; }, "--frames 0"},
+      {{"--frames", "120"}, [](const CommandLine& c) { return c.frames == 120L; }, "--frames"},
+      {{"--dt", "0.5"}, [](const CommandLine& c) { return c.dt == 0.5f; }, "--dt"},
+      {{"--scene", "Sandbox1"},
+       [](const CommandLine& c) { return c.scene == "Sandbox1"; },
+       "--scene"},
+      {{"--input", "in.txt"},
+       [](const CommandLine& c) { return c.inputFile == "in.txt"; },
+       "--input"},
+      {{"--trace", "--autoplay"},
+       [](const CommandLine& c) { return c.trace && c.autoplay; },
+       "--trace --autoplay"},
+      {{"--seed", "18446744073709551615"},
+       [](const CommandLine& c) { return c.seed == 18446744073709551615ull; },
+       "--seed, 64 bits"},
+      {{"--platform", "android"},
+       [](const CommandLine& c) { return c.platform == RuntimePlatform::Android; },
+       "android"},
+      {{"--platform", "ios"},
+       [](const CommandLine& c) { return c.platform == RuntimePlatform::IOS; },
+       "ios"},
+      {{"--screenshot", "shots/a@b.png@30"},
+       [](const CommandLine& c) {
+         return c.screenshotFile == "shots/a@b.png" && c.screenshotFrame == 30;
+       },
+       "--screenshot splits at the last @"},
+      {{"--frames", "3", "--frames", "4"},
+       [](const CommandLine& c) { return c.frames == 4L; },
+       "a later flag wins"},
+  };
+  for (const GoodCase& c : cases) EXPECT_TRUE(c.holds(CommandLine::Parse(c.args))) << c.what;
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingTheFlag) {
+  const BadCase cases[] = {
+      {{"--frames"}, "--frames expects a value"},
+      {{"--frames", "ten"}, "--frames expects a number, got \"ten\""},
+      {{"--frames", "5x"}, "--frames expects a number, got \"5x\""},
+      {{"--frames", "-1"}, "--frames expects a count of 0 or more"},
+      {{"--dt", "0"}, "--dt expects a positive number of seconds"},
+      {{"--dt", "-0.1"}, "--dt expects a positive number of seconds"},
+      {{"--seed", "-3"}, "--seed expects a number, got \"-3\""},
+      {{"--platform", "pc"}, "--platform expects android, ios or other, got \"pc\""},
+      {{"--screenshot", "shot.png"}, "--screenshot expects FILE@FRAME, got \"shot.png\""},
+      {{"--screenshot", "shot.png@x"}, "--screenshot expects a number, got \"x\""},
+      {{"--data"}, "--data expects a value"},
+      {{"--fast"}, "unknown option \"--fast\""},
+      {{"scene"}, "unknown option \"scene\""},
+  };
+  for (const BadCase& c : cases) {
+    try {
+      CommandLine::Parse(c.args);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using app::InputEvent;
+using app::InputScript;
+using Kind = platform::PointerEvent::Kind;
+
+namespace {
+
+TEST(InputScript, ReadsEventsWithTheirDefaultsAndSkipsCommentsAndBlankLines) {
+  const InputScript script = InputScript::Parse(
+      "# a tap, a second finger, a focus round trip\n"
+      "\n"
+      "2 down\n"
+      "2 down 0.25 0.75 3   # second finger\n"
+      "4 up 0.1 0.2\n"
+      "4 up 0.9 0.9 3\n"
+      "5 focus lost\n"
+      "6 focus gained\n"
+      "9 quit\n",
+      "taps.txt");
+  const auto& e = script.Events();
+  ASSERT_EQ(e.size(), 7u);
+  EXPECT_EQ(e[0].frame, 2);
+  EXPECT_EQ(e[0].kind, InputEvent::Kind::Pointer);
+  EXPECT_EQ(e[0].pointer.kind, Kind::Down);
+  EXPECT_EQ(e[0].pointer.x, 0.5f);
+  EXPECT_EQ(e[0].pointer.y, 0.5f);
+  EXPECT_EQ(e[0].pointer.pointer, 0);
+  EXPECT_EQ(e[1].pointer.x, 0.25f);
+  EXPECT_EQ(e[1].pointer.y, 0.75f);
+  EXPECT_EQ(e[1].pointer.pointer, 3);
+  EXPECT_EQ(e[2].pointer.kind, Kind::Up);
+  EXPECT_EQ(e[2].pointer.pointer, 0);
+  EXPECT_EQ(e[3].pointer.pointer, 3);
+  EXPECT_EQ(e[4].kind, InputEvent::Kind::Focus);
+  EXPECT_FALSE(e[4].focused);
+  EXPECT_TRUE(e[5].focused);
+  EXPECT_EQ(e[6].kind, InputEvent::Kind::Quit);
+  EXPECT_EQ(e[6].frame, 9);
+}
+
+TEST(InputScript, PointerMayGoDownAgainAfterItsUp) {
+  EXPECT_EQ(InputScript::Parse("1 down\n2 up\n3 down\n4 up\n", "f").Events().size(), 4u);
+}
+
+struct BadLine {
+  std::string text;
+  const char* message;
+};
+
+TEST(InputScript, BadLinesNameTheFileAndLine) {
+  const BadLine cases[] = {
+      {"1 down\n1 down\n", "f.txt:2: pointer 0 is already down"},
+      {"1 up 0.5 0.5 2\n", "f.txt:1: pointer 2 is not down"},
+      {"0 down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"0\""},
+      {"1.5 down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"1.5\""},
+      {"3\n", "f.txt:1: a frame number needs an event: down, up, focus or quit"},
+      {"3 down 0.5\n", "f.txt:1: down takes nothing, or x y, or x y pointer"},
+      {"3 down a b\n", "f.txt:1: x and y are screen fractions and pointer a small whole number"},
+      {"3 down 0.5 0.5 40\n", "f.txt:1: pointer must be 0 to 31"},
+      {"3 focus away\n", "f.txt:1: focus takes lost or gained"},
+      {"3 quit now\n", "f.txt:1: quit takes nothing"},
+      {"3 tap\n", "f.txt:1: unknown event \"tap\" (expected down, up, focus or quit)"},
+      {"4 quit\n3 quit\n", "f.txt:2: frames must not go backwards"},
+  };
+  for (const BadLine& c : cases) {
+    try {
+      InputScript::Parse(c.text, "f.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(InputScript, MissingFileIsABadInput) {
+  EXPECT_THROW(InputScript::Load("/nonexistent/input.txt"), std::invalid_argument);
+}
+
+}  // namespace

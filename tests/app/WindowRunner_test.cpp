@@ -1,0 +1,162 @@
+#include "app/WindowRunner.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using platform::DisplayEvent;
+using testsupport::DataDir;
+using testsupport::Lines;
+using testsupport::TestEngine;
+
+// A window whose events are scripted poll by poll and which counts what the loop asks of it.
+class FakeDisplay : public platform::Display {
+ public:
+  std::vector<std::vector<DisplayEvent>> polls;
+  int width = 540, height = 960;
+  int draws = 0, presents = 0;
+  std::string screenshot;
+
+  std::vector<DisplayEvent> PollEvents() override {
+    const std::size_t i = polled_++;
+    return i < polls.size() ? polls[i] : std::vector<DisplayEvent>{};
+  }
+  int PixelWidth() const override { return width; }
+  int PixelHeight() const override { return height; }
+  void Draw(const platform::Engine&) override { ++draws; }
+  void SaveScreenshot(const std::string& file) override { screenshot = file; }
+  void Present() override { ++presents; }
+  double Now() const override { return static_cast<double>(draws) / 60.0; }
+  std::size_t LiveGpuObjects() const override { return 7; }
+
+ private:
+  std::size_t polled_ = 0;
+};
+
+DisplayEvent Pointer(platform::PointerEvent::Kind kind, float x, float y) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Pointer;
+  e.pointer = {kind, x, y, 0};
+  return e;
+}
+DisplayEvent Focus(bool focused) {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Focus;
+  e.focused = focused;
+  return e;
+}
+DisplayEvent Close() {
+  DisplayEvent e;
+  e.kind = DisplayEvent::Kind::Close;
+  return e;
+}
+
+// A button filling the right half of the screen, and nothing on the left.
+DataDir HalfScreenButton() {
+  DataDir d;
+  d.Game(R"({"boot": "Boot"})");
+  d.Scene("Boot", R"([{"name": "Right", "components": [
+      {"type": "UIRect", "anchorMin": [0.5, 0]},
+      {"type": "TestPointerProbe", "label": "R", "logFrames": false}]}])");
+  return d;
+}
+
+struct RunResult {
+  long frame = 0;
+  int code = -1;
+  std::string err;
+};
+
+RunResult RunWindow(TestEngine& engine, FakeDisplay& display, app::WindowRunSettings settings,
+                    const std::vector<app::InputEvent>& script = {}) {
+  settings.fixedDt = 1.0f / 60.0f;
+  std::ostringstream err;
+  RunResult run;
+  run.code =
+      app::WindowRunner(display, settings).Run(engine.Get(), script, nullptr, run.frame, err);
+  run.err = err.str();
+  return run;
+}
+
+TEST(WindowRunner, MouseAndFocusBecomeEngineInputAndClosingEndsTheRun) {
+  TestEngine engine(HalfScreenButton());
+  FakeDisplay display;
+  using Kind = platform::PointerEvent::Kind;
+  display.polls = {{Pointer(Kind::Down, 0.25f, 0.5f), Pointer(Kind::Up, 0.25f, 0.5f)},
+                   {Pointer(Kind::Down, 0.75f, 0.5f)},
+                   {Pointer(Kind::Up, 0.75f, 0.5f), Focus(false)},
+                   {Focus(true)},
+                   {Close()}};
+  const RunResult run = RunWindow(engine, display, {});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.frame, 4);
+  EXPECT_EQ(display.draws, 4);
+  EXPECT_EQ(display.presents, 4);
+  EXPECT_EQ(engine.Logs(), (Lines{"0 R create", "0 R enable", "1 R first", "2 R down 0", "3 R up 0",
+                                  "3 R focus lost", "4 R focus gained"}));
+}
+
+TEST(WindowRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
+  struct Case {
+    long screenshotFrame;
+    long frames, draws, presents;
+  };
+  for (const Case c : {Case{0, 0, 1, 0}, Case{3, 3, 3, 2}}) {
+    TestEngine engine(HalfScreenButton());
+    FakeDisplay display;
+    app::WindowRunSettings settings;
+    settings.screenshotFile = "shot.png";
+    settings.screenshotFrame = c.screenshotFrame;
+    const RunResult run = RunWindow(engine, display, settings);
+    SCOPED_TRACE("screenshot at frame " + std::to_string(c.screenshotFrame));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(display.screenshot, "shot.png");
+    EXPECT_EQ(run.frame, c.frames);
+    EXPECT_EQ(display.draws, c.draws);
+    EXPECT_EQ(display.presents, c.presents);
+  }
+}
+
+TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) {
+  TestEngine engine(HalfScreenButton());
+  FakeDisplay display;
+  app::InputEvent quit;
+  quit.frame = 2;
+  quit.kind = app::InputEvent::Kind::Quit;
+  const RunResult quitting = RunWindow(engine, display, {}, {quit});
+  EXPECT_EQ(quitting.frame, 2);
+  EXPECT_EQ(quitting.err, "");
+
+  app::WindowRunSettings limited;
+  limited.frames = 5;
+  limited.frameTimeReport = true;
+  const RunResult measured = RunWindow(engine, display, limited);
+  EXPECT_EQ(measured.frame, 5);
+  EXPECT_NE(measured.err.find("ms average over 5 frames"), std::string::npos) << measured.err;
+  EXPECT_NE(measured.err.find("GL objects 7 at start, 7 at end"), std::string::npos)
+      << measured.err;
+}
+
+TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
+  struct Case {
+    int width, height;
+    float screenWidth;
+  };
+  for (const Case c : {Case{540, 960, 540}, Case{1080, 1920, 540}, Case{960, 960, 960}}) {
+    TestEngine engine(HalfScreenButton());
+    FakeDisplay display;
+    display.width = c.width;
+    display.height = c.height;
+    app::WindowRunSettings settings;
+    settings.frames = 1;
+    RunWindow(engine, display, settings);
+    EXPECT_EQ(engine->Settings().screenWidth, c.screenWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(engine->Settings().screenHeight, 960);
+  }
+}
+
+}  // namespace

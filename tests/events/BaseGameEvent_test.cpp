@@ -1,0 +1,192 @@
+#include "events/BaseGameEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "events/GameEvents.h"
+#include "events/VoidEvent.h"
+
+using Quorvel::Event::IGameEventListener;
+
+namespace {
+
+// A listener that writes its name into the shared call log, then runs its response, if any.
+class Probe : public IGameEventListener<int> {
+ public:
+  Probe(std::string name, std::string& calls) : name_(std::move(name)), calls_(calls) {}
+  void OnEventRaised(int item) override {
+    calls_ += name_;
+    if (item != 0) calls_ += std::to_string(item);
+    if (response) response();
+  }
+  std::function<void()> response;
+
+ private:
+  std::string name_;
+  std::string& calls_;
+};
+
+// A channel with listeners A, B, C and D; registered in that order, a raise calls D, C, B, A.
+struct Board {
+  void RegisterAll() {
+    for (Probe* p : {&a, &b, &c, &d}) channel.RegisterListener(p);
+  }
+  std::string Raise(int item = 0) {
+    calls.clear();
+    channel.Raise(item);
+    return calls;
+  }
+
+  IntEvent channel;
+  std::string calls;
+  Probe a{"A", calls}, b{"B", calls}, c{"C", calls}, d{"D", calls};
+};
+
+class ChannelTest : public ::testing::Test, protected Board {};
+
+TEST_F(ChannelTest, RaiseCallsTheLastRegisteredFirst) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  channel.RegisterListener(&c);
+  EXPECT_EQ(Raise(), "CBA");
+}
+
+TEST_F(ChannelTest, RaiseHandsEveryListenerThePayload) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  EXPECT_EQ(Raise(7), "B7A7");
+}
+
+TEST_F(ChannelTest, RegisteringTwiceKeepsOneEntryCalledOnce) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  channel.RegisterListener(&a);
+  EXPECT_EQ(channel.ListenerCount(), 2u);
+  EXPECT_EQ(Raise(), "BA") << "the second registration neither moves nor repeats A";
+}
+
+TEST_F(ChannelTest, UnregisteringAnAbsentListenerChangesNothing) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  channel.UnregisterListener(&c);
+  EXPECT_EQ(channel.ListenerCount(), 2u);
+  EXPECT_EQ(Raise(), "BA");
+}
+
+TEST_F(ChannelTest, RaiseWithoutListenersDoesNothing) {
+  Quorvel::Event::VoidEvent empty;
+  EXPECT_NO_THROW(empty.Raise());
+  EXPECT_EQ(empty.ListenerCount(), 0u);
+}
+
+TEST_F(ChannelTest, ResponseUnregisteringItsOwnListenerStillReachesTheEarlierOnes) {
+  RegisterAll();
+  c.response = [&] { channel.UnregisterListener(&c); };
+  EXPECT_EQ(Raise(), "DCBA");
+  EXPECT_EQ(Raise(), "DBA");
+  EXPECT_EQ(channel.ListenerCount(), 3u);
+}
+
+TEST_F(ChannelTest, ListenerRegisteredDuringARaiseIsCalledFromTheNextOne) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  b.response = [&] {
+    b.response = nullptr;
+    channel.RegisterListener(&c);
+  };
+  EXPECT_EQ(Raise(), "BA");
+  EXPECT_EQ(Raise(), "CBA");
+}
+
+TEST_F(ChannelTest, ResponseRaisingTheSameChannelRunsTheInnerRaiseToTheEndFirst) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  channel.RegisterListener(&c);
+  b.response = [&] {
+    b.response = nullptr;  // once, or it would never end
+    channel.Raise(2);
+  };
+  channel.Raise(0);
+  EXPECT_EQ(calls,
+            "CB"
+            "C2B2A2"
+            "A");
+}
+
+// A response that unregisters listeners other than its own: no entry still to be called is lost
+// or repeated, and the list is whole again after the raise.
+struct RemovalCase {
+  const char* what;
+  std::function<void(Board&)> arrange;  // sets C's response
+  const char* during;                   // calls of the raise that does it
+  const char* after;                    // calls of the next raise
+  std::size_t count;                    // listeners left
+};
+
+TEST(Channel, ResponseUnregisteringOtherListenersLosesNoOtherEntry) {
+  const RemovalCase cases[] = {
+      {"one still to be called",
+       [](Board& t) { t.c.response = [&t] { t.channel.UnregisterListener(&t.b); }; }, "DCA", "DCA",
+       3},
+      {"one already called",
+       [](Board& t) { t.c.response = [&t] { t.channel.UnregisterListener(&t.d); }; }, "DCBA", "CBA",
+       3},
+      {"the first registered, called last",
+       [](Board& t) { t.c.response = [&t] { t.channel.UnregisterListener(&t.a); }; }, "DCB", "DCB",
+       3},
+      {"every other one",
+       [](Board& t) {
+         t.c.response = [&t] {
+           for (Probe* p : {&t.a, &t.b, &t.d}) t.channel.UnregisterListener(p);
+         };
+       },
+       "DC", "C", 1},
+      {"itself and the next one",
+       [](Board& t) {
+         t.c.response = [&t] {
+           t.channel.UnregisterListener(&t.c);
+           t.channel.UnregisterListener(&t.b);
+         };
+       },
+       "DCA", "DA", 2},
+      {"one removed and registered again: it goes to the end",
+       [](Board& t) {
+         t.c.response = [&t] {
+           t.c.response = nullptr;
+           t.channel.UnregisterListener(&t.b);
+           t.channel.RegisterListener(&t.b);
+         };
+       },
+       "DCA", "BDCA", 4},
+      {"inside a nested raise",
+       [](Board& t) {
+         t.c.response = [&t] {
+           t.c.response = nullptr;
+           t.b.response = [&t] {
+             t.b.response = nullptr;
+             t.channel.UnregisterListener(&t.a);
+           };
+           t.channel.Raise(0);
+         };
+       },
+       "DC"
+       "DCB"
+       "B",
+       "DCB", 3},
+  };
+  for (const RemovalCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    Board t;
+    t.RegisterAll();
+    rc.arrange(t);
+    EXPECT_EQ(t.Raise(), rc.during);
+    t.c.response = nullptr;
+    EXPECT_EQ(t.Raise(), rc.after);
+    EXPECT_EQ(t.channel.ListenerCount(), rc.count);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "platform/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "support/TestSupport.h"
+
+using platform::Log;
+using testsupport::DataDir;
+using testsupport::Lines;
+using testsupport::TestEngine;
+
+namespace {
+
+std::vector<std::string> LinesOfFrame(const std::vector<std::string>& lines, long frame) {
+  std::vector<std::string> out;
+  const std::string prefix = std::to_string(frame) + " ";
+  for (const auto& line : lines)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// Logs its step when the engine steps it, to place physics among the frame's steps.
+class LoggingSystem : public platform::FrameSystem {
+ public:
+  void Step(float) override { Log::Info("system"); }
+};
+
+// Touches every step of the frame: a routine and a tween from its first frame, a spawn in
+// frame 1, a scene load and a destroy in frame 2.
+class FrameOrderDriver : public platform::Component {
+ protected:
+  void OnFirstFrame() override {
+    Log::Info("Driver first");
+    StartRoutine(Ticks());
+    GetEngine().Tweens().Value(
+        0, 1, 10, [](float) { Log::Info("Driver tween"); }, this);
+  }
+  void OnFrame() override {
+    Log::Info("Driver frame");
+    platform::Engine& engine = GetEngine();
+    if (engine.Frame() == 1) engine.Instantiate("Spawned", nullptr, {}, {});
+    if (engine.Frame() == 2) {
+      engine.LoadSceneAdditive("Extra");
+      engine.Destroy(*engine.ActiveScene()->FindPath("Doomed"));
+    }
+  }
+
+ private:
+  static platform::Routine Ticks() {
+    for (;;) {
+      co_await platform::NextFrame{};
+      Log::Info("Driver routine");
+    }
+  }
+};
+
+DataDir FrameOrderData() {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Doomed", "components": [{"type": "TestProbe", "label": "Doomed", "logFrames": false}]},
+      {"name": "Driver"}])")
+      .Scene("Extra",
+             R"([{"name": "Extra", "components": [{"type": "TestProbe", "label": "Extra"}]}])")
+      .Template("Spawned", R"({"name": "Spawned",
+          "components": [{"type": "TestProbe", "label": "Spawned", "logFrames": false}]})");
+  return data;
+}
+
+TEST(EngineFrame, RunsFirstFrameCallsPhysicsInputUpdatesRoutinesTweensSceneOpsThenDestroys) {
+  DataDir data = FrameOrderData();
+  TestEngine engine(data);
+  engine->AddSystem(std::make_unique<LoggingSystem>());
+  engine.Object("Driver").AddComponent<FrameOrderDriver>();
+  engine.RunFrames(1);
+  engine->QueueFocus(false);
+  engine.RunFrames(1);
+  const auto& lines = engine.Capture().Lines();
+  // The routine began to wait and the tween was made in frame 1: both first run in frame 2.
+  EXPECT_EQ(LinesOfFrame(lines, 1),
+            (Lines{"1 log Doomed first", "1 log Driver first", "1 log system", "1 log Driver frame",
+                   "1 spawn Spawned Spawned", "1 log Spawned create", "1 log Spawned enable"}));
+  EXPECT_EQ(
+      LinesOfFrame(lines, 2),
+      (Lines{"2 log Spawned first", "2 log system", "2 log Doomed focus lost",
+             "2 log Spawned focus lost", "2 log Driver frame", "2 log Driver routine",
+             "2 log Driver tween", "2 scene load Extra", "2 log Extra create", "2 log Extra enable",
+             "2 destroy Doomed", "2 log Doomed disable", "2 log Doomed destroy"}));
+  EXPECT_EQ(engine->FindScene("Boot")->FindPath("Doomed"), nullptr);
+}
+
+TEST(EngineFrame, FrameTimeIsRawTimeTimesTheGlobalTimeScale) {
+  DataDir data;
+  data.Scene("Boot", "[]");
+  TestEngine engine(data);
+  engine->SetTimeScale(0.5f);
+  engine.RunFrames(1, 0.25f);
+  EXPECT_EQ(engine->DeltaTime(), 0.125f);
+  engine->SetTimeScale(0);
+  engine.RunFrames(1, 0.25f);
+  EXPECT_EQ(engine->DeltaTime(), 0.0f);
+}
+
+TEST(EngineFrame, DisabledComponentGetsItsFirstFrameCallInTheFrameAfterItIsEnabled) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [
+      {"type": "TestProbe", "label": "A", "enabled": false, "logFrames": false}]}])");
+  TestEngine engine(data);
+  engine.RunFrames(2);
+  engine.Object("A").GetComponent<testsupport::TestProbe>()->SetEnabled(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.Logs(), (Lines{"0 A create", "2 A enable", "3 A first"}));
+}
+
+TEST(EngineFrame, DestroyWaitsForTheEndOfTheFrame) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "TestProbe", "label": "A",
+      "logFrames": false}], "children": [{"name": "B", "components": [
+      {"type": "TestProbe", "label": "B", "logFrames": false}]}]}])");
+  TestEngine engine(data);
+  engine.RunFrames(1);
+  engine->Destroy(engine.Object("A"));
+  engine->Destroy(engine.Object("A"));  // a second request is no second destruction
+  EXPECT_NE(engine->ActiveScene()->FindPath("A/B"), nullptr);
+  engine.RunFrames(1);
+  EXPECT_EQ(engine->ActiveScene()->FindPath("A"), nullptr);
+  EXPECT_EQ(engine->LiveObjectCount(), 0u);
+  EXPECT_EQ(engine.Errors(), (Lines{}));
+  EXPECT_EQ(LinesOfFrame(engine.Capture().Lines(), 2),
+            (Lines{"2 destroy A", "2 log B disable", "2 log B destroy", "2 log A disable",
+                   "2 log A destroy"}));
+}
+
+// ---- scene manager ----
+
+DataDir TwoScenes() {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "Root", "components": [{"type": "TestProbe", "label": "Boot",
+      "logFrames": false}]}])")
+      .Scene("Level", R"([{"name": "Root", "components": [{"type": "TestProbe", "label": "Level",
+      "logFrames": false}]}])");
+  return data;
+}
+
+TEST(EngineScenes, LoadByNameUnloadsEverySceneThenLoadsInTheSceneStep) {
+  DataDir data = TwoScenes();
+  TestEngine engine(data);
+  engine.RunFrames(1);
+  auto op = engine->LoadScene("Level");
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_NE(engine->FindScene("Boot"), nullptr);
+  engine.RunFrames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(op->DoneFrame(), 2);
+  EXPECT_EQ(engine->FindScene("Boot"), nullptr);
+  ASSERT_NE(engine->FindScene("Level"), nullptr);
+  EXPECT_EQ(engine->ActiveScene(), engine->FindScene("Level"));
+  EXPECT_EQ(LinesOfFrame(engine.Capture().Lines(), 2),
+            (Lines{"2 scene unload Boot", "2 log Boot disable", "2 log Boot destroy",
+                   "2 scene load Level", "2 log Level create", "2 log Level enable"}));
+}
+
+TEST(EngineScenes, AdditiveLoadKeepsTheActiveSceneAndUnloadRemovesOnlyItsScene) {
+  DataDir data = TwoScenes();
+  TestEngine engine(data);
+  engine->LoadSceneAdditive("Level");
+  engine.RunFrames(1);
+  EXPECT_EQ(engine->Scenes().size(), 2u);
+  EXPECT_EQ(engine->ActiveScene(), engine->FindScene("Boot"));
+  EXPECT_TRUE(engine->SetActiveScene(engine->FindScene("Level")));
+  EXPECT_EQ(engine->ActiveScene(), engine->FindScene("Level"));
+  EXPECT_FALSE(engine->SetActiveScene(nullptr));
+  engine->UnloadScene("Level");
+  engine.RunFrames(1);
+  EXPECT_EQ(engine->FindScene("Level"), nullptr);
+  EXPECT_EQ(engine->ActiveScene(), engine->FindScene("Boot"));
+}
+
+TEST(EngineScenes, OperationsOnUnknownOrUnloadedScenesAreErrorLinesNotFaults) {
+  DataDir data = TwoScenes();
+  TestEngine engine(data);
+  auto load = engine->LoadSceneAdditive("Nowhere");
+  auto unload = engine->UnloadScene("Level");
+  engine.RunFrames(1);
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_TRUE(unload->IsDone());
+  EXPECT_EQ(engine.Errors(),
+            (Lines{"1 SceneError: no scene named \"Nowhere\" in the data directory",
+                   "1 SceneError: cannot unload \"Level\": it is not loaded"}));
+}
+
+TEST(EngineScenes, InstantiatePutsTheTemplateUnderItsParentAtTheWorldPose) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "Holder", "position": [10, 0, 0], "scale": [2, 2, 2]}])")
+      .Template("Box", R"({"name": "Box", "position": [5, 5, 5],
+          "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
+  TestEngine engine(data);
+  platform::SceneObject& box = engine->Instantiate("Box", &engine.Object("Holder"), {1, 2, 3},
+                                                   platform::Quaternion::Euler({0, 90, 0}));
+  EXPECT_EQ(box.Path(), "Holder/Box");
+  EXPECT_EQ(box.GetTransform().Position(), (platform::Vector3{1, 2, 3}));
+  EXPECT_EQ(box.GetTransform().LocalPosition(), (platform::Vector3{-4.5f, 1, 1.5f}));
+  EXPECT_EQ(engine.Object("Holder/Box/Lid").Parent(), &box);
+  EXPECT_THROW(engine->Instantiate("Nope", nullptr, {}, {}), std::invalid_argument);
+}
+
+// ---- pointer routing ----
+
+DataDir PointerData() {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Back", "components": [{"type": "UIRect"},
+          {"type": "TestPointerProbe", "label": "Back", "logFrames": false}]},
+      {"name": "Panel", "components": [{"type": "UIRect", "anchorMax": [1, 0.5]},
+          {"type": "TestPointerProbe", "label": "Panel", "logFrames": false}],
+       "children": [{"name": "Caption", "components": [{"type": "UIRect"}, {"type": "Text"}]}]},
+      {"name": "Corner", "components": [{"type": "UIRect", "anchorMax": [0.5, 0.5]},
+          {"type": "TestPointerProbe", "label": "Corner", "logFrames": false, "enabled": false}]},
+      {"name": "Overlay", "active": false, "components": [{"type": "UIRect"},
+          {"type": "TestPointerProbe", "label": "Overlay", "logFrames": false}]}])");
+  return data;
+}
+
+using Kind = platform::PointerEvent::Kind;
+
+struct PointerCase {
+  const char* name;
+  std::vector<platform::PointerEvent> events;
+  std::vector<std::string> calls;
+};
+
+TEST(EnginePointer, RoutesToTheTopmostActiveElementThatTakesPointerEvents) {
+  const PointerCase cases[] = {
+      // Caption lies on top of Panel but takes no pointer events.
+      {"top half", {{Kind::Down, 0.5f, 0.25f, 0}}, {"1 Panel down 0"}},
+      {"bottom half", {{Kind::Down, 0.5f, 0.75f, 0}}, {"1 Back down 0"}},
+      // The disabled Corner is skipped, as is the inactive Overlay over everything.
+      {"disabled corner", {{Kind::Down, 0.25f, 0.25f, 0}}, {"1 Panel down 0"}},
+      {"up goes to the down's element",
+       {{Kind::Down, 0.5f, 0.25f, 0}, {Kind::Up, 0.5f, 0.9f, 0}},
+       {"1 Panel down 0", "1 Panel up 0"}},
+      {"several pointers",
+       {{Kind::Down, 0.5f, 0.25f, 0},
+        {Kind::Down, 0.5f, 0.75f, 1},
+        {Kind::Up, 0.5f, 0.25f, 1},
+        {Kind::Up, 0.5f, 0.75f, 0}},
+       {"1 Panel down 0", "1 Back down 1", "1 Back up 1", "1 Panel up 0"}},
+      {"up without a down reaches nobody", {{Kind::Up, 0.5f, 0.25f, 3}}, {}},
+  };
+  for (const PointerCase& c : cases) {
+    DataDir data = PointerData();
+    TestEngine engine(data);
+    for (const auto& e : c.events) engine->QueuePointer(e);
+    engine.RunFrames(1);
+    std::vector<std::string> calls;
+    for (const auto& line : engine.Logs())
+      if (line.find(" down ") != std::string::npos || line.find(" up ") != std::string::npos)
+        calls.push_back(line);
+    EXPECT_EQ(calls, c.calls) << c.name;
+  }
+}
+
+TEST(EnginePointer, ActivatedOverlayTakesTheDownAndItsUpEvenAfterItIsHidden) {
+  DataDir data = PointerData();
+  TestEngine engine(data);
+  engine.Object("Overlay").SetActive(true);
+  engine->QueuePointer({Kind::Down, 0.5f, 0.25f, 0});
+  engine.RunFrames(1);
+  engine->QueuePointer({Kind::Up, 0.5f, 0.25f, 0});
+  engine.RunFrames(1);
+  engine.Object("Overlay").SetActive(false);
+  engine->QueuePointer({Kind::Down, 0.5f, 0.25f, 0});
+  engine.RunFrames(1);
+  EXPECT_TRUE(testsupport::HasInOrder(engine.Capture().Lines("log"),
+                                      {"1 Overlay down 0", "2 Overlay up 0", "3 Panel down 0"}));
+}
+
+}  // namespace

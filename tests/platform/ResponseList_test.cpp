@@ -1,0 +1,47 @@
+#include "platform/ResponseList.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "support/TestSupport.h"
+
+using testsupport::DataDir;
+using testsupport::Lines;
+using testsupport::TestEngine;
+
+namespace {
+
+// A button whose list calls a probe on an object that is inactive in the file, so its
+// creation call has never run.
+DataDir SleeperData(const std::string& calls) {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Sleeper", "active": false, "components": [
+          {"type": "TestProbe", "label": "Sleeper", "logFrames": false}]},
+      {"name": "Press", "components": [{"type": "UIRect"}, {"type": "Button", "onClick": )" +
+                         calls + "}]}]");
+  return data;
+}
+
+TEST(ResponseList, CallsReachComponentsOfInactiveObjectsBeforeTheirCreation) {
+  DataDir data = SleeperData(R"([
+      {"object": "Sleeper", "component": "TestProbe", "call": "Poke"},
+      {"object": "Sleeper", "call": "PokeWith", "arg": 3},
+      {"object": "Sleeper", "call": "SetActive", "arg": true}])");
+  TestEngine engine(data);
+  engine.Object("Press").GetComponent<platform::Button>()->Click();
+  EXPECT_EQ(engine.Logs(),
+            (Lines{"0 Sleeper poke", "0 Sleeper poke 3", "0 Sleeper create", "0 Sleeper enable"}));
+}
+
+TEST(ResponseList, FailingCallFromAPointerIsOneErrorLineAndTheFrameGoesOn) {
+  DataDir data = SleeperData(R"([{"object": "Sleeper", "call": "Fail"}])");
+  TestEngine engine(data);
+  engine->QueuePointer({platform::PointerEvent::Kind::Down, 0.5f, 0.5f, 0});
+  engine->QueuePointer({platform::PointerEvent::Kind::Up, 0.5f, 0.5f, 0});
+  engine.RunFrames(2);
+  EXPECT_EQ(engine.Errors(), (Lines{"1 InvalidOperationError: Sleeper cannot do that"}));
+  EXPECT_EQ(engine->Frame(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
+#include "support/TestSupport.h"
+
+using platform::BoxCollider;
+using platform::PhysicsWorld;
+using platform::RigidBody;
+using platform::Vector3;
+using testsupport::DataDir;
+using testsupport::TestEngine;
+
+namespace {
+
+// Logs every collision-enter call it gets: "<object> touched <other> via <collider's object>".
+class ContactLogger : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<ContactLogger>&) {}
+
+ protected:
+  void OnCollision(const platform::Collision& c) override {
+    platform::Log::Info(Object().Name() + " touched " + c.object.Name() + " via " +
+                        c.collider.Object().Name());
+  }
+};
+TF_REGISTER_COMPONENT(ContactLogger);
+
+constexpr const char* kFloor =
+    R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+          {"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "ContactLogger"}]})";
+
+std::string Num(float v) {
+  std::string s = std::to_string(v);
+  return s;
+}
+
+// A box with a contact logger, with `body` components (a rigid body) before its collider.
+std::string Falling(const std::string& name, Vector3 at,
+                    const std::string& body = R"({"type": "RigidBody"}, )") {
+  return R"({"name": ")" + name + R"(", "position": [)" + Num(at.x) + ", " + Num(at.y) + ", " +
+         Num(at.z) + R"(], "components": [)" + body +
+         R"({"type": "BoxCollider"}, {"type": "ContactLogger"}]})";
+}
+
+// A scene of a floor and the given objects, loaded and run to frame 0.
+struct World {
+  explicit World(const std::string& objects)
+      : data(DataDir().Scene("Boot", "[" + std::string(kFloor) + ", " + objects + "]")),
+        engine(data) {}
+  PhysicsWorld& Physics() { return PhysicsWorld::Of(engine.Get()); }
+  platform::Transform& At(const std::string& path) { return engine.Object(path).GetTransform(); }
+  RigidBody& Body(const std::string& path) { return *engine.Object(path).GetComponent<RigidBody>(); }
+
+  DataDir data;
+  TestEngine engine;
+};
+
+TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheFloor) {
+  World w(Falling("Crate", {0, 5, 0}));
+  w.engine.RunFrames(1);
+  EXPECT_LT(w.At("Crate").Position().y, 5.0f);
+  EXPECT_NEAR(w.Body("Crate").Velocity().y, -9.81f / 60, 1e-3f);
+  w.engine.RunFrames(240);
+  EXPECT_NEAR(w.At("Crate").Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(w.Body("Crate").Velocity().y, 0.0f, 0.05f);
+}
+
+TEST(PhysicsWorld, CollisionEnterReachesBothSidesOncePerNewContact) {
+  World w(Falling("Crate", {0, 2, 0}));
+  w.engine.RunFrames(180);
+  const auto logs = w.engine.Logs();
+  ASSERT_EQ(logs.size(), 2u) << ::testing::PrintToString(logs);
+  // Both calls come at the end of the same step.
+  EXPECT_EQ(logs[0].substr(0, logs[0].find(' ')), logs[1].substr(0, logs[1].find(' ')));
+  EXPECT_NE(logs[0].find("Floor touched Crate via Crate"), std::string::npos);
+  EXPECT_NE(logs[1].find("Crate touched Floor via Floor"), std::string::npos);
+
+  // Lifted off and dropped again: a new contact, a new pair of calls.
+  w.At("Crate").SetPosition({0, 2, 0});
+  w.engine.RunFrames(180);
+  EXPECT_EQ(w.engine.Logs().size(), 4u);
+}
+
+TEST(PhysicsWorld, KinematicBodyStaysWhereItsTransformPutsIt) {
+  World w(Falling("Lift", {0, 3, 0}, R"({"type": "RigidBody", "isKinematic": true}, )"));
+  w.engine.RunFrames(60);
+  EXPECT_EQ(w.At("Lift").Position(), (Vector3{0, 3, 0}));
+  w.At("Lift").SetPosition({4, 3, 0});
+  const auto hit = w.Physics().Raycast({4, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->Object(), &w.engine.Object("Lift"));
+  EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+}
+
+TEST(PhysicsWorld, ImpulseChangesVelocityByItsSizeOverTheMass) {
+  World w(Falling("Puck", {0, 5, 0},
+                  R"({"type": "RigidBody", "mass": 2, "useGravity": false}, )"));
+  RigidBody& body = w.Body("Puck");
+  body.AddForce({4, 0, 0});
+  EXPECT_EQ(body.Velocity(), (Vector3{2, 0, 0}));
+  body.AddForce({0, 0, 1}, platform::ForceMode::VelocityChange);
+  EXPECT_EQ(body.Velocity(), (Vector3{2, 0, 1}));
+  w.engine.RunFrames(60);
+  EXPECT_NEAR(w.At("Puck").Position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(w.At("Puck").Position().z, 1.0f, 1e-3f);
+  EXPECT_NEAR(w.At("Puck").Position().y, 5.0f, 1e-4f);
+}
+
+TEST(PhysicsWorld, KinematicBodyIgnoresForces) {
+  World w(Falling("Lift", {0, 3, 0}, R"({"type": "RigidBody", "isKinematic": true}, )"));
+  w.Body("Lift").AddForce({10, 0, 0});
+  EXPECT_EQ(w.Body("Lift").Velocity(), (Vector3{}));
+}
+
+TEST(PhysicsWorld, RaycastFindsTheNearestColliderAndSkipsTheIgnoreRaycastLayer) {
+  const std::string near = R"({"name": "Near", "position": [0, 1, 2], "layer": "IgnoreRaycast",
+      "components": [{"type": "BoxCollider"}]})";
+  const std::string mid = R"({"name": "Mid", "position": [0, 1, 5],
+      "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]})";
+  const std::string far = R"({"name": "Far", "position": [0, 1, 8],
+      "components": [{"type": "BoxCollider"}]})";
+  World w(near + ", " + far + ", " + mid);
+  const auto hit = w.Physics().Raycast({0, 1, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->transform.Get(), &w.At("Mid"));
+  EXPECT_EQ(hit->collider.Get(), w.engine.Object("Mid").GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+
+  // With the middle one gone from the layer, a static collider answers with its own transform.
+  w.engine.Object("Mid").SetLayer(platform::Layer::IgnoreRaycast);
+  const auto next = w.Physics().Raycast({0, 1, -5}, {0, 0, 1});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->transform.Get(), &w.At("Far"));
+  EXPECT_FALSE(w.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 10.0f));
+}
+
+TEST(PhysicsWorld, BoxColliderSizeChangeChangesWhatIsHit) {
+  World w(R"({"name": "Pad", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}]})");
+  auto& pad = *w.engine.Object("Pad").GetComponent<BoxCollider>();
+  EXPECT_FALSE(w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0}, 9.0f));
+  pad.SetSize({4, 1, 4});
+  const auto hit = w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0}, 9.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), &pad);
+  EXPECT_EQ(pad.Size(), (Vector3{4, 1, 4}));
+  pad.SetSize({4, 3, 4});
+  EXPECT_NEAR(w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0})->distance, 7.5f, 1e-3f);
+}
+
+TEST(PhysicsWorld, TimeScaleZeroFreezesTheBodies) {
+  World w(Falling("Crate", {0, 5, 0}));
+  w.engine.RunFrames(10);
+  const Vector3 before = w.At("Crate").Position();
+  w.engine->SetTimeScale(0);
+  w.engine.RunFrames(60);
+  EXPECT_EQ(w.At("Crate").Position(), before);
+  w.engine->SetTimeScale(1);
+  w.engine.RunFrames(1);
+  EXPECT_LT(w.At("Crate").Position().y, before.y);
+}
+
+TEST(PhysicsWorld, DynamicBodyUnderAParentWritesItsWorldPoseBack) {
+  World w(R"({"name": "Rack", "position": [3, 0, 0], "rotation": [0, 90, 0], "children": [)" +
+          Falling("Crate", {0, 5, 0}) + "]}");
+  w.engine.RunFrames(240);
+  const auto& crate = w.At("Rack/Crate");
+  EXPECT_NEAR(crate.Position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(crate.Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(crate.LocalPosition().y, 0.5f, 0.02f);
+  EXPECT_NEAR(crate.LocalPosition().x, 0.0f, 1e-3f);
+}
+
+TEST(PhysicsWorld, InactiveObjectsTakeNoPartUntilActivated) {
+  World w(Falling("Crate", {0, 5, 0}));
+  w.engine.Object("Crate").SetActive(false);
+  w.engine.RunFrames(30);
+  EXPECT_EQ(w.At("Crate").Position(), (Vector3{0, 5, 0}));
+  EXPECT_FALSE(w.Physics().Raycast({0, 10, 0}, {0, -1, 0}, 5.5f));
+  w.engine.Object("Crate").SetActive(true);
+  w.engine.RunFrames(1);
+  EXPECT_LT(w.At("Crate").Position().y, 5.0f);
+}
+
+TEST(PhysicsWorld, SameSceneGivesTheSameMotionRunAfterRun) {
+  auto run = [] {
+    World w(Falling("A", {0, 4, 0}) + ", " + Falling("B", {0.3f, 6, 0.2f}) + ", " +
+            Falling("C", {-0.2f, 8, 0.1f}));
+    std::vector<float> poses;
+    for (int i = 0; i < 180; ++i) {
+      w.engine.RunFrames(1);
+      for (const char* name : {"A", "B", "C"}) {
+        const auto& t = w.At(name);
+        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z,
+                                   t.Rotation().x, t.Rotation().w});
+      }
+    }
+    return std::make_pair(poses, w.engine.Logs());
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+}
+
+}  // namespace

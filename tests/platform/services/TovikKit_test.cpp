@@ -1,0 +1,90 @@
+#include "platform/services/TovikKit.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/services/ServicesHarness.h"
+
+using platform::services::TovikGameEvent;
+using platform::services::TovikKit;
+using testsupport::ServicesData;
+using testsupport::TestEngine;
+
+namespace {
+
+struct InitCase {
+  const char* services;
+  float dt;
+  long frame;  // the frame whose routine step reports the publisher initialised
+};
+
+class TovikKitInit : public ::testing::TestWithParam<InitCase> {
+ protected:
+  testsupport::ServicesReset reset_;
+};
+
+TEST_P(TovikKitInit, ReportsInitialisedAfterTheConfiguredGameTime) {
+  const InitCase& c = GetParam();
+  TestEngine engine(ServicesData(c.services));
+  std::optional<long> reported;
+  TovikKit::OnInitialized().Add([&] { reported = engine->Frame(); });
+  TovikKit::Boot();
+  engine.RunFrames(static_cast<int>(c.frame) + 3, c.dt);
+  ASSERT_TRUE(reported.has_value());
+  EXPECT_EQ(*reported, c.frame);
+  EXPECT_TRUE(TovikKit::IsInitialized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TovikKitInit,
+                         ::testing::Values(InitCase{"{}", 0.25f, 1},
+                                           InitCase{R"({"publisherInitDelay": 0})", 0.25f, 1},
+                                           InitCase{R"({"publisherInitDelay": 0.5})", 0.25f, 2},
+                                           InitCase{R"({"publisherInitDelay": 1})", 0.25f, 4}));
+
+class TovikKitTest : public ::testing::Test {
+ protected:
+  testsupport::ServicesReset reset_;
+};
+
+TEST_F(TovikKitTest, NotInitialisedBeforeItsTimeComes) {
+  TestEngine engine(ServicesData(R"({"publisherInitDelay": 1})"));
+  TovikKit::Boot();
+  engine.RunFrames(3, 0.25f);
+  EXPECT_FALSE(TovikKit::IsInitialized());
+}
+
+TEST_F(TovikKitTest, ABadDelayIsReportedAsBadData) {
+  TestEngine engine(ServicesData(R"({"publisherInitDelay": "soon"})"));
+  EXPECT_THROW(TovikKit::Boot(), platform::DataError);
+}
+
+TEST_F(TovikKitTest, LevelEventsReachGameEventSubscribersInsideTheCall) {
+  TestEngine engine(ServicesData());
+  std::vector<TovikGameEvent> seen;
+  TovikKit::OnGameEvent().Add([&](const TovikGameEvent& e) { seen.push_back(e); });
+  bool uaSeen = false;
+  TovikKit::OnUaEvent().Add([&](const TovikGameEvent&) { uaSeen = true; });
+
+  TovikKit::LevelStarted(3);
+  ASSERT_EQ(seen.size(), 1u) << "handed over before the call returns";
+  TovikKit::LevelFailed(3);
+  TovikKit::LevelComplete(4, 120);
+
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].eventName, "level_started");
+  EXPECT_EQ(seen[0].eventParams.dump(), R"({"level":3})") << "no score when none is passed";
+  EXPECT_EQ(seen[1].eventName, "level_failed");
+  EXPECT_EQ(seen[2].eventName, "level_completed");
+  EXPECT_EQ(seen[2].eventParams.dump(), R"({"level":4,"score":120})");
+  EXPECT_FALSE(uaSeen);
+  EXPECT_EQ(testsupport::SdkLines(engine),
+            (testsupport::Lines{R"(0 TovikKit LevelStarted {"level":3})",
+                                R"(0 TovikKit LevelFailed {"level":3})",
+                                R"(0 TovikKit LevelComplete {"level":4,"score":120})"}));
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The shipped binary in a real window on a virtual X server with Mesa's software GL: what it
+// draws, read back from its screenshots.
+
+// The test binary does not link the stb library, so it carries the decoder itself.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  friend std::ostream& operator<<(std::ostream& o, Rgb c) {
+    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  }
+};
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class Picture {
+ public:
+  explicit Picture(const std::string& file) {
+    int channels = 0;
+    pixels_.reset(stbi_load(file.c_str(), &width_, &height_, &channels, 3));
+  }
+  bool Loaded() const { return pixels_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rgb At(int x, int y) const {
+    const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // The share of pixels in [x0, x1) x [y0, y1) that pass the test.
+  template <class Test>
+  double Share(int x0, int y0, int x1, int y1, Test test) const {
+    long hits = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) hits += test(At(x, y)) ? 1 : 0;
+    return static_cast<double>(hits) / static_cast<double>((x1 - x0) * (y1 - y0));
+  }
+  // The most common colour's share of the picture: near 1 means blank.
+  double CommonestShare() const {
+    std::map<long, long> counts;
+    for (int y = 0; y < height_; y += 2)
+      for (int x = 0; x < width_; x += 2) {
+        const Rgb c = At(x, y);
+        ++counts[(c.r << 16) | (c.g << 8) | c.b];
+      }
+    long best = 0, all = 0;
+    for (const auto& [colour, n] : counts) {
+      best = std::max(best, n);
+      all += n;
+    }
+    return static_cast<double>(best) / static_cast<double>(all);
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+  };
+  int width_ = 0, height_ = 0;
+  std::unique_ptr<unsigned char, Free> pixels_;
+};
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct WindowRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs toyfactory in a window on a fresh virtual screen. No sound card is needed: OpenAL's null
+// device takes the sounds.
+WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir) {
+  std::string command = "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 720x1280x24' " +
+                        Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
+  for (const auto& a : args) command += " " + Quoted(a);
+  const auto out = dir.Path() / "out", err = dir.Path() / "err";
+  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+  WindowRun run;
+  // Servers started at the same moment by parallel tests may pick the same number; one of them
+  // then fails to start and tries again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Slurp(out);
+    run.err = Slurp(err);
+    if (run.err.find("Xvfb failed to start") == std::string::npos) break;
+  }
+  return run;
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it); no window test";
+  }
+  // A screenshot of that frame, skipping the test when the binary has no window back end.
+  Picture Screenshot(const std::string& data, long frame, std::vector<std::string> more = {}) {
+    const std::string file = (dir_.Path() / ("frame" + std::to_string(frame) + ".png")).string();
+    std::vector<std::string> args{"--data", data, "--screenshot",
+                                  file + "@" + std::to_string(frame)};
+    args.insert(args.end(), more.begin(), more.end());
+    const WindowRun run = RunInWindow(args, dir_);
+    if (run.err.find("running headless") != std::string::npos)
+      ADD_FAILURE() << "no window: " << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("GL error"), std::string::npos) << run.err;
+    Picture picture(file);
+    EXPECT_TRUE(picture.Loaded()) << "no screenshot at " << file << "; stderr: " << run.err;
+    return picture;
+  }
+  std::string Script(const std::string& text) const { return dir_.Write("input.txt", text); }
+
+  TempDir dir_;
+};
+
+const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
+const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
+
+TEST_F(Window, DrawsTheWorldAndTheUiWhereTheLayoutPutsThem) {
+  // The tap sets the sparks off.
+  const Picture p = Screenshot(kLook, 3, {"--input", Script("1 down 0.5 0.5\n2 up 0.5 0.5\n")});
+  ASSERT_TRUE(p.Loaded());
+  ASSERT_EQ(p.Width(), 540);
+  ASSERT_EQ(p.Height(), 960);
+  struct Spot {
+    const char* what;
+    int x, y;
+    Rgb colour;
+  };
+  // Flat colours: the camera's background and the UI, drawn exactly as the data says.
+  for (const Spot& s : {Spot{"goal bar", 270, 40, {255, 128, 0}},
+                        Spot{"slider fill, half of the bar", 100, 115, {0, 255, 0}},
+                        Spot{"slider back", 400, 115, {51, 51, 51}},
+                        Spot{"sky: the camera's background", 40, 300, {128, 191, 255}},
+                        Spot{"star's middle", 80, 885, {255, 230, 0}},
+                        Spot{"circle's middle", 460, 880, {255, 0, 255}},
+                        Spot{"particles, unlit", 270, 297, {0, 255, 255}}})
+    EXPECT_TRUE(Near(p.At(s.x, s.y), s.colour, 2)) << s.what << ": " << p.At(s.x, s.y);
+  // Shapes are shapes, not their rects.
+  EXPECT_FALSE(Near(p.At(24, 824), {255, 230, 0}, 40)) << "the star fills its corner";
+  EXPECT_FALSE(Near(p.At(404, 824), {255, 0, 255}, 40)) << "the circle fills its corner";
+
+  // Lit meshes keep their material's hue.
+  const auto red = [](Rgb c) { return c.r > 2 * c.g && c.r > 2 * c.b; };
+  const auto blue = [](Rgb c) { return c.b > 2 * c.r && c.b > 2 * c.g; };
+  const auto green = [](Rgb c) { return c.g > 2 * c.r && c.g > 2 * c.b; };
+  EXPECT_TRUE(red(p.At(270, 480))) << "cube: " << p.At(270, 480);
+  EXPECT_TRUE(blue(p.At(395, 480))) << "sphere: " << p.At(395, 480);
+  EXPECT_TRUE(blue(p.At(145, 480))) << "cylinder: " << p.At(145, 480);
+  EXPECT_TRUE(red(p.At(145, 330))) << "cone: " << p.At(145, 330);
+  EXPECT_TRUE(green(p.At(270, 700))) << "floor: " << p.At(270, 700);
+
+  // Half the white of the veil's group over the floor beside it.
+  const Rgb floor = p.At(200, 880), veil = p.At(270, 880);
+  const Rgb half{(floor.r + 255) / 2, (floor.g + 255) / 2, (floor.b + 255) / 2};
+  EXPECT_TRUE(Near(veil, half, 3)) << "veil " << veil << " over floor " << floor;
+
+  // "<color=red>Level</color> 1" draws as "Level 1": white, in the middle, no tag text beside it.
+  const auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  EXPECT_GT(p.Share(150, 150, 390, 220, white), 0.05);
+  EXPECT_EQ(p.Share(0, 150, 120, 220, white), 0);
+  EXPECT_EQ(p.Share(420, 150, 540, 220, white), 0);
+  EXPECT_EQ(p.Share(150, 150, 390, 220, red), 0) << "the colour tag is not drawn";
+}
+
+TEST_F(Window, ShowsTheShippedMenuAndALevelAfterTheTap) {
+  const std::string input = Script("60 down 0.5 0.5\n62 up 0.5 0.5\n");
+  const Picture menu = Screenshot(kShipped, 50, {"--input", input});
+  const Picture level = Screenshot(kShipped, 120, {"--input", input});
+  // The title, the hint and the prompt stand in the middle band until the tap.
+  const int top = 300, bottom = 660;
+  ASSERT_TRUE(menu.Loaded() && level.Loaded());
+  EXPECT_LT(menu.CommonestShare(), 0.98) << "the menu is blank";
+  EXPECT_LT(level.CommonestShare(), 0.98) << "the level is blank";
+  // The start prompt in the middle of the menu goes with the tap.
+  const auto bright = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  EXPECT_GT(menu.Share(0, top, 540, bottom, bright), 0.01) << "no start prompt";
+  EXPECT_LT(level.Share(0, top, 540, bottom, bright), menu.Share(0, top, 540, bottom, bright));
+}
+
+TEST_F(Window, GivesTheHeadlessTraceForTheSameScript) {
+  const std::string input =
+      Script("30 down 0.5 0.5\n32 up 0.5 0.5\n90 focus lost\n100 focus gained\n");
+  const std::vector<std::string> args{"--data", kShipped,  "--input", input, "--frames",
+                                      "240",    "--trace", "--seed",  "7"};
+  const WindowRun window = RunInWindow(args, dir_);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  ASSERT_NE(window.err.find("frame time:"), std::string::npos) << "ran headless: " << window.err;
+  std::vector<std::string> headless = args;
+  headless.insert(headless.end(), {"--headless", "--save-dir", (dir_.Path() / "h").string()});
+  const testsupport::ProcessResult plain = testsupport::RunToyfactory(headless);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(window.out, plain.out);
+}
+
+TEST_F(Window, DrawsWithoutGlErrorsAndKeepsItsGlObjectsAcrossLevelSwaps) {
+  // Two levels that load each other every eleven frames.
+  const std::string swapping = std::string(TF_TESTS_DIR) + "/window/swap";
+  const WindowRun run = RunInWindow({"--data", swapping, "--frames", "120", "--trace"}, dir_);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("GL error"), std::string::npos) << run.err;
+  const auto at = run.err.find("GL objects ");
+  ASSERT_NE(at, std::string::npos) << "ran headless: " << run.err;
+  int start = -1, end = -2;
+  ASSERT_EQ(std::sscanf(run.err.c_str() + at, "GL objects %d at start, %d at end", &start, &end),
+            2);
+  EXPECT_GT(start, 0);
+  EXPECT_EQ(start, end) << run.err;
+  EXPECT_NE(run.out.find("110 scene load Red"), std::string::npos) << "fewer swaps:\n" << run.out;
+}
+
+}  // namespace
