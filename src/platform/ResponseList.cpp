@@ -4,6 +4,7 @@
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 
 namespace platform {
@@ -41,20 +42,21 @@ bool SignatureMatches(const Param& p, const std::string& sig) {
   return p.kind == ParamKind::Object && TypeRegistry::Instance().NameOf(p.objectType) == sig;
 }
 
-bool ArgMatches(const Param& p, const nlohmann::json& arg, bool integersOnly) {
+bool ArgMatches(const Param& p, const nlohmann::json& arg, bool exactKindOnly) {
   switch (p.kind) {
     case ParamKind::Bool:
       return arg.is_boolean();
     case ParamKind::Int:
       return arg.is_number_integer();
     case ParamKind::Float:
-      return integersOnly ? false : arg.is_number();
+      return exactKindOnly ? false : arg.is_number();
     case ParamKind::String:
       return arg.is_string();
     case ParamKind::Vector3:
       return arg.is_array();
     case ParamKind::Object:
-      return arg.is_string() || arg.is_null();
+      // A string names an object only when no form takes the string itself.
+      return exactKindOnly ? false : (arg.is_string() || arg.is_null());
     case ParamKind::None:
       return false;
   }
@@ -109,8 +111,11 @@ Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
       SceneObject* object = ctx.FindObject(name);
       if (!object) ctx.Fail("no object at path or shared asset named \"" + name + "\"");
       if (p.objectType == typeid(Tracked)) return Handle<Tracked>(object);
+      // A subclass of the parameter's class will do, as it would for a call from code.
+      const TypeInfo* wanted = TypeRegistry::Instance().Find(p.objectType);
       for (const auto& c : object->Components())
-        if (std::type_index(typeid(*c)) == p.objectType) return Handle<Tracked>(c.get());
+        if (wanted ? wanted->isInstance(*c) : std::type_index(typeid(*c)) == p.objectType)
+          return Handle<Tracked>(c.get());
       ctx.Fail("object \"" + name + "\" has no " + Spell(p) + " component");
     }
     case ParamKind::None:
@@ -210,9 +215,9 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
       for (const auto* op : candidates)
         if (SignatureMatches(op->param, name.signature)) chosen = op;
     } else if (hasArg) {
-      for (bool integersOnly : {true, false}) {
+      for (bool exactKindOnly : {true, false}) {
         for (const auto* op : candidates)
-          if (!chosen && ArgMatches(op->param, call["arg"], integersOnly)) chosen = op;
+          if (!chosen && ArgMatches(op->param, call["arg"], exactKindOnly)) chosen = op;
       }
     } else {
       for (const auto* op : candidates)
@@ -251,13 +256,18 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
 
 void ResponseListBase::InvokeWith(const Value& payload) const {
   for (const Call& call : calls_) {
-    Tracked& target = *call.target;
-    if (call.hasArg)
-      call.operation->invoke(target, call.arg);
-    else if (call.operation->param.kind == ParamKind::None)
-      call.operation->invoke(target, std::monostate{});
-    else
-      call.operation->invoke(target, payload);
+    // Each call is a boundary of its own: a failing one is one error line and the list goes on.
+    try {
+      Tracked& target = *call.target;
+      if (call.hasArg)
+        call.operation->invoke(target, call.arg);
+      else if (call.operation->param.kind == ParamKind::None)
+        call.operation->invoke(target, std::monostate{});
+      else
+        call.operation->invoke(target, payload);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
+    }
   }
 }
 
