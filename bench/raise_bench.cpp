@@ -5,6 +5,10 @@
 
 #include <stdlib.h>
 
+#include <boost/signals2/signal.hpp>
+
+#include <sigc++/signal.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -53,32 +57,42 @@ class CountingListener : public Quorvel::Event::IGameEventListener<T> {
   long calls = 0;
 };
 
+void SetRaiseCounters(benchmark::State& state, std::size_t listenerCount, long allocated) {
+  const auto raises = static_cast<double>(state.iterations());
+  state.counters["per_listener"] =
+      benchmark::Counter(raises * static_cast<double>(listenerCount),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_raise"] = static_cast<double>(allocated) / raises;
+}
+
+// Registers range(0) counting listeners with `connect`, then times `raise`. The channel and its
+// peers all go through here, so every figure is taken the same way.
+template <class Dispatcher, class T, class ConnectFn, class RaiseFn>
+void RunDispatch(benchmark::State& state, ConnectFn connect, RaiseFn raise) {
+  const auto listenerCount = static_cast<std::size_t>(state.range(0));
+  Dispatcher dispatcher;
+  std::vector<std::unique_ptr<CountingListener<T>>> listeners;
+  for (std::size_t i = 0; i < listenerCount; ++i) {
+    listeners.push_back(std::make_unique<CountingListener<T>>());
+    connect(dispatcher, listeners.back().get());
+  }
+
+  const long before = allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) raise(dispatcher);
+  SetRaiseCounters(state, listenerCount, allocations.load(std::memory_order_relaxed) - before);
+  if (listeners.front()->calls != static_cast<long>(state.iterations()))
+    state.SkipWithError("a listener missed a raise");
+}
+
 template <class Channel, class T, class RaiseFn>
 void RunRaise(benchmark::State& state, RaiseFn raise, bool traced = false) {
   if (traced)
     platform::Trace::Install([](std::string_view, std::string_view) {}, true);
   else
     platform::Trace::Install(nullptr, false);
-  const auto listenerCount = static_cast<std::size_t>(state.range(0));
-  Channel channel;
-  std::vector<std::unique_ptr<CountingListener<T>>> listeners;
-  for (std::size_t i = 0; i < listenerCount; ++i) {
-    listeners.push_back(std::make_unique<CountingListener<T>>());
-    channel.RegisterListener(listeners.back().get());
-  }
-
-  const long before = allocations.load(std::memory_order_relaxed);
-  for (auto _ : state) raise(channel);
-  const long allocated = allocations.load(std::memory_order_relaxed) - before;
-
-  const auto raises = static_cast<double>(state.iterations());
-  state.counters["per_listener"] =
-      benchmark::Counter(raises * static_cast<double>(listenerCount),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_raise"] = static_cast<double>(allocated) / raises;
+  RunDispatch<Channel, T>(
+      state, [](Channel& channel, CountingListener<T>* l) { channel.RegisterListener(l); }, raise);
   platform::Trace::Install(nullptr, false);
-  if (listeners.front()->calls != static_cast<long>(state.iterations()))
-    state.SkipWithError("a listener missed a raise");
 }
 
 void BM_RaiseInt(benchmark::State& state) {
@@ -140,20 +154,51 @@ void BM_RaiseThroughResponses(benchmark::State& state) {
 
     const long before = allocations.load(std::memory_order_relaxed);
     for (auto _ : state) ping->Raise(3);
-    const long allocated = allocations.load(std::memory_order_relaxed) - before;
-
-    const auto raises = static_cast<double>(state.iterations());
-    state.counters["per_listener"] =
-        benchmark::Counter(raises * static_cast<double>(state.range(0)),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_raise"] = static_cast<double>(allocated) / raises;
+    SetRaiseCounters(state, static_cast<std::size_t>(state.range(0)),
+                     allocations.load(std::memory_order_relaxed) - before);
   }
   fs::remove_all(dir);
+}
+
+// Peers: the same listeners behind other dispatchers, so each figure stands beside the channel's.
+// Every slot makes the one virtual call a channel makes, so the difference is the dispatch.
+// BM_RaiseInt is the channel; the plain loop over a vector of listeners is the floor.
+using Listeners = std::vector<Quorvel::Event::IGameEventListener<int>*>;
+
+void BM_PeerVirtualLoop(benchmark::State& state) {
+  RunDispatch<Listeners, int>(
+      state, [](Listeners& all, CountingListener<int>* l) { all.push_back(l); },
+      [](Listeners& all) {
+        for (auto* l : all) l->OnEventRaised(7);
+      });
+}
+
+void BM_PeerBoostSignals2(benchmark::State& state) {
+  using Signal = boost::signals2::signal<void(int)>;
+  RunDispatch<Signal, int>(
+      state,
+      [](Signal& signal, CountingListener<int>* l) {
+        signal.connect([l](int item) { l->OnEventRaised(item); });
+      },
+      [](Signal& signal) { signal(7); });
+}
+
+void BM_PeerSigc(benchmark::State& state) {
+  using Signal = sigc::signal<void(int)>;
+  RunDispatch<Signal, int>(
+      state,
+      [](Signal& signal, CountingListener<int>* l) {
+        signal.connect([l](int item) { l->OnEventRaised(item); });
+      },
+      [](Signal& signal) { signal.emit(7); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_AllocationCounterCounts);
+BENCHMARK(BM_PeerVirtualLoop)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_PeerBoostSignals2)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_PeerSigc)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_RaiseThroughResponses)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_RaiseInt)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_RaiseIntTraced)->Arg(8);

@@ -5,7 +5,9 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libbullet-dev libgtest-dev libgmock-dev
   libbenchmark-dev libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
-  fonts-dejavu-core xvfb xauth)
+  fonts-dejavu-core xvfb xauth
+  # the raise benchmark's peers; clang with libFuzzer for fuzz/
+  libboost1.81-dev libsigc++-3.0-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

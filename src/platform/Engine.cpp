@@ -86,6 +86,8 @@ void Engine::CreateTree(SceneObject& object) {
   // Checked afresh: a creation call above may have deactivated this object.
   if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    // A when-enabled call may have hidden the object too.
+    if (!object.IsActiveInHierarchy()) return;
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
     const bool fresh = !c.created_;
@@ -108,9 +110,13 @@ void Engine::DisableTree(SceneObject& object) {
   }
 }
 
-void Engine::OnBecameActive(SceneObject& object) { CreateTree(object); }
+void Engine::OnBecameActive(SceneObject& object) {
+  CreateTree(object);
+}
 
-void Engine::OnBecameInactive(SceneObject& object) { DisableTree(object); }
+void Engine::OnBecameInactive(SceneObject& object) {
+  DisableTree(object);
+}
 
 void Engine::OnComponentAttached(Component& c) {
   if (!c.object_->IsActiveInHierarchy()) return;
@@ -152,7 +158,8 @@ void Engine::Start(std::string_view firstScene) {
   frame_ = 0;
   routines_.SetFrame(0);
   tweens_.SetFrame(0);
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadSingle, std::string(firstScene));
+  auto op =
+      std::make_shared<SceneOperation>(SceneOperation::Kind::LoadSingle, std::string(firstScene));
   LoadNow(*op);
   op->MarkDone(0);
 }
@@ -304,8 +311,7 @@ SceneOperationPtr Engine::LoadScene(std::string_view name) {
 }
 
 SceneOperationPtr Engine::LoadSceneAdditive(std::string_view name) {
-  auto op =
-      std::make_shared<SceneOperation>(SceneOperation::Kind::LoadAdditive, std::string(name));
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadAdditive, std::string(name));
   operations_.push_back(op);
   return op;
 }
@@ -322,7 +328,9 @@ Scene* Engine::FindScene(std::string_view name) const {
   return nullptr;
 }
 
-bool Engine::HasScene(std::string_view name) const { return data_.FindScene(name) != nullptr; }
+bool Engine::HasScene(std::string_view name) const {
+  return data_.FindScene(name) != nullptr;
+}
 
 bool Engine::SetActiveScene(Scene* scene) {
   if (!scene) return false;
@@ -396,8 +404,8 @@ SceneObject& Engine::Instantiate(std::string_view templateName, SceneObject* par
   Scene* scene = parent ? &parent->GetScene() : ActiveScene();
   if (!scene) throw std::logic_error("no scene is loaded to instantiate \"" + def->name + "\" in");
   auto object = ObjectBuilder(data_, *scene).BuildTemplate(def->object, def->file);
-  SceneObject& added = parent ? parent->AddChild(std::move(object))
-                              : scene->AddRoot(std::move(object));
+  SceneObject& added =
+      parent ? parent->AddChild(std::move(object)) : scene->AddRoot(std::move(object));
   added.RefreshActiveInHierarchy(added.ParentActive());
   added.GetTransform().SetPosition(position);
   added.GetTransform().SetRotation(rotation);

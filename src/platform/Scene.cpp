@@ -19,14 +19,14 @@ SceneObject* Scene::FindPath(std::string_view path) const {
 
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   object->parent_ = nullptr;
-  object->scene_ = this;
+  object->SetSceneOfTree(*this);
   roots_.push_back(std::move(object));
   return *roots_.back();
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(),
-                         [&](const auto& r) { return r.get() == &object; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);

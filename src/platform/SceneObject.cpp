@@ -16,8 +16,8 @@ struct SceneObjectOps {
   }
 };
 const bool kRegistered = [] {
-  TypeInfo& info = TypeRegistry::Instance().Add("SceneObject", TypeInfo::Kind::Object,
-                                                typeid(SceneObject));
+  TypeInfo& info =
+      TypeRegistry::Instance().Add("SceneObject", TypeInfo::Kind::Object, typeid(SceneObject));
   info.isInstance = [](const Tracked& t) { return dynamic_cast<const SceneObject*>(&t); };
   TypeBuilder<SceneObject> builder(info);
   SceneObjectOps::Describe(builder);
@@ -34,7 +34,9 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-bool SceneObject::ParentActive() const { return !parent_ || parent_->activeInHierarchy_; }
+bool SceneObject::ParentActive() const {
+  return !parent_ || parent_->activeInHierarchy_;
+}
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = parentActive && activeSelf_;
@@ -57,6 +59,11 @@ void SceneObject::SetActive(bool active) {
     RefreshActiveInHierarchy(false);
     scene_->GetEngine().OnBecameInactive(*this);
   }
+}
+
+void SceneObject::SetSceneOfTree(Scene& scene) {
+  scene_ = &scene;
+  for (auto& child : children_) child->SetSceneOfTree(scene);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -90,7 +97,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
-  child->scene_ = scene_;
+  child->SetSceneOfTree(*scene_);
   children_.push_back(std::move(child));
   SceneObject& added = *children_.back();
   added.RefreshActiveInHierarchy(activeInHierarchy_);

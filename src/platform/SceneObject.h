@@ -90,6 +90,8 @@ class SceneObject : public Tracked {
     for (const auto& child : children_) child->CollectComponents(out, includeInactive);
   }
   void RefreshActiveInHierarchy(bool parentActive);
+  // Moves this object and everything below it to `scene` (a parent change across scenes).
+  void SetSceneOfTree(Scene& scene);
   bool ParentActive() const;
 
   std::string name_;

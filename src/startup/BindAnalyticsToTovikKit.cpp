@@ -66,9 +66,9 @@ void BindAnalyticsToTovikKit::TryDequeueAndFireUA() {
 }
 
 void BindAnalyticsToTovikKit::LogEventSafe(const TovikGameEvent& tovikEvent) {
-  const std::string prefix = "AnalyticsBinder::" +
-                             platform::TypeRegistry::Instance().NameOf(typeid(*this)) +
-                             ": Exception on Log Event: ";
+  const std::string prefix =
+      "AnalyticsBinder::" + platform::TypeRegistry::Instance().NameOf(typeid(*this)) +
+      ": Exception on Log Event: ";
   try {
     LogEvent(tovikEvent);
   } catch (const std::exception& e) {
@@ -80,7 +80,9 @@ void BindAnalyticsToTovikKit::LogEventSafe(const TovikGameEvent& tovikEvent) {
 
 // ---- Adjust ----
 
-bool BindAdjustEvents::IsReadyToFireEvents() { return InitializeAdjust::Initialized(); }
+bool BindAdjustEvents::IsReadyToFireEvents() {
+  return InitializeAdjust::Initialized();
+}
 
 namespace {
 // The text form of a parameter's value; a parameter without a value has none.
@@ -121,7 +123,9 @@ void BindFBEvents::Execute() {
   });
 }
 
-bool BindFBEvents::IsReadyToFireEvents() { return InitializeFacebook::IsInitialized(); }
+bool BindFBEvents::IsReadyToFireEvents() {
+  return InitializeFacebook::IsInitialized();
+}
 
 void BindFBEvents::LogFacebookEvent(const TovikGameEvent& tovikEvent) {
   platform::services::Facebook::LogAppEvent(tovikEvent.eventName, 1.0f, tovikEvent.eventParams);

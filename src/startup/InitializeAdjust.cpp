@@ -1,6 +1,7 @@
 #include "startup/InitializeAdjust.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -66,8 +67,9 @@ void InitializeAdjust::Initialize() {
       InitAdjust(iosToken);
       break;
     case platform::RuntimePlatform::Other:
-      platform::Log::Info(std::string("InitializeAdjust: Preventing initializing adjust on current platform: ") +
-                          PlatformName(platform::Runtime::Platform()));
+      platform::Log::Info(
+          std::string("InitializeAdjust: Preventing initializing adjust on current platform: ") +
+          PlatformName(platform::Runtime::Platform()));
       break;
   }
   initialized = true;
@@ -75,8 +77,7 @@ void InitializeAdjust::Initialize() {
 
 void InitializeAdjust::InitAdjust(const std::string& adjustAppToken) {
   platform::Log::Info(std::string("AdjustInterface: Initializing Adjust with ") +
-                      platform::services::AdjustEnvironmentName(adjEnvironment) +
-                      " environment");
+                      platform::services::AdjustEnvironmentName(adjEnvironment) + " environment");
   if (adjustAppToken.empty()) {
     platform::Log::Error("Initialize Adjust: AppToken is empty, skipping initialization");
     return;
@@ -85,7 +86,8 @@ void InitializeAdjust::InitAdjust(const std::string& adjustAppToken) {
   config.SetLogLevel(platform::services::AdjustLogLevel::Info);
   config.SetSendInBackground(true);
   platform::Engine* engine = platform::Engine::Running();
-  if (!engine) throw std::logic_error("InitializeAdjust: no engine is running to hold Adjust's object");
+  if (!engine)
+    throw std::logic_error("InitializeAdjust: no engine is running to hold Adjust's object");
   engine->CreateObject("Adjust").AddComponent<platform::services::AdjustComponent>();
   platform::services::Adjust::Start(config);
 }

@@ -33,7 +33,8 @@ class InitializeAdjust : public InitializationStep {
   std::string androidToken;
   std::string iosToken;
   Environment environment = Environment::Production;
-  platform::services::AdjustEnvironment adjEnvironment = platform::services::AdjustEnvironment::Sandbox;
+  platform::services::AdjustEnvironment adjEnvironment =
+      platform::services::AdjustEnvironment::Sandbox;
   platform::services::Notification<>::Token _initializedToken = 0;
 
   static inline bool initialized = false;

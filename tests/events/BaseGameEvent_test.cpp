@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "events/ConsolePrinter.h"
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
+#include "scenes/SceneHarness.h"
 
 using Quorvel::Event::IGameEventListener;
 
@@ -187,6 +189,32 @@ TEST(Channel, ResponseUnregisteringOtherListenersLosesNoOtherEntry) {
     EXPECT_EQ(t.Raise(), rc.after);
     EXPECT_EQ(t.channel.ListenerCount(), rc.count);
   }
+}
+
+// With the trace on, each raise writes its line before any listener runs, its payload in the
+// trace's forms and no trailing space when there is none.
+TEST(ChannelTrace, EachRaiseIsTracedAtItsStartWithItsPayload) {
+  SceneHarness world;
+  world.Assets(R"({"Go": {"type": "VoidEvent"}, "Flag": {"type": "BoolEvent"},
+                   "Count": {"type": "IntEvent"}, "Ratio": {"type": "FloatEvent"},
+                   "Where": {"type": "Vector3Event"}, "Who": {"type": "BehaviourEvent"}})");
+  world.Scene("Main", R"({"objects": [{"name": "Relay", "components": [
+    {"type": "VoidListener", "_channel": "Go", "_responses": [
+      {"asset": "Count", "call": "Raise", "arg": -3}]},
+    {"type": "ConsolePrinter"}]}]})");
+  world.Start("Main");
+  world.TakeLines();
+  world.Asset<Quorvel::Event::VoidEvent>("Go").Raise();
+  world.Asset<BoolEvent>("Flag").Raise(false);
+  world.Asset<FloatEvent>("Ratio").Raise(0.1f);
+  world.Asset<Vector3Event>("Where").Raise({1, -2, 0.5f});
+  world.Asset<BehaviourEvent>("Who").Raise(
+      platform::Handle<platform::Component>(&world.Get<ConsolePrinter>("Main", "Relay")));
+  world.Asset<BehaviourEvent>("Who").Raise(nullptr);
+  EXPECT_EQ(world.TakeLines(),
+            (std::vector<std::string>{"0 raise Go", "0 raise Count -3", "0 raise Flag false",
+                                      "0 raise Ratio 0.1", "0 raise Where (1, -2, 0.5)",
+                                      "0 raise Who Relay", "0 raise Who null"}));
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ TEST(ResponseList, CallsReachComponentsOfInactiveObjectsBeforeTheirCreation) {
             (Lines{"0 Sleeper poke", "0 Sleeper poke 3", "0 Sleeper create", "0 Sleeper enable"}));
 }
 
+TEST(ResponseList, ObjectArgumentTakesAComponentOfASubclassOfTheParametersClass) {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Host", "components": [{"type": "TestProbe", "label": "Host", "logFrames": false}]},
+      {"name": "Guest", "components": [{"type": "UIRect"},
+          {"type": "TestPointerProbe", "label": "Guest", "logFrames": false}]},
+      {"name": "Press", "components": [{"type": "Button", "onClick": [
+          {"object": "Host", "call": "Greet", "arg": "Guest"}]}]}])");
+  TestEngine engine(data);
+  engine.Object("Press").GetComponent<platform::Button>()->Click();
+  EXPECT_TRUE(testsupport::HasInOrder(engine.Logs(), {"0 Host greets Guest"}));
+}
+
 TEST(ResponseList, FailingCallFromAPointerIsOneErrorLineAndTheFrameGoesOn) {
   DataDir data = SleeperData(R"([{"object": "Sleeper", "call": "Fail"}])");
   TestEngine engine(data);

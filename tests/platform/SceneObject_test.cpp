@@ -99,6 +99,14 @@ TEST(SceneObjectLifecycle, ObjectShownByAnEarlierCreationCallIsEnabledOnce) {
             (Lines{"0 Menu create", "0 Panel create", "0 Panel enable", "0 Menu enable"}));
 }
 
+TEST(SceneObjectLifecycle, WhenEnabledCallThatHidesItsObjectStopsTheCreationOfTheRest) {
+  DataDir data;
+  data.Scene("Boot", "[{\"name\": \"A\", \"components\": [" +
+                         Probe("A1", "\"hideOnEnable\": \"A\"") + ", " + Probe("A2") + "]}]");
+  TestEngine engine(data);
+  EXPECT_EQ(engine.Logs(), (Lines{"0 A1 create", "0 A1 enable", "0 A1 disable"}));
+}
+
 TEST(SceneObjectLifecycle, FailingCallbackIsOneErrorLineAndTheFrameGoesOn) {
   DataDir data;
   data.Scene("Boot", R"([
@@ -156,6 +164,25 @@ TEST(SceneObjectHierarchy, SetParentKeepsTheWorldPoseAndFollowsTheNewParentsActi
   EXPECT_TRUE(toy.IsActiveInHierarchy());
   EXPECT_EQ(engine.Logs(),
             (Lines{"0 Toy create", "0 Toy enable", "0 Toy disable", "0 Toy enable"}));
+}
+
+TEST(SceneObjectHierarchy, ObjectMovedToAnotherScenesParentBelongsWithItsChildrenToThatScene) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "Shelf"}])")
+      .Scene("Level", R"([{"name": "Toy", "children": [{"name": "Wheel", "children": [
+          {"name": "Hub", "components": [{"type": "TestProbe", "label": "Hub",
+                                          "logFrames": false}]}]}]}])");
+  TestEngine engine(data);
+  engine->LoadSceneAdditive("Level");
+  engine.RunFrames(1);
+  platform::SceneObject& toy = engine.Object("Toy");
+  toy.SetParent(&engine.Object("Shelf"));
+  engine->UnloadScene("Level");
+  engine.RunFrames(2);
+  platform::SceneObject& hub = engine.Object("Shelf/Toy/Wheel/Hub");
+  EXPECT_EQ(&hub.GetScene(), engine->FindScene("Boot"));
+  EXPECT_EQ(&hub.GetComponent<TestProbe>()->GetEngine(), &engine.Get());
+  EXPECT_EQ(engine.Logs(), (Lines{"1 Hub create", "1 Hub enable", "2 Hub first"}));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(TweenTest, EndlessPingPongNeverCompletes) {
   EXPECT_EQ(Values(),
             (Lines{"2 value 1", "3 value 0", "4 value 1", "5 value 0", "6 value 1", "7 value 0"}));
   EXPECT_TRUE(h.IsRunning());
-  EXPECT_FALSE(testsupport::HasInOrder(engine.Logs(), {"complete"}));
+  for (const auto& line : engine.Logs()) EXPECT_EQ(line.find("complete"), std::string::npos);
 }
 
 TEST_F(TweenTest, PausedTweenHoldsItsTimeUntilResumed) {

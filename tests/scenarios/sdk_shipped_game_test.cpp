@@ -53,9 +53,9 @@ const char* EventOf(const std::string& call) {
 
 TEST(SdkShippedGame, EveryLevelStartAndCompletionReachesEveryService) {
   const testsupport::TempDir save;
-  const auto run = testsupport::RunToyfactory(
-      {"--headless", "--trace", "--autoplay", "--platform", "ios", "--save-dir", save.String(),
-       "--data", std::string(TF_SOURCE_DIR) + "/data"});
+  const auto run = testsupport::RunToyfactory({"--headless", "--trace", "--autoplay", "--platform",
+                                               "ios", "--save-dir", save.String(), "--data",
+                                               std::string(TF_SOURCE_DIR) + "/data"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.find("APP_TOKEN"), std::string::npos) << "an app token was written out";
   EXPECT_EQ(run.out.find("AnalyticsBinder::"), std::string::npos) << run.out;

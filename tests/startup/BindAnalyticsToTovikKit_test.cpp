@@ -44,7 +44,8 @@ TEST_F(BindAnalyticsTest, WhatWaitedForFacebookGoesOutWhenItIsReadyGameEventsFir
   TestEngine engine(StartupData(R"({
     "Facebook": {"type": "InitializeFacebook"},
     "ToFacebook": {"type": "BindFBEvents"}
-  })", R"(["Facebook", "ToFacebook"])"));
+  })",
+                                R"(["Facebook", "ToFacebook"])"));
   testsupport::RunStartup();
   TovikKit::OnUaEvent().Raise(Event("install", {{"source", "ad"}}));
   TovikKit::OnGameEvent().Raise(Event("one"));
@@ -54,11 +55,12 @@ TEST_F(BindAnalyticsTest, WhatWaitedForFacebookGoesOutWhenItIsReadyGameEventsFir
   EXPECT_TRUE(Calls(engine, "Facebook", "LogAppEvent").empty());
 
   engine.RunFrames(1, kDt);
-  EXPECT_EQ(Calls(engine, "Facebook", "LogAppEvent"),
-            (Lines{R"(LogAppEvent {"logEvent":"one","valueToSum":1})",
-                   R"(LogAppEvent {"logEvent":"two","valueToSum":1})",
-                   R"(LogAppEvent {"logEvent":"three","valueToSum":1})",
-                   R"(LogAppEvent {"logEvent":"install","valueToSum":1,"parameters":{"source":"ad"}})"}));
+  EXPECT_EQ(
+      Calls(engine, "Facebook", "LogAppEvent"),
+      (Lines{R"(LogAppEvent {"logEvent":"one","valueToSum":1})",
+             R"(LogAppEvent {"logEvent":"two","valueToSum":1})",
+             R"(LogAppEvent {"logEvent":"three","valueToSum":1})",
+             R"(LogAppEvent {"logEvent":"install","valueToSum":1,"parameters":{"source":"ad"}})"}));
   EXPECT_TRUE(engine.Errors().empty());
 }
 
@@ -66,7 +68,8 @@ TEST_F(BindAnalyticsTest, WithUaEventsOffTheyAreNeitherQueuedNorSent) {
   TestEngine engine(StartupData(R"({
     "Facebook": {"type": "InitializeFacebook"},
     "ToFacebook": {"type": "BindFBEvents", "_logUaEvents": false}
-  })", R"(["Facebook", "ToFacebook"])"));
+  })",
+                                R"(["Facebook", "ToFacebook"])"));
   testsupport::RunStartup();
   TovikKit::OnUaEvent().Raise(Event("install"));
   TovikKit::OnGameEvent().Raise(Event("one"));
@@ -86,7 +89,8 @@ TEST_F(BindAnalyticsTest, AnEventWithoutParametersGoesOutWithoutAny) {
     "Facebook": {"type": "InitializeFacebook"},
     "ToAdjust": {"type": "BindAdjustEvents"},
     "ToFacebook": {"type": "BindFBEvents"}
-  })", R"(["Adjust", "Facebook", "ToAdjust", "ToFacebook"])"));
+  })",
+                                R"(["Adjust", "Facebook", "ToAdjust", "ToFacebook"])"));
   testsupport::RunStartup();
   engine.RunFrames(3, kDt);
   TovikKit::OnGameEvent().Raise(Event("bare"));
@@ -100,7 +104,8 @@ TEST_F(BindAnalyticsTest, AParameterWithoutAValueCostsThatAdjustEventAlone) {
   TestEngine engine(StartupData(R"({
     "Adjust": {"type": "InitializeAdjust"},
     "ToAdjust": {"type": "BindAdjustEvents"}
-  })", R"(["Adjust", "ToAdjust"])"));
+  })",
+                                R"(["Adjust", "ToAdjust"])"));
   testsupport::RunStartup();
   engine.RunFrames(1, kDt);
   TovikKit::OnGameEvent().Raise(Event("before", {{"n", 1}}));
@@ -110,16 +115,19 @@ TEST_F(BindAnalyticsTest, AParameterWithoutAValueCostsThatAdjustEventAlone) {
   EXPECT_EQ(engine.Errors(),
             (Lines{"1 AnalyticsBinder::BindAdjustEvents: Exception on Log Event: "
                    "NullReferenceError: parameter \"empty\" of event \"broken\" has no value"}));
-  EXPECT_EQ(Calls(engine, "Adjust", "TrackEvent"),
-            (Lines{R"(TrackEvent {"eventToken":"before","callbackParameters":{"n":"1"}})",
-                   R"(TrackEvent {"eventToken":"after","callbackParameters":{"f":"0.5","ok":"true","s":"x"}})"}));
+  EXPECT_EQ(
+      Calls(engine, "Adjust", "TrackEvent"),
+      (Lines{
+          R"(TrackEvent {"eventToken":"before","callbackParameters":{"n":"1"}})",
+          R"(TrackEvent {"eventToken":"after","callbackParameters":{"f":"0.5","ok":"true","s":"x"}})"}));
 }
 
 TEST_F(BindAnalyticsTest, AdjustSendsWhatWaitedWithTheNextEventOfItsKindOnceReady) {
   TestEngine engine(StartupData(R"({
     "Adjust": {"type": "InitializeAdjust"},
     "ToAdjust": {"type": "BindAdjustEvents"}
-  })", R"(["Adjust", "ToAdjust"])"));
+  })",
+                                R"(["Adjust", "ToAdjust"])"));
   testsupport::RunStartup();
   TovikKit::OnGameEvent().Raise(Event("early"));
   TovikKit::OnUaEvent().Raise(Event("install"));
@@ -133,7 +141,8 @@ TEST_F(BindAnalyticsTest, AdjustSendsWhatWaitedWithTheNextEventOfItsKindOnceRead
 }
 
 TEST_F(BindAnalyticsTest, WhileFacebookNeverReportsItsQueuesGrowAndNothingReachesIt) {
-  TestEngine engine(StartupData(R"({"ToFacebook": {"type": "BindFBEvents"}})", R"(["ToFacebook"])"));
+  TestEngine engine(
+      StartupData(R"({"ToFacebook": {"type": "BindFBEvents"}})", R"(["ToFacebook"])"));
   testsupport::RunStartup();
   for (int i = 0; i < 3; ++i) TovikKit::OnGameEvent().Raise(Event("e"));
   TovikKit::OnUaEvent().Raise(Event("u"));
@@ -148,7 +157,8 @@ TEST_F(BindAnalyticsTest, FlushingEmptyQueuesSendsAndLogsNothing) {
   TestEngine engine(StartupData(R"({
     "Facebook": {"type": "InitializeFacebook"},
     "ToFacebook": {"type": "BindFBEvents"}
-  })", R"(["Facebook", "ToFacebook"])"));
+  })",
+                                R"(["Facebook", "ToFacebook"])"));
   testsupport::RunStartup();
   engine.RunFrames(5, kDt);
   EXPECT_TRUE(Calls(engine, "Facebook", "LogAppEvent").empty());
@@ -160,7 +170,8 @@ TEST_F(BindAnalyticsTest, EveryBindingStepGetsEveryEventAndTheFirebaseOneIsAlway
     "ToFirebase": {"type": "BindFirebaseEvents"},
     "ToFacebook": {"type": "BindFBEvents"},
     "ToFacebookToo": {"type": "BindFBEvents"}
-  })", R"(["ToFirebase", "ToFacebook", "ToFacebookToo"])"));
+  })",
+                                R"(["ToFirebase", "ToFacebook", "ToFacebookToo"])"));
   testsupport::RunStartup();
   TovikKit::OnGameEvent().Raise(Event("e"));
   using Quorvel::SdkSeparator::TovikKitSteps::BindFirebaseEvents;

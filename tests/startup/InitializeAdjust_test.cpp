@@ -38,18 +38,21 @@ TEST_F(InitializeAdjustTest, WaitsForThePublisherThenStartsWithTheAndroidToken) 
   EXPECT_TRUE(Adjust::StartedWithAppToken("droid-token"));
   EXPECT_EQ(Adjust::Environment(), AdjustEnvironment::Sandbox);
   EXPECT_EQ(InitializeAdjust::CurrentEnvironment(), AdjustEnvironment::Sandbox);
-  EXPECT_EQ(engine.Logs(), (Lines{"1 AdjustInterface: Initializing Adjust with Sandbox environment"}));
+  EXPECT_EQ(engine.Logs(),
+            (Lines{"1 AdjustInterface: Initializing Adjust with Sandbox environment"}));
   platform::SceneObject& holder = engine.Object("Adjust");
   EXPECT_NE(holder.GetComponent<platform::services::AdjustComponent>(), nullptr);
   EXPECT_TRUE(holder.IsActiveInHierarchy());
   for (const auto& line : engine.Capture().Lines())
-    EXPECT_EQ(line.find("droid-token"), std::string::npos) << "the token is never written: " << line;
+    EXPECT_EQ(line.find("droid-token"), std::string::npos)
+        << "the token is never written: " << line;
 }
 
 TEST_F(InitializeAdjustTest, OnIosItStartsWithTheIosTokenInTheDefaultProductionEnvironment) {
   platform::Runtime::SetPlatform(RuntimePlatform::IOS);
   TestEngine engine(StartupData(R"({"Adjust": {"type": "InitializeAdjust",
-    "androidToken": "droid-token", "iosToken": "ios-token"}})", R"(["Adjust"])"));
+    "androidToken": "droid-token", "iosToken": "ios-token"}})",
+                                R"(["Adjust"])"));
   testsupport::RunStartup();
   engine.RunFrames(1);
   EXPECT_TRUE(Adjust::StartedWithAppToken("ios-token"));
@@ -63,8 +66,9 @@ TEST_F(InitializeAdjustTest, OnAnotherPlatformItOnlySaysSoAndCountsAsInitialised
   TestEngine engine(StartupData(kAdjust, R"(["Adjust"])"));
   testsupport::RunStartup();
   engine.RunFrames(1);
-  EXPECT_EQ(engine.Logs(),
-            (Lines{"1 InitializeAdjust: Preventing initializing adjust on current platform: Other"}));
+  EXPECT_EQ(
+      engine.Logs(),
+      (Lines{"1 InitializeAdjust: Preventing initializing adjust on current platform: Other"}));
   EXPECT_TRUE(InitializeAdjust::Initialized());
   EXPECT_FALSE(Adjust::IsStarted());
   EXPECT_EQ(InitializeAdjust::CurrentEnvironment(), AdjustEnvironment::Sandbox);
@@ -86,11 +90,13 @@ TEST_F(InitializeAdjustTest, TwoStepsStartAdjustOnceAndTheSecondSaysNothing) {
   TestEngine engine(StartupData(R"({
     "First": {"type": "InitializeAdjust", "androidToken": "first", "environment": "Sandbox"},
     "Second": {"type": "InitializeAdjust", "androidToken": "second"}
-  })", R"(["First", "Second"])"));
+  })",
+                                R"(["First", "Second"])"));
   testsupport::RunStartup();
   engine.RunFrames(1);
   EXPECT_TRUE(Adjust::StartedWithAppToken("first"));
-  EXPECT_EQ(engine.Logs(), (Lines{"1 AdjustInterface: Initializing Adjust with Sandbox environment"}));
+  EXPECT_EQ(engine.Logs(),
+            (Lines{"1 AdjustInterface: Initializing Adjust with Sandbox environment"}));
   Lines starts;
   for (const auto& line : testsupport::SdkLines(engine))
     if (line.find("Adjust Start") != std::string::npos) starts.push_back(line);

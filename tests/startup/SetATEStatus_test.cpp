@@ -29,7 +29,8 @@ TEST_P(SetATEStatusOrder, TheChosenFacebookMomentSetsItsFlag) {
   const std::string order =
       *c.order ? std::string(R"(, "_setAteOrder": ")") + c.order + "\"" : std::string();
   TestEngine engine(StartupData(R"({"Facebook": {"type": "InitializeFacebook"},
-    "Ate": {"type": "SetATEStatus")" + order + "}}",
+    "Ate": {"type": "SetATEStatus")" +
+                                    order + "}}",
                                 R"(["Facebook", "Ate"])"));
   auto& step = testsupport::StepAsset<SetATEStatus>(engine, "Ate");
   testsupport::RunStartup();

@@ -137,9 +137,11 @@ void TestProbe::DescribeProbe(platform::TypeBuilder<T>& t) {
   t.Field("throwIn", &TestProbe::throwIn_);
   t.Field("hideOnCreate", &TestProbe::hideOnCreate_);
   t.Field("showOnCreate", &TestProbe::showOnCreate_);
+  t.Field("hideOnEnable", &TestProbe::hideOnEnable_);
   t.Field("target", &TestProbe::target_);
   t.Operation("Poke", &TestProbe::Poke);
   t.Operation("PokeWith", &TestProbe::PokeWith);
+  t.Operation("Greet", &TestProbe::Greet);
   t.Operation("UseTarget", &TestProbe::UseTarget);
   t.Operation("Fail", &TestProbe::Fail);
 }
@@ -169,6 +171,11 @@ void TestProbe::OnCreate() {
   if (hideOnCreate_.IsSet()) hideOnCreate_->SetActive(false);
   if (showOnCreate_.IsSet()) showOnCreate_->SetActive(true);
   if (throwIn_ == "create") throw std::runtime_error(label_ + " broke in its creation call");
+}
+
+void TestProbe::OnEnabled() {
+  Say("enable");
+  if (hideOnEnable_.IsSet()) hideOnEnable_->SetActive(false);
 }
 
 void TestProbe::OnFirstFrame() {

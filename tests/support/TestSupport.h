@@ -112,7 +112,8 @@ class TestEngine {
 };
 
 // Logs each lifecycle call as "<label> <call>" ("A create", "A first", "A frame"...), and may
-// hide or show an object or throw in its creation call. Registered as "TestProbe".
+// hide or show an object or throw in its creation call, or hide one when enabled. Registered as
+// "TestProbe".
 class TestProbe : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<TestProbe>& t);
@@ -121,13 +122,14 @@ class TestProbe : public platform::Component {
   void SetLabel(std::string label) { label_ = std::move(label); }
   void Poke() { Say("poke"); }
   void PokeWith(int value);
+  void Greet(TestProbe* other) { Say("greets " + other->Label()); }
   // Reads its `target` setting, which throws when the reference is unset.
   void UseTarget();
   void Fail();
 
  protected:
   void OnCreate() override;
-  void OnEnabled() override { Say("enable"); }
+  void OnEnabled() override;
   void OnDisabled() override { Say("disable"); }
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -143,6 +145,7 @@ class TestProbe : public platform::Component {
   std::string throwIn_;  // "create", "first" or "frame"
   platform::Handle<platform::SceneObject> hideOnCreate_;
   platform::Handle<platform::SceneObject> showOnCreate_;
+  platform::Handle<platform::SceneObject> hideOnEnable_;
   platform::Handle<platform::SceneObject> target_;
 };
 

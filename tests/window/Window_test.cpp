@@ -98,10 +98,12 @@ struct WindowRun {
 };
 
 // Runs toyfactory in a window on a fresh virtual screen. No sound card is needed: OpenAL's null
-// device takes the sounds.
+// device takes the sounds. The GL driver keeps allocations to the end of the process, which a
+// sanitizer build would call leaks; the headless tests watch the game's own.
 WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir) {
-  std::string command = "ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 720x1280x24' " +
-                        Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
+  std::string command =
+      "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' " +
+      Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
   for (const auto& a : args) command += " " + Quoted(a);
   const auto out = dir.Path() / "out", err = dir.Path() / "err";
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());

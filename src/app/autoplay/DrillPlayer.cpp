@@ -52,7 +52,8 @@ class DrillPlayer : public Autoplayer {
         if (!opening_ && !inRing_) return;
         if (readySince_ < 0) readySince_ = frame;
         if (frame - readySince_ < kReaction) return;
-        engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
+        engine.QueuePointer(
+            PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
         lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
         state_ = State::Pressed;
         pressedAt_ = frame;

@@ -1,5 +1,6 @@
 // Plays the flow around every level: taps the start prompt, and once the level's grade is out
-// taps the next-level button; done when every level of the list has been passed once.
+// taps the next-level button (or restart, when that is all the result offers); done when every
+// level of the list has been passed once.
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@ class FlowPlayer : public Autoplayer {
       if (platform::SceneObject* next = FindActiveWith<platform::Button>(engine, "NextLevel")) {
         Tap(engine, *next);
         tappedNext_ = true;
+        publishedFrame_.reset();
+      } else if (platform::SceneObject* again =
+                     FindActiveWith<platform::Button>(engine, "Restart")) {
+        // A failed level offers only a restart: play it again.
+        Tap(engine, *again);
         publishedFrame_.reset();
       } else if (!FindActiveWith<LevelManager>(engine)) {
         // A level played on its own has no list to go on with.

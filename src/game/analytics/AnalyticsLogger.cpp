@@ -19,7 +19,9 @@ void AnalyticsLogger::Describe(platform::TypeBuilder<AnalyticsLogger>& t) {
   t.Operation("InvokeLevelCompleted", &AnalyticsLogger::InvokeLevelCompleted);
 }
 
-void AnalyticsLogger::OnCreate() { GameAnalytics::Initialize(); }
+void AnalyticsLogger::OnCreate() {
+  GameAnalytics::Initialize();
+}
 
 std::string AnalyticsLogger::CalculateStringLevel(int level) {
   char digits[16];

@@ -27,7 +27,9 @@ void FactoryController::OnCreate() {
   items.insert(items.end(), _factoryParts.begin(), _factoryParts.end());
 }
 
-void FactoryController::OnDestroy() { _factoryPartSet->Items.clear(); }
+void FactoryController::OnDestroy() {
+  _factoryPartSet->Items.clear();
+}
 
 FactoryPart* FactoryController::CurrentPart() const {
   const int current = static_cast<int>(_curPart->Value());

@@ -4,7 +4,8 @@
 #include "platform/Transform.h"
 #include "references/RuntimeSet.h"
 
-class TransformSet : public Quorvel::ReferenceSystem::RuntimeSet<platform::Handle<platform::Transform>> {
+class TransformSet
+    : public Quorvel::ReferenceSystem::RuntimeSet<platform::Handle<platform::Transform>> {
  public:
   static void Describe(platform::TypeBuilder<TransformSet>& t);
 };

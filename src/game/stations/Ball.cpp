@@ -28,7 +28,9 @@ void Ball::OnFirstFrame() {
   _origRot = GetTransform().LocalRotation();
 }
 
-void Ball::EnablePhysicality() { _rigidbody->SetKinematic(false); }
+void Ball::EnablePhysicality() {
+  _rigidbody->SetKinematic(false);
+}
 
 void Ball::SetPressAnimation(bool play) {
   if (play) {
@@ -57,5 +59,6 @@ void Ball::OnCollision(const platform::Collision& collision) {
 }
 
 void Floor::OnCreate() {
-  if (!Object().GetComponent<platform::BoxCollider>()) Object().AddComponent<platform::BoxCollider>();
+  if (!Object().GetComponent<platform::BoxCollider>())
+    Object().AddComponent<platform::BoxCollider>();
 }

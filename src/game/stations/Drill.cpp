@@ -26,7 +26,9 @@ void Drill::Describe(platform::TypeBuilder<Drill>& t) {
   t.Operation("StopSpinning", &Drill::StopSpinning);
 }
 
-void Drill::Enable() { _enabled = !_enabled; }
+void Drill::Enable() {
+  _enabled = !_enabled;
+}
 
 void Drill::StartSpinning() {
   if (_spinning || _cantSpin) return;
@@ -38,11 +40,17 @@ void Drill::StartSpinning() {
   StartRoutine(Screw());
 }
 
-void Drill::StopSpinning() { _spinning = false; }
+void Drill::StopSpinning() {
+  _spinning = false;
+}
 
-void Drill::OnFirstFrame() { StartRoutine(Cycle()); }
+void Drill::OnFirstFrame() {
+  StartRoutine(Cycle());
+}
 
-void Drill::SetHeight(float height) { _drillPart->SetPosition({0, height, 0}); }
+void Drill::SetHeight(float height) {
+  _drillPart->SetPosition({0, height, 0});
+}
 
 platform::Routine Drill::Cycle() {
   // The opening screw and its ascent come first, whenever the player takes them.
@@ -107,7 +115,9 @@ platform::Routine Drill::GoUp() {
     timer += GetEngine().DeltaTime();
   }
   SetHeight(_startHeight);
-  _cantSpin = false;
+  // The cycle takes over from the opening only at its next check, a frame later; until its
+  // rest begins, presses stay ignored as they are in the rest itself.
+  _cantSpin = _start && _enabled;
   _onDrillUp->Raise();
   _start = false;
 }

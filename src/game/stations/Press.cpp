@@ -39,7 +39,9 @@ void Press::Describe(platform::TypeBuilder<Press>& t) {
   t.Operation("SetBall", &Press::SetBall);
 }
 
-void Press::Enable() { _enabled = !_enabled; }
+void Press::Enable() {
+  _enabled = !_enabled;
+}
 
 void Press::TakeInput(bool take) {
   if (!_waitingForInput) return;
@@ -47,11 +49,17 @@ void Press::TakeInput(bool take) {
   _onBallPressed->Raise(take);
 }
 
-void Press::SetBall(platform::Handle<FactoryPart> ball) { _curBall = ball; }
+void Press::SetBall(platform::Handle<FactoryPart> ball) {
+  _curBall = ball;
+}
 
-void Press::OnFirstFrame() { StartRoutine(Cycle()); }
+void Press::OnFirstFrame() {
+  StartRoutine(Cycle());
+}
 
-float Press::DeltaTime() const { return GetEngine().DeltaTime(); }
+float Press::DeltaTime() const {
+  return GetEngine().DeltaTime();
+}
 
 platform::RigidBody& Press::BallBody() const {
   auto* body = _curBall->Object().GetComponent<platform::RigidBody>();
@@ -153,7 +161,8 @@ platform::Routine Press::MovePressUp() {
   const float from = _press->LocalPosition().y;
   const float top = _pressMovement[0].value;
   while (t < _pressMoveUpTime->Value()) {
-    _press->SetLocalPosition({0, platform::math::Lerp(from, top, t / _pressMoveUpTime->Value()), 0});
+    _press->SetLocalPosition(
+        {0, platform::math::Lerp(from, top, t / _pressMoveUpTime->Value()), 0});
     co_await NextFrame{};
     t += DeltaTime();
   }
@@ -166,7 +175,8 @@ platform::Routine Press::MoveScoop() {
   const Vector3 rest = _scoop->LocalPosition();
   while (t < _scoopMoveTime->Value()) {
     t += DeltaTime();
-    _scoop->SetLocalPosition({_scoopMovement.Evaluate(t / _scoopMoveTime->Value()), rest.y, rest.z});
+    _scoop->SetLocalPosition(
+        {_scoopMovement.Evaluate(t / _scoopMoveTime->Value()), rest.y, rest.z});
     co_await NextFrame{};
   }
   _scoop->SetLocalPosition({_scoopMovement[1].value, rest.y, rest.z});

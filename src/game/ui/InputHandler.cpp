@@ -7,6 +7,10 @@ void InputHandler::Describe(platform::TypeBuilder<InputHandler>& t) {
   t.Field("_onSpinStop", &InputHandler::_onSpinStop);
 }
 
-void InputHandler::OnPointerDown(const platform::PointerEvent& /*event*/) { _onSpinStart->Raise(); }
+void InputHandler::OnPointerDown(const platform::PointerEvent& /*event*/) {
+  _onSpinStart->Raise();
+}
 
-void InputHandler::OnPointerUp(const platform::PointerEvent& /*event*/) { _onSpinStop->Raise(); }
+void InputHandler::OnPointerUp(const platform::PointerEvent& /*event*/) {
+  _onSpinStop->Raise();
+}

@@ -82,11 +82,17 @@ void ScoreCalculator::CalculateScore(bool countBadScore) {
     Raise(_onIdealScore);
 }
 
-void ScoreCalculator::CalculateIdealScore(bool countIdealScore) { CalculateScore(!countIdealScore); }
+void ScoreCalculator::CalculateIdealScore(bool countIdealScore) {
+  CalculateScore(!countIdealScore);
+}
 
-void ScoreCalculator::PublishTimerScore() { Publish(_timer->Value()); }
+void ScoreCalculator::PublishTimerScore() {
+  Publish(_timer->Value());
+}
 
-void ScoreCalculator::PublishEndScore() { Publish(static_cast<float>(_badScores)); }
+void ScoreCalculator::PublishEndScore() {
+  Publish(static_cast<float>(_badScores));
+}
 
 void ScoreCalculator::Publish(float value) const {
   if (value >= _oneStarReq->Value())

@@ -19,7 +19,9 @@ constexpr PropertyName kProperties[] = {
     {"localScale", AnimationClip::Property::LocalScale},
     {"localEulerAngles", AnimationClip::Property::LocalEulerAngles}};
 
-float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float& Axis(Vector3& v, int axis) {
+  return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 }  // namespace
 
@@ -29,15 +31,13 @@ void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
   t.Field("curves", &AnimationClip::ReadCurves);
 }
 
-void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value,
-                               LoadContext& ctx) {
+void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value, LoadContext& ctx) {
   detail::ExpectKind(value, value.is_array(), "a list of curves", ctx);
   self.curves_.clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto scope = ctx.Enter(i);
     const auto& entry = value[i];
-    detail::ExpectKind(entry, entry.is_object(),
-                       "a curve {\"path\", \"property\", \"keys\"}", ctx);
+    detail::ExpectKind(entry, entry.is_object(), "a curve {\"path\", \"property\", \"keys\"}", ctx);
     Curve curve;
     for (const auto& [key, field] : entry.items()) {
       auto keyScope = ctx.Enter(key);

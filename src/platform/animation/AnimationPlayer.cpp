@@ -27,7 +27,9 @@ void AnimationPlayer::Play(const std::string& clip) {
                               " has no clip named \"" + clip + "\"");
 }
 
-void AnimationPlayer::Stop() { playing_.Reset(); }
+void AnimationPlayer::Stop() {
+  playing_.Reset();
+}
 
 std::string AnimationPlayer::Playing() const {
   const AnimationClip* clip = playing_.Get();

@@ -27,7 +27,8 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("states", &Animator::ReadStates);
   t.Field("anyState", &Animator::ReadAnyState);
   t.Field("defaultState", &Animator::defaultState_);
-  t.Operation("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
+  t.Operation("SetTrigger",
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
   t.Operation("ResetTrigger",
               static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
   t.Operation("SetSpeed", &Animator::SetSpeed);
@@ -58,8 +59,8 @@ void Animator::ReadTriggers(Animator& self, const nlohmann::json& value, LoadCon
 }
 
 Animator::Transition Animator::ReadTransition(const nlohmann::json& value, LoadContext& ctx) {
-  detail::ExpectKind(value, value.is_object(), "a transition {\"to\", \"when\", \"trigger\", \"exitTime\"}",
-                     ctx);
+  detail::ExpectKind(value, value.is_object(),
+                     "a transition {\"to\", \"when\", \"trigger\", \"exitTime\"}", ctx);
   Transition t;
   for (const auto& [key, field] : value.items()) {
     auto scope = ctx.Enter(key);
@@ -78,7 +79,8 @@ Animator::Transition Animator::ReadTransition(const nlohmann::json& value, LoadC
     } else if (key == "exitTime") {
       FieldCodec<float>::Read(field, t.exitTime, ctx);
     } else {
-      ctx.Fail("unknown key \"" + key + "\" in a transition (expected to, when, trigger, exitTime)");
+      ctx.Fail("unknown key \"" + key +
+               "\" in a transition (expected to, when, trigger, exitTime)");
     }
   }
   if (t.to.empty()) ctx.Fail("a transition needs the state it goes \"to\"");
@@ -93,7 +95,8 @@ void Animator::ReadStates(Animator& self, const nlohmann::json& value, LoadConte
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto scope = ctx.Enter(i);
     const auto& entry = value[i];
-    detail::ExpectKind(entry, entry.is_object(), "a state {\"name\", \"clip\", \"transitions\"}", ctx);
+    detail::ExpectKind(entry, entry.is_object(), "a state {\"name\", \"clip\", \"transitions\"}",
+                       ctx);
     State state;
     for (const auto& [key, field] : entry.items()) {
       auto keyScope = ctx.Enter(key);
@@ -110,7 +113,8 @@ void Animator::ReadStates(Animator& self, const nlohmann::json& value, LoadConte
           state.transitions.push_back(ReadTransition(field[j], ctx));
         }
       } else {
-        ctx.Fail("unknown key \"" + key + "\" in a state (expected name, clip, speed, transitions)");
+        ctx.Fail("unknown key \"" + key +
+                 "\" in a state (expected name, clip, speed, transitions)");
       }
     }
     if (state.name.empty()) ctx.Fail("a state needs a \"name\"");
@@ -145,16 +149,22 @@ Animator::Parameter& Animator::Find(int hash, bool trigger) {
                               std::to_string(hash));
 }
 
-void Animator::SetBool(int hash, bool value) { Find(hash, false).value = value; }
+void Animator::SetBool(int hash, bool value) {
+  Find(hash, false).value = value;
+}
 
 bool Animator::GetBool(int hash) const {
   const Parameter* p = FindParameter(hash);
   return p && !p->isTrigger && p->value;
 }
 
-void Animator::SetTrigger(int hash) { Find(hash, true).value = true; }
+void Animator::SetTrigger(int hash) {
+  Find(hash, true).value = true;
+}
 
-void Animator::ResetTrigger(int hash) { Find(hash, true).value = false; }
+void Animator::ResetTrigger(int hash) {
+  Find(hash, true).value = false;
+}
 
 // ---- states ----
 
@@ -169,13 +179,14 @@ void Animator::Resolve(Transition& t) const {
   for (const auto& c : t.when) {
     const Parameter* p = FindParameter(c.hash);
     if (!p || p->isTrigger)
-      throw std::invalid_argument("a transition to \"" + t.to + "\" tests an undeclared bool parameter");
+      throw std::invalid_argument("a transition to \"" + t.to +
+                                  "\" tests an undeclared bool parameter");
   }
   if (!t.trigger.empty()) {
     const Parameter* p = FindParameter(StringToHash(t.trigger));
     if (!p || !p->isTrigger)
-      throw std::invalid_argument("a transition to \"" + t.to + "\" waits for the undeclared trigger \"" +
-                                  t.trigger + "\"");
+      throw std::invalid_argument("a transition to \"" + t.to +
+                                  "\" waits for the undeclared trigger \"" + t.trigger + "\"");
   }
 }
 
@@ -234,7 +245,9 @@ bool Animator::Holds(const Transition& t) const {
   return true;
 }
 
-void Animator::OnFrame() { Advance(GetEngine().DeltaTime()); }
+void Animator::OnFrame() {
+  Advance(GetEngine().DeltaTime());
+}
 
 void Animator::Advance(float deltaTime) {
   if (!entered_ || states_.empty()) return;

@@ -50,8 +50,8 @@ class Animator : public Component {
   struct Transition {
     std::string to;
     std::vector<Condition> when;
-    std::string trigger;    // empty: none
-    float exitTime = -1;    // fraction of the clip played; below 0: none
+    std::string trigger;     // empty: none
+    float exitTime = -1;     // fraction of the clip played; below 0: none
     std::size_t target = 0;  // index of `to`, resolved on creation
   };
   struct State {

@@ -47,9 +47,15 @@ class MeshWriter {
       const float a = 2 * kPi * static_cast<float>(i) / kSegments;
       Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0, facing, 0});
     }
-    for (int i = 0; i < kSegments; ++i)
-      Triangle(centre, static_cast<std::uint16_t>(first + i),
-               static_cast<std::uint16_t>(first + i + 1));
+    // Going round by rising angle winds the triangles towards -y; an upward disc goes back.
+    for (int i = 0; i < kSegments; ++i) {
+      const auto a = static_cast<std::uint16_t>(first + i);
+      const auto b = static_cast<std::uint16_t>(first + i + 1);
+      if (facing > 0)
+        Triangle(centre, b, a);
+      else
+        Triangle(centre, a, b);
+    }
   }
   MeshGeometry Take() { return std::move(geometry_); }
 

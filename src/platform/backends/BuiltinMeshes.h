@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Triangles of a built-in mesh: interleaved position and normal (6 floats a vertex).
+// Triangles of a built-in mesh: interleaved position and normal (6 floats a vertex). Each
+// triangle's edges (b - a) x (c - a) point out of the mesh.
 struct MeshGeometry {
   std::vector<float> vertices;
   std::vector<std::uint16_t> indices;

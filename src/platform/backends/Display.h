@@ -44,7 +44,8 @@ class Display {
   virtual void Present() = 0;
   // Seconds on a steady clock.
   virtual double Now() const = 0;
-  // GL objects alive now (buffers, textures, shaders, programs), to show none leak.
+  // GL objects alive now (buffers, textures, programs), to show none leak; the one texture kept
+  // for each image file shown so far is left out.
   virtual std::size_t LiveGpuObjects() const = 0;
 };
 

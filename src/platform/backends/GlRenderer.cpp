@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iostream>
 #include <stdexcept>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Slider.h"
@@ -27,30 +27,32 @@ constexpr Color kEmptyBackground{0.16f, 0.18f, 0.24f, 1};
 // Light that reaches every face, as a fraction of the directional light's colour.
 constexpr float kAmbient = 0.45f;
 
+// Lit per vertex: the built-in meshes are smooth enough, and a software rasteriser then only
+// interpolates a colour per pixel.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+out vec4 vColor;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
+  vColor = vec4(uColor.rgb * (uAmbient + uLight * diffuse), uColor.a);
   gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kLitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform vec3 uLight;
-uniform vec3 uAmbient;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-  fragColor = vec4(uColor.rgb * (uAmbient + uLight * diffuse), uColor.a);
+  fragColor = vColor;
 }
 )";
 
@@ -303,12 +305,17 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   if (const auto it = sprites_.find(sprite.path); it != sprites_.end()) return it->second;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(sprite.path.c_str(), &w, &h, &channels, 4);
-  GLuint texture = whiteTexture_;
+  GLuint texture = 0;
   if (pixels) {
     texture = Texture(w, h, GL_RGBA8, pixels);
     stbi_image_free(pixels);
   } else {
-    Log::Error("cannot read the image \"" + sprite.file + "\"; drawing it plain");
+    // Kept as a plain white texture of its own, so the count of image textures stays exact.
+    const unsigned char white[4] = {255, 255, 255, 255};
+    texture = Texture(1, 1, GL_RGBA8, white);
+    // Not on the game's log: drawing must leave the trace as a headless run writes it.
+    std::cerr << "toyfactory: cannot read the image \"" << sprite.path << "\" ("
+              << stbi_failure_reason() << "); drawing it plain\n";
   }
   sprites_.emplace(sprite.path, texture);
   return texture;
@@ -352,13 +359,35 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
+  // Only faces turned to the camera are filled: half the work for a software rasteriser. The
+  // world is left-handed (z looks into the screen), so outward faces arrive clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glUseProgram(litProgram_);
   glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, viewProjection.m.data());
   glUniform3f(litToLight_, toLight.x, toLight.y, toLight.z);
   glUniform3f(litLight_, light.r, light.g, light.b);
   glUniform3f(litAmbient_, ambient, ambient, ambient);
 
-  for (const MeshRenderer* renderer : Enabled<MeshRenderer>(engine)) {
+  // Solid meshes near to far, so the depth test spares the pixels they hide; see-through ones
+  // after them, far to near, so each blends over what lies behind it.
+  const Vector3 eyeAt = eye.Position(), ahead = eye.Forward();
+  struct Drawn {
+    bool seeThrough;
+    float depth;
+    const MeshRenderer* renderer;
+  };
+  std::vector<Drawn> order;
+  for (const MeshRenderer* r : Enabled<MeshRenderer>(engine)) {
+    const float depth = Vector3::Dot(r->GetTransform().Position() - eyeAt, ahead);
+    const bool seeThrough = r->DrawnColor(0).a < 1;
+    order.push_back({seeThrough, seeThrough ? -depth : depth, r});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Drawn& x, const Drawn& y) {
+    return x.seeThrough != y.seeThrough ? y.seeThrough : x.depth < y.depth;
+  });
+  for (const Drawn& drawn : order) {
+    const MeshRenderer* renderer = drawn.renderer;
     const Transform& t = renderer->GetTransform();
     const Vector3 scale = t.LossyScale();
     const Quaternion rotation = t.Rotation();
@@ -374,12 +403,21 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
     glUniformMatrix4fv(litModel_, 1, GL_FALSE, model.m.data());
     glUniformMatrix3fv(litNormal_, 1, GL_FALSE, normal);
     glUniform4f(litColor_, c.r, c.g, c.b, c.a);
+    // Blending reads the screen back: only see-through materials pay for it.
+    if (drawn.seeThrough)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    // A mirroring scale turns the winding round.
+    glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
     const GpuMesh& mesh = meshes_[static_cast<std::size_t>(renderer->GetMesh())];
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
   }
   glBindVertexArray(0);
 
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
   DrawParticles(engine, viewProjection, eye.Right(), eye.Up());
   glDisable(GL_DEPTH_TEST);
 }
@@ -445,6 +483,7 @@ void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, fl
 }
 
 void GlRenderer::AddQuad(const ScreenRect& r, Color c, Mode mode, float z) {
+  if (c.a <= 0) return;  // a faded-out overlay costs nothing
   const float corners[4][4] = {{r.left, r.top, 0, 0},
                                {r.right, r.top, 1, 0},
                                {r.right, r.bottom, 1, 1},

@@ -33,7 +33,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Draw(const Engine& engine, int pixelWidth, int pixelHeight);
-  std::size_t LiveObjects() const { return live_; }
+  // GL objects alive, leaving out the one texture kept for each image file shown so far.
+  std::size_t LiveObjects() const { return live_ - sprites_.size(); }
 
  private:
   struct GpuMesh {

@@ -8,15 +8,6 @@ namespace platform {
 
 TF_REGISTER_COMPONENT(AudioSource);
 
-std::unique_ptr<AudioOutput>& Audio::OutputSlot() {
-  static std::unique_ptr<AudioOutput> output;
-  return output;
-}
-
-void Audio::Install(std::unique_ptr<AudioOutput> output) {
-  OutputSlot() = std::move(output);
-}
-
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("volume", &AudioSource::volume_);
   t.Field("pitch", &AudioSource::pitch_);

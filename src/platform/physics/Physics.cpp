@@ -16,7 +16,9 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   t.Operation("AddForce", static_cast<void (RigidBody::*)(Vector3)>(&RigidBody::AddForce));
 }
 
-void RigidBody::SetMass(float mass) { mass_ = mass; }
+void RigidBody::SetMass(float mass) {
+  mass_ = mass;
+}
 
 void RigidBody::SetKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
@@ -26,9 +28,13 @@ void RigidBody::SetKinematic(bool kinematic) {
   angularVelocity_ = {};
 }
 
-void RigidBody::SetUseGravity(bool use) { useGravity_ = use; }
+void RigidBody::SetUseGravity(bool use) {
+  useGravity_ = use;
+}
 
-void RigidBody::AddForce(Vector3 force) { AddForce(force, ForceMode::Impulse); }
+void RigidBody::AddForce(Vector3 force) {
+  AddForce(force, ForceMode::Impulse);
+}
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic_) return;

@@ -23,12 +23,22 @@ namespace {
 constexpr btScalar kTouchDistance = 0.001f;
 constexpr float kMinMass = 1e-4f;
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quaternion q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform PoseOf(const Transform& t) {
+  return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 enum class Mode { Static, Kinematic, Dynamic };
 
@@ -157,7 +167,8 @@ struct PhysicsWorld::Impl {
       return;
     }
     RigidBody* body = r.body.Get();
-    const Mode mode = !body ? Mode::Static : (body->IsKinematic() ? Mode::Kinematic : Mode::Dynamic);
+    const Mode mode =
+        !body ? Mode::Static : (body->IsKinematic() ? Mode::Kinematic : Mode::Dynamic);
     const float mass = mode == Mode::Dynamic ? std::max(body->Mass(), kMinMass) : 0.0f;
 
     std::vector<Handle<BoxCollider>> live;
@@ -388,14 +399,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
       const SceneObject* so = record ? record->object.Get() : nullptr;
       return so && so->GetLayer() != Layer::IgnoreRaycast;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
       child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
       return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
     }
   } callback(from, to);
   impl_->world.rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
-  const auto* record = static_cast<const PhysicsRecord*>(callback.m_collisionObject->getUserPointer());
+  const auto* record =
+      static_cast<const PhysicsRecord*>(callback.m_collisionObject->getUserPointer());
   RaycastHit hit;
   hit.collider = Impl::ColliderAt(*record, callback.child);
   hit.transform = Handle<Transform>(&record->object->GetTransform());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {
@@ -15,7 +16,8 @@ bool Facebook::IsInitialized() {
 void Facebook::Init(std::function<void()> onInitComplete) {
   TraceCall("Facebook", "Init");
   Engine* engine = Engine::Running();
-  if (!engine) throw std::logic_error("Facebook: no engine is running to complete the initialisation");
+  if (!engine)
+    throw std::logic_error("Facebook: no engine is running to complete the initialisation");
   const int generation = generation_;
   engine->Schedule(ServiceSeconds("facebookInitDelay", 0.25f),
                    [generation, done = std::move(onInitComplete)] {
@@ -25,7 +27,9 @@ void Facebook::Init(std::function<void()> onInitComplete) {
                    });
 }
 
-void Facebook::ActivateApp() { TraceCall("Facebook", "ActivateApp"); }
+void Facebook::ActivateApp() {
+  TraceCall("Facebook", "ActivateApp");
+}
 
 void Facebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                            const nlohmann::ordered_json& parameters) {

@@ -18,7 +18,9 @@ const char* StatusName(GAProgressionStatus status) {
 }
 }  // namespace
 
-void GameAnalytics::Initialize() { TraceCall("GameAnalytics", "Initialize"); }
+void GameAnalytics::Initialize() {
+  TraceCall("GameAnalytics", "Initialize");
+}
 
 void GameAnalytics::AddProgressionEvent(GAProgressionStatus status,
                                         const std::string& progression01) {

@@ -1,8 +1,5 @@
 #include "platform/services/ServiceTrace.h"
 
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
 #include "platform/Trace.h"
 
 namespace platform::services {
@@ -59,18 +56,6 @@ void TraceCall(std::string_view service, std::string_view call,
     text += CompactJson(args);
   }
   Trace::Line("sdk", text);
-}
-
-float ServiceSeconds(std::string_view key, float fallback) {
-  const Engine* engine = Engine::Running();
-  if (!engine) return fallback;
-  const nlohmann::json& services = engine->Data().Game().services;
-  if (!services.is_object() || !services.contains(key)) return fallback;
-  const nlohmann::json& value = services.at(std::string(key));
-  if (!value.is_number() || value.get<double>() < 0)
-    throw DataError("game.json", "/services/" + std::string(key),
-                    "expected a number of seconds >= 0, found " + value.dump());
-  return value.get<float>();
 }
 
 }  // namespace platform::services

@@ -15,8 +15,4 @@ void TraceCall(std::string_view service, std::string_view call,
 // Compact JSON whose floats take the trace's number form (1, 0.5), not "1.0".
 std::string CompactJson(const nlohmann::ordered_json& value);
 
-// A number of seconds from game.json "services" (absent: the fallback); throws DataError when
-// it is not a number of seconds >= 0.
-float ServiceSeconds(std::string_view key, float fallback);
-
 }  // namespace platform::services

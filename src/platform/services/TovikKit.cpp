@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Startup.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {

@@ -50,13 +50,15 @@ TEST_F(AnalyticsLoggerTest, EachReportGoesToThePublisherFirstThenToGameAnalytics
   Logger(engine).InvokeLevelStarted();
   Logger(engine).InvokeLevelFailed();
   Logger(engine).InvokeLevelCompleted();
-  EXPECT_EQ(testsupport::SdkLines(engine),
-            (Lines{R"(0 TovikKit LevelStarted {"level":4})",
-                   R"(0 GameAnalytics AddProgressionEvent {"status":"Start","progression01":"level004"})",
-                   R"(0 TovikKit LevelFailed {"level":4})",
-                   R"(0 GameAnalytics AddProgressionEvent {"status":"Fail","progression01":"level004"})",
-                   R"(0 TovikKit LevelComplete {"level":4})",
-                   R"(0 GameAnalytics AddProgressionEvent {"status":"Complete","progression01":"level004"})"}));
+  EXPECT_EQ(
+      testsupport::SdkLines(engine),
+      (Lines{
+          R"(0 TovikKit LevelStarted {"level":4})",
+          R"(0 GameAnalytics AddProgressionEvent {"status":"Start","progression01":"level004"})",
+          R"(0 TovikKit LevelFailed {"level":4})",
+          R"(0 GameAnalytics AddProgressionEvent {"status":"Fail","progression01":"level004"})",
+          R"(0 TovikKit LevelComplete {"level":4})",
+          R"(0 GameAnalytics AddProgressionEvent {"status":"Complete","progression01":"level004"})"}));
 }
 
 TEST_F(AnalyticsLoggerTest, EachReportReadsTheSaveRecordAnew) {
@@ -85,9 +87,10 @@ TEST_P(AnalyticsLoggerLevelName, HasAtLeastThreeDigits) {
   engine.Capture().Clear();
   GameSaver::Save().PassThrough = GetParam().passThrough;
   Logger(engine).InvokeLevelStarted();
-  EXPECT_EQ(testsupport::SdkLines(engine).back(),
-            std::string(R"(0 GameAnalytics AddProgressionEvent {"status":"Start","progression01":")") +
-                GetParam().name + "\"}");
+  EXPECT_EQ(
+      testsupport::SdkLines(engine).back(),
+      std::string(R"(0 GameAnalytics AddProgressionEvent {"status":"Start","progression01":")") +
+          GetParam().name + "\"}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AnalyticsLoggerLevelName,

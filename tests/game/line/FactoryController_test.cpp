@@ -24,9 +24,10 @@ constexpr const char* kAssets = R"({
 
 // A part at x with the given index; y and z are not the line's business.
 std::string Part(int index, float x) {
-  return R"({"name": "Part)" + std::to_string(index) + R"(", "position": [)" +
-         std::to_string(x) + R"(, 0.5, -1], "components": [{"type": "FactoryPart", "_index": )" +
-         std::to_string(index) + R"(, "_curPart": "CurPart", "_onFactoryPartPublished": "Published"}]})";
+  return R"({"name": "Part)" + std::to_string(index) + R"(", "position": [)" + std::to_string(x) +
+         R"(, 0.5, -1], "components": [{"type": "FactoryPart", "_index": )" +
+         std::to_string(index) +
+         R"(, "_curPart": "CurPart", "_onFactoryPartPublished": "Published"}]})";
 }
 
 // A line of parts with the given indices at x = 0, 2, 4, ... (offset 2), a quarter second
@@ -38,11 +39,13 @@ std::string LineScene(const std::vector<int>& indices) {
     paths += std::string(i ? ", " : "") + "\"Line/Part" + std::to_string(indices[i]) + "\"";
   }
   return R"({"objects": [{"name": "Line", "components": [{"type": "FactoryController",
-    "_factoryParts": [)" + paths + R"(], "_factoryPartSet": "Parts", "_curPart": "CurPart",
+    "_factoryParts": [)" +
+         paths + R"(], "_factoryPartSet": "Parts", "_curPart": "CurPart",
     "_moveOffset": {"_useConstant": true, "_constant": 2},
     "_moveDuration": {"_useConstant": true, "_constant": 0.5},
     "_moveWaitTime": {"_variable": "Wait"},
-    "_onMovingPartsDone": "MovingDone"}], "children": [)" + parts + "]}]}";
+    "_onMovingPartsDone": "MovingDone"}], "children": [)" +
+         parts + "]}]}";
 }
 
 class FactoryControllerTest : public ::testing::Test {

@@ -57,7 +57,8 @@ constexpr const char* kPartWithProbes = R"({"name": "Part", "components": [
 
 TEST_F(FactoryPartTest, EverySettableLearnsTheIndexButOnlyActiveOnesAreReset) {
   Load(kPartWithProbes);
-  EXPECT_EQ(Logs(), (std::vector<std::string>{"log Part set 2", "log Deep set 2", "log Ring set 2"}));
+  EXPECT_EQ(Logs(),
+            (std::vector<std::string>{"log Part set 2", "log Deep set 2", "log Ring set 2"}));
   EXPECT_EQ(Part("Part").Resettables().size(), 2u);
 
   world.Object("Level", "Part/Hidden").SetActive(true);

@@ -88,12 +88,12 @@ TEST_F(BallTest, FreezingTheSquashAndPlayingAgainResumesWhereItStood) {
 
 // A floor that touches the ball while it is kinematic: a falling crate marked as floor.
 TEST(BallOnItsSlot, FloorTouchingAKinematicBallRaisesNothingAndMovesNothing) {
-  PressTestWorld world({}, nlohmann::json::array({{{"name", "Crate"},
-                                                   {"position", {0, 4, -3}},
-                                                   {"components",
-                                                    nlohmann::json::array({{{"type", "RigidBody"}},
-                                                                           {{"type", "BoxCollider"}},
-                                                                           {{"type", "Floor"}}})}}}));
+  PressTestWorld world(
+      {}, nlohmann::json::array({{{"name", "Crate"},
+                                  {"position", {0, 4, -3}},
+                                  {"components", nlohmann::json::array({{{"type", "RigidBody"}},
+                                                                        {{"type", "BoxCollider"}},
+                                                                        {{"type", "Floor"}}})}}}));
   world.Run(120);
   EXPECT_LT(world.At("Crate").Position().y, 2.6f);  // it came down onto the ball
   EXPECT_TRUE(world.FramesOf("BallFell").empty());
@@ -101,12 +101,13 @@ TEST(BallOnItsSlot, FloorTouchingAKinematicBallRaisesNothingAndMovesNothing) {
 }
 
 TEST(BallOnABooster, BoosterGivesOneImpulsePerFirstContactAndTheBallKeepsFalling) {
-  PressTestWorld world({}, nlohmann::json::array({{{"name", "Pad"},
-                                                   {"position", {0, -3, -3}},
-                                                   {"components",
-                                                    nlohmann::json::array({{{"type", "BoxCollider"},
-                                                                            {"size", {4, 1, 4}}},
-                                                                           {{"type", "SpeedBooster"}}})}}}));
+  PressTestWorld world(
+      {},
+      nlohmann::json::array(
+          {{{"name", "Pad"},
+            {"position", {0, -3, -3}},
+            {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {4, 1, 4}}},
+                                                  {{"type", "SpeedBooster"}}})}}}));
   world.Run(1);
   world.GetBall().EnablePhysicality();
   float fastestUp = 0;
@@ -126,8 +127,9 @@ TEST(BallOnABooster, BoosterGivesOneImpulsePerFirstContactAndTheBallKeepsFalling
 }
 
 TEST(FloorMarker, AddsABoxColliderWhereNoneIs) {
-  PressTestWorld world({}, nlohmann::json::array(
-                               {{{"name", "Bare"}, {"components", nlohmann::json::array({{{"type", "Floor"}}})}}}));
+  PressTestWorld world(
+      {}, nlohmann::json::array(
+              {{{"name", "Bare"}, {"components", nlohmann::json::array({{{"type", "Floor"}}})}}}));
   EXPECT_NE(world.Engine().Object("Bare").GetComponent<platform::BoxCollider>(), nullptr);
   // A floor that has its collider keeps just that one.
   EXPECT_EQ(world.Engine().Object("Floor").Components().size(), 2u);

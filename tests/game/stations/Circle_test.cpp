@@ -32,9 +32,11 @@ std::string Scene(const std::string& heightKeys = "[[0, 1], [0.5, 0.4], [1, 0]]"
     out += std::string(i ? ", " : "") + R"({"name": "Part)" + n +
            R"(", "components": [{"type": "FactoryPart", "_index": )" + n +
            R"(, "_curPart": "CurPart"}], "children": [{"name": "Ring", "position": [0, 0.5, 0],
-             "components": [{"type": "Circle", "_spinningPart": "Part)" + n + R"(/Ring",
+             "components": [{"type": "Circle", "_spinningPart": "Part)" +
+           n + R"(/Ring",
                "_spinRotation": {"keys": [[0, 10], [1, 10]]},
-               "_spinHeight": {"keys": )" + heightKeys + R"(},
+               "_spinHeight": {"keys": )" +
+           heightKeys + R"(},
                "_onSpinEnded": "SpinEnded", "_curPart": "CurPart", "_circleHeight": "RingHeight"}]}]})";
   }
   return out + "]}";

@@ -1,11 +1,13 @@
 #include "game/stations/CylinderSpawner.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "game/stations/CylinderTestWorld.h"
+#include "platform/Trace.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -82,7 +84,7 @@ class CylinderSpawnerTest : public ::testing::Test {
   }
 
   void Build(std::vector<bool> filled = {false, false, false, false}, bool infiniteAmmo = true,
-             bool colorDependent = true) {
+             bool colorDependent = true, const std::string& loose = "Loose") {
     world.Assets(json::parse(R"({
       "CurPart": {"type": "FloatVariable", "_value": 0},
       "Parts": {"type": "FactoryPartSet"},
@@ -97,7 +99,11 @@ class CylinderSpawnerTest : public ::testing::Test {
       "HoleFilled": {"type": "BoolEvent"},
       "Spawned": {"type": "IntEvent"},
       "SpawnerPaint": {"type": "Material", "color": [1, 1, 1, 1]},
-      "CylinderPaint": {"type": "Material", "color": [0.5, 0.5, 0.5, 1]}})"));
+      "CylinderPaint": {"type": "Material", "color": [0.5, 0.5, 0.5, 1]},
+      "CylinderBlank": {"type": "Material"}})"));
+    // The shipped loose cylinder, to see the physics take its copies over.
+    std::ifstream shipped(std::string(TF_SOURCE_DIR) + "/data/templates/LooseCylinder.json");
+    world.Template("LooseCylinder", json::parse(shipped)["object"]);
     world.Template("Loose", json::parse(R"({"name": "Loose", "components": [
       {"type": "MeshRenderer", "mesh": "cylinder", "materials": ["CylinderPaint"]}]})"));
     json holes = json::array();
@@ -109,6 +115,7 @@ class CylinderSpawnerTest : public ::testing::Test {
       "_onHoleFilled": "HoleFilled", "_onSpawned": "Spawned", "_spawnerMaterial": "SpawnerPaint"})");
     spawner["_infiniteAmmo"] = infiniteAmmo;
     spawner["_colorDependent"] = colorDependent;
+    spawner["_spawnPrefab"] = loose;
     json scene = json::parse(R"([
       {"name": "Line", "components": [{"type": "FactoryController", "_factoryParts": ["Part0"],
         "_factoryPartSet": "Parts", "_curPart": "CurPart",
@@ -197,6 +204,16 @@ TEST_F(CylinderSpawnerTest, ColourMismatchShootsALooseCylinderInTheSpawnersColou
   EXPECT_FLOAT_EQ(at.y, 3);
   EXPECT_FLOAT_EQ(at.z, 1);
   EXPECT_NEAR(loose.GetTransform().EulerAngles().y, 30, 1e-3);
+}
+
+TEST_F(CylinderSpawnerTest, PhysicsTakesTheShippedLooseCylinderOver) {
+  Build({false, false, false, false}, true, true, "LooseCylinder");
+  Spawner().Spawn();  // a colour mismatch
+  platform::SceneObject& loose = world.Object("Spawner/LooseCylinder");
+  EXPECT_EQ(loose.GetComponentInChildren<platform::MeshRenderer>(false)->DrawnColor(), red);
+  const float before = loose.GetTransform().Position().y;
+  world.Frames(10, 1.0f / 60);
+  EXPECT_LT(loose.GetTransform().Position().y, before - 0.1f) << "it falls";
 }
 
 TEST_F(CylinderSpawnerTest, HitPaintsTheCylinderInItsHolesColour) {

@@ -29,7 +29,8 @@ constexpr const char* kAssets = R"({
 std::string Scene(const std::string& maxTime = "MaxTime") {
   return R"({"objects": [{"name": "Station", "components": [{"type": "Drill",
     "_idleTime": "Idle", "_moveDownTime": "Down", "_moveUpTime": "Up", "_spinnerSpeed": "Speed",
-    "_spinMaxTime": ")" + maxTime + R"(", "_startHeight": 2, "_enterHeight": 1.5,
+    "_spinMaxTime": ")" +
+         maxTime + R"(", "_startHeight": 2, "_enterHeight": 1.5,
     "_drillPart": "Station/Head", "_spinner": "Station/Head/Bit",
     "_movementCurve": {"keys": [[0, 1.5], [1, 1]]},
     "_onScrewStart": "ScrewStart", "_onScrewEnd": "ScrewEnd", "_onDrillUp": "DrillUp",
@@ -67,7 +68,9 @@ class DrillWorld {
     return out;
   }
   float Height() { return world.Object("Level", "Station/Head").GetTransform().Position().y; }
-  float Turned() { return world.Object("Level", "Station/Head/Bit").GetTransform().EulerAngles().y; }
+  float Turned() {
+    return world.Object("Level", "Station/Head/Bit").GetTransform().EulerAngles().y;
+  }
 
   SceneHarness world;
   Drill* drill = nullptr;
@@ -76,9 +79,8 @@ class DrillWorld {
 // Enabled at once; the opening screw held 3 frames, the next screw 3 frames.
 const Script kBaseline{{1, 'e'}, {2, 'p'}, {4, 'r'}, {16, 'p'}, {18, 'r'}};
 const std::vector<std::string> kBaselineRaises{
-    "2 raise ScrewStart 1",  "5 raise ScrewEnd 0.375", "7 raise DrillUp",
-    "14 raise Entered",      "16 raise ScrewStart 1",  "19 raise ScrewEnd 0.375",
-    "21 raise DrillUp",      "27 raise Entered"};
+    "2 raise ScrewStart 1",  "5 raise ScrewEnd 0.375",  "7 raise DrillUp",  "14 raise Entered",
+    "16 raise ScrewStart 1", "19 raise ScrewEnd 0.375", "21 raise DrillUp", "27 raise Entered"};
 
 TEST(DrillTest, OpeningScrewThenARegularCycleRaiseInOrder) {
   DrillWorld w;
@@ -89,8 +91,13 @@ TEST(DrillTest, PressesWhileTheDrillIgnoresThemLeaveNoTrace) {
   const struct {
     const char* phase;
     long frame;
-  } cases[] = {{"opening screw", 3},  {"opening ascent", 6}, {"rest", 9},
-               {"descent", 12},       {"screw", 17},         {"ascent", 20},
+  } cases[] = {{"opening screw", 3},
+               {"opening ascent", 6},
+               {"between the opening ascent and the first rest", 7},
+               {"rest", 9},
+               {"descent", 12},
+               {"screw", 17},
+               {"ascent", 20},
                {"rest after ascent", 23}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.phase);
@@ -123,8 +130,16 @@ TEST(DrillTest, EdgeCasesOfTheStateTable) {
         "16 raise ScrewStart 1", "24 raise ScrewEnd 1", "27 raise DrillUp", "33 raise Entered"}},
       {"Enable twice: the cycle finishes, then the drill stays up; one more press is taken "
        "outside the ring, and no further one",
-       {{1, 'e'}, {2, 'p'}, {4, 'r'}, {16, 'p'}, {17, 'e'}, {18, 'r'}, {30, 'p'}, {32, 'r'},
-        {36, 'p'}, {38, 'r'}},
+       {{1, 'e'},
+        {2, 'p'},
+        {4, 'r'},
+        {16, 'p'},
+        {17, 'e'},
+        {18, 'r'},
+        {30, 'p'},
+        {32, 'r'},
+        {36, 'p'},
+        {38, 'r'}},
        45,
        {"2 raise ScrewStart 1", "5 raise ScrewEnd 0.375", "7 raise DrillUp", "14 raise Entered",
         "16 raise ScrewStart 1", "19 raise ScrewEnd 0.375", "21 raise DrillUp",

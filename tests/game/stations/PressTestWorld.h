@@ -27,7 +27,8 @@ class PressTestWorld {
  public:
   static constexpr float kDt = 1.0f / 64.0f;
 
-  explicit PressTestWorld(PressTimes times = {}, nlohmann::json extraObjects = nlohmann::json::array())
+  explicit PressTestWorld(PressTimes times = {},
+                          nlohmann::json extraObjects = nlohmann::json::array())
       : data_(MakeData(times, std::move(extraObjects))), engine_(data_, "Test") {}
 
   testsupport::TestEngine& Engine() { return engine_; }
@@ -64,34 +65,44 @@ class PressTestWorld {
     using nlohmann::json;
     auto var = [](float v) { return json{{"type", "FloatVariable"}, {"_value", v}}; };
     json assets = {
-        {"BallRequested", {{"type", "VoidEvent"}}},  {"BallPublished", {{"type", "FactoryPartEvent"}}},
-        {"ScoopStarted", {{"type", "VoidEvent"}}},   {"BallFinished", {{"type", "VoidEvent"}}},
-        {"BallPressed", {{"type", "BoolEvent"}}},    {"Progress", {{"type", "FloatEvent"}}},
-        {"BallFell", {{"type", "VoidEvent"}}},       {"PartDone", {{"type", "VoidEvent"}}},
-        {"CurrentPart", var(0)},                     {"Parts", {{"type", "FactoryPartSet"}}},
-        {"HolderTime", var(times.holder)},           {"DownTime", var(times.down)},
-        {"UpTime", var(times.up)},                   {"WaitTime", var(times.wait)},
+        {"BallRequested", {{"type", "VoidEvent"}}},
+        {"BallPublished", {{"type", "FactoryPartEvent"}}},
+        {"ScoopStarted", {{"type", "VoidEvent"}}},
+        {"BallFinished", {{"type", "VoidEvent"}}},
+        {"BallPressed", {{"type", "BoolEvent"}}},
+        {"Progress", {{"type", "FloatEvent"}}},
+        {"BallFell", {{"type", "VoidEvent"}}},
+        {"PartDone", {{"type", "VoidEvent"}}},
+        {"CurrentPart", var(0)},
+        {"Parts", {{"type", "FactoryPartSet"}}},
+        {"HolderTime", var(times.holder)},
+        {"DownTime", var(times.down)},
+        {"UpTime", var(times.up)},
+        {"WaitTime", var(times.wait)},
         {"ScoopTime", var(times.scoop)},
         {"Squash",
          {{"type", "AnimationClip"},
           {"length", 0.5},
-          {"curves", json::array({{{"path", "Body"},
-                                   {"property", "localScale.y"},
-                                   {"keys", json::array({json::array({0, 2}), json::array({0.5, 1})})}}})}}}};
+          {"curves",
+           json::array({{{"path", "Body"},
+                         {"property", "localScale.y"},
+                         {"keys", json::array({json::array({0, 2}), json::array({0.5, 1})})}}})}}}};
     auto call = [](const char* object, const char* component, const char* op) {
       return json{{"object", object}, {"component", component}, {"call", op}};
     };
     auto listener = [](const char* name, const char* type, const char* channel, json responses) {
-      return json{{"name", name},
-                  {"components", json::array({{{"type", type},
-                                               {"_channel", channel},
-                                               {"_responses", std::move(responses)}}})}};
+      return json{
+          {"name", name},
+          {"components",
+           json::array(
+               {{{"type", type}, {"_channel", channel}, {"_responses", std::move(responses)}}})}};
     };
     auto keys = [](std::vector<std::vector<float>> k) { return json{{"keys", k}}; };
     json objects = json::array({
         {{"name", "Floor"},
          {"position", {0, -10.5, 0}},
-         {"components", json::array({{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}, {{"type", "Floor"}}})}},
+         {"components",
+          json::array({{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}, {{"type", "Floor"}}})}},
         {{"name", "Line"},
          {"components",
           json::array({{{"type", "FactoryController"},
@@ -103,32 +114,34 @@ class PressTestWorld {
                         {"_moveWaitTime", {{"_useConstant", true}, {"_constant", 0}}},
                         {"_onMovingPartsDone", "PartDone"}}})},
          {"children",
-          json::array({{{"name", "Ball0"},
-                        {"position", {0, 1, -3}},
-                        {"components",
-                         json::array({{{"type", "FactoryPart"},
-                                       {"_index", 0},
-                                       {"_curPart", "CurrentPart"},
-                                       {"_onFactoryPartPublished", "BallPublished"}},
-                                      {{"type", "RigidBody"}, {"isKinematic", true}},
-                                      {{"type", "BoxCollider"}, {"size", {2, 2, 2}}},
-                                      {{"type", "Ball"},
-                                       {"_onBallFell", "BallFell"},
-                                       {"_onFactoryPartDone", "PartDone"},
-                                       {"_forceBooster", {0, 6, 0}}},
-                                      {{"type", "Animator"},
-                                       {"parameters", {{"Pressing", false}}},
-                                       {"states",
-                                        json::array({{{"name", "Idle"},
-                                                      {"transitions",
-                                                       json::array({{{"to", "Squash"},
-                                                                     {"when", {{"Pressing", true}}}}})}},
-                                                     {{"name", "Squash"},
-                                                      {"clip", "Squash"},
-                                                      {"transitions",
-                                                       json::array({{{"to", "Idle"},
-                                                                     {"when", {{"Pressing", false}}}}})}}})}}})},
-                        {"children", json::array({{{"name", "Body"}, {"scale", {2, 2, 2}}}})}}})}},
+          json::array(
+              {{{"name", "Ball0"},
+                {"position", {0, 1, -3}},
+                {"components",
+                 json::array(
+                     {{{"type", "FactoryPart"},
+                       {"_index", 0},
+                       {"_curPart", "CurrentPart"},
+                       {"_onFactoryPartPublished", "BallPublished"}},
+                      {{"type", "RigidBody"}, {"isKinematic", true}},
+                      {{"type", "BoxCollider"}, {"size", {2, 2, 2}}},
+                      {{"type", "Ball"},
+                       {"_onBallFell", "BallFell"},
+                       {"_onFactoryPartDone", "PartDone"},
+                       {"_forceBooster", {0, 6, 0}}},
+                      {{"type", "Animator"},
+                       {"parameters", {{"Pressing", false}}},
+                       {"states",
+                        json::array(
+                            {{{"name", "Idle"},
+                              {"transitions",
+                               json::array({{{"to", "Squash"}, {"when", {{"Pressing", true}}}}})}},
+                             {{"name", "Squash"},
+                              {"clip", "Squash"},
+                              {"transitions",
+                               json::array(
+                                   {{{"to", "Idle"}, {"when", {{"Pressing", false}}}}})}}})}}})},
+                {"children", json::array({{{"name", "Body"}, {"scale", {2, 2, 2}}}})}}})}},
         {{"name", "Station"},
          {"children", json::array({{{"name", "Holder"}, {"position", {0, 0, -3}}},
                                    {{"name", "Head"}, {"position", {0, 4, 0}}},
@@ -167,9 +180,7 @@ class PressTestWorld {
     });
     for (auto& o : extra) objects.push_back(std::move(o));
     testsupport::DataDir data;
-    data.Game(R"({"boot": "Test"})")
-        .Assets("test", assets.dump())
-        .Scene("Test", objects.dump());
+    data.Game(R"({"boot": "Test"})").Assets("test", assets.dump()).Scene("Test", objects.dump());
     return data;
   }
 

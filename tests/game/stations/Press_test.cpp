@@ -44,7 +44,8 @@ TEST_F(PressTest, CarriesTheBallUnderThePressAndWaits) {
   StartAndCarry();
   EXPECT_EQ(Lines("BallRequested"), (testsupport::Lines{"1 BallRequested"}));
   EXPECT_EQ(world.At("Line/Ball0").LocalPosition(), (Vector3{0, 1, 0}));
-  EXPECT_EQ(world.At("Station/Holder").LocalPosition().z, -0.0625f * 0 + world.At("Station/Holder").LocalPosition().z);
+  // The holder heads back at once, one frame's step in the same frame.
+  EXPECT_EQ(world.At("Station/Holder").LocalPosition(), (Vector3{0, 0, -0.1875f}));
 }
 
 TEST_F(PressTest, HoldingThroughTheEndSnapsToTheKeysThenReportsReleaseAndFinish) {
@@ -55,7 +56,8 @@ TEST_F(PressTest, HoldingThroughTheEndSnapsToTheKeysThenReportsReleaseAndFinish)
   ASSERT_EQ(progress.size(), 16u);
   EXPECT_EQ(progress.front(), "18 Progress 0.0625");
   EXPECT_EQ(progress.back(), "33 Progress 1");
-  EXPECT_EQ(Lines("BallPressed"), (testsupport::Lines{"17 BallPressed true", "34 BallPressed false"}));
+  EXPECT_EQ(Lines("BallPressed"),
+            (testsupport::Lines{"17 BallPressed true", "34 BallPressed false"}));
   EXPECT_EQ(Lines("BallFinished"), (testsupport::Lines{"34 BallFinished"}));
   const auto all = world.Raises();
   EXPECT_TRUE(testsupport::HasInOrder(all, {"34 BallPressed false", "34 BallFinished"}));
@@ -66,7 +68,7 @@ TEST_F(PressTest, HoldingThroughTheEndSnapsToTheKeysThenReportsReleaseAndFinish)
 
 TEST_F(PressTest, NoTouchMeansNoPressButTheScoopRunsAndTheNextBallIsFetched) {
   StartAndCarry();
-  world.Run(300);
+  world.Run(60);
   EXPECT_TRUE(Progress().empty());
   EXPECT_TRUE(Lines("BallFinished").empty());
   // Wait frames 17-48, rise 49-57, scoop out 57-64 and back 65-72, next request in 73.
@@ -75,8 +77,10 @@ TEST_F(PressTest, NoTouchMeansNoPressButTheScoopRunsAndTheNextBallIsFetched) {
   EXPECT_EQ(Lines("BallRequested")[1], "73 BallRequested");
   EXPECT_EQ(world.At("Station/Head").LocalPosition(), (Vector3{0, 4, 0}));
   EXPECT_EQ(world.At("Station/Scoop").LocalPosition(), (Vector3{-3, 1, 0.5f}));
-  // The ball fell, landed and is back under the press for the next round.
+  // The ball fell, landed and was carried in again.
+  world.Run(100);
   EXPECT_EQ(world.FramesOf("BallFell").size(), 1u);
+  EXPECT_EQ(world.At("Line/Ball0").LocalPosition(), (Vector3{0, 1, 0}));
 }
 
 TEST_F(PressTest, TouchAndReleaseBetweenTwoFramesRaiseBothAndPressNothing) {
@@ -85,7 +89,8 @@ TEST_F(PressTest, TouchAndReleaseBetweenTwoFramesRaiseBothAndPressNothing) {
   world.GetPress().TakeInput(true);
   world.GetPress().TakeInput(false);
   world.Run(60);
-  EXPECT_EQ(Lines("BallPressed"), (testsupport::Lines{"20 BallPressed true", "20 BallPressed false"}));
+  EXPECT_EQ(Lines("BallPressed"),
+            (testsupport::Lines{"20 BallPressed true", "20 BallPressed false"}));
   EXPECT_TRUE(Progress().empty());
   EXPECT_TRUE(Lines("BallFinished").empty());
   EXPECT_EQ(Lines("ScoopStarted"), (testsupport::Lines{"57 ScoopStarted"}));
@@ -117,7 +122,8 @@ TEST_F(PressTest, ReleaseRightAfterTheLastStepEndsWithoutTheSnapOrASecondRelease
   world.Run(16);
   world.GetPress().TakeInput(false);
   world.Run(1);
-  EXPECT_EQ(Lines("BallPressed"), (testsupport::Lines{"17 BallPressed true", "33 BallPressed false"}));
+  EXPECT_EQ(Lines("BallPressed"),
+            (testsupport::Lines{"17 BallPressed true", "33 BallPressed false"}));
   EXPECT_EQ(Lines("BallFinished"), (testsupport::Lines{"34 BallFinished"}));
 }
 
@@ -138,9 +144,9 @@ TEST_F(PressTest, AfterAMissedBallTheWindowStaysOpenAndTheNextWaitEndsAtOnce) {
   const auto progress = Progress();
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(Lines("BallFinished").size(), 1u);
-  // Pressing begins in the frame after the carry's snap, with no wait.
-  const long carryEnds = world.FramesOf("BallFell").at(0) + 17;
-  EXPECT_EQ(progress.front(), std::to_string(carryEnds + 1) + " Progress 0.0625");
+  // The carry starts in the landing frame; pressing begins in the frame of its snap.
+  const long snap = world.FramesOf("BallFell").at(0) + 16;
+  EXPECT_EQ(progress.front(), std::to_string(snap) + " Progress 0.0625");
 }
 
 TEST_F(PressTest, EnableTwiceBeforeTheStartKeepsTheStationWaiting) {
@@ -174,7 +180,8 @@ TEST_F(PressWithNoDownTime, PressCompletesAtOnceWithoutProgress) {
   world.GetPress().TakeInput(true);
   world.Run(1);
   EXPECT_TRUE(Progress().empty());
-  EXPECT_EQ(Lines("BallPressed"), (testsupport::Lines{"17 BallPressed true", "18 BallPressed false"}));
+  EXPECT_EQ(Lines("BallPressed"),
+            (testsupport::Lines{"17 BallPressed true", "18 BallPressed false"}));
   EXPECT_EQ(Lines("BallFinished"), (testsupport::Lines{"18 BallFinished"}));
   EXPECT_EQ(world.At("Station/Head").LocalPosition(), (Vector3{0, 1.25f, 0}));
 }

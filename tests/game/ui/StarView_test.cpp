@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "events/GameEvents.h"
 #include "game/ui/UIScaler.h"
+#include "platform/DataCatalog.h"
 #include "platform/Image.h"
+#include "platform/Scene.h"
 #include "platform/Text.h"
 #include "support/TestSupport.h"
 
@@ -143,6 +147,39 @@ TEST(StarViewTest, FilledStarsPopTwiceThenRest) {
   engine.RunFrames(1, 0.125f);
   EXPECT_FALSE(star.GetComponent<UIScaler>()->IsPopping());
   EXPECT_EQ(star.GetTransform().LocalScale(), platform::Vector3::One());
+}
+
+// The shipped persistent scene answers the shared channels: the grade shows the screen, the
+// goal fills the label, and the level going away hides the screen and clears the goal.
+TEST(StarViewShippedTest, TheMainSceneShowsTheGradeAndClearsUpWhenTheLevelGoes) {
+  testsupport::TraceCapture capture;
+  auto catalog = platform::DataCatalog::Load(std::string(TF_SOURCE_DIR) + "/data");
+  platform::Engine engine(*catalog);
+  engine.Start("Main");
+  auto channel = [&](const char* name) {
+    return dynamic_cast<IntEvent*>(catalog->Assets().Find(name));
+  };
+  platform::Scene& main = *engine.FindScene("Main");
+  auto object = [&](const char* path) -> platform::SceneObject& {
+    platform::SceneObject* found = main.FindPath(path);
+    if (!found) throw std::runtime_error(std::string("no ") + path + " in the Main scene");
+    return *found;
+  };
+  ASSERT_FALSE(object("UI/Result").IsActiveSelf());
+
+  channel("GoalPosted")->Raise(5);
+  channel("GoalUpdated")->Raise(2);
+  EXPECT_EQ(object("UI/Goal/Label").GetComponent<platform::Text>()->GetText(), "2/5");
+  channel("ScorePublished")->Raise(1);
+  EXPECT_TRUE(object("UI/Result").IsActiveSelf());
+  EXPECT_TRUE(object("UI/Result/Panel/Restart").IsActiveInHierarchy());
+  EXPECT_TRUE(object("UI/Result/Panel/NextLevel").IsActiveInHierarchy());
+  EXPECT_EQ(object("UI/Result/Panel/Verdict").GetComponent<platform::Text>()->GetText(),
+            "Satisfy!");
+
+  channel("LevelUnloaded")->Raise(0);
+  EXPECT_FALSE(object("UI/Result").IsActiveSelf());
+  EXPECT_EQ(object("UI/Goal/Label").GetComponent<platform::Text>()->GetText(), "");
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ constexpr const char* kFloor =
           {"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "ContactLogger"}]})";
 
 std::string Num(float v) {
-  std::string s = std::to_string(v);
-  return s;
+  return std::to_string(v);
 }
 
 // A box with a contact logger, with `body` components (a rigid body) before its collider.
@@ -58,7 +57,9 @@ struct World {
         engine(data) {}
   PhysicsWorld& Physics() { return PhysicsWorld::Of(engine.Get()); }
   platform::Transform& At(const std::string& path) { return engine.Object(path).GetTransform(); }
-  RigidBody& Body(const std::string& path) { return *engine.Object(path).GetComponent<RigidBody>(); }
+  RigidBody& Body(const std::string& path) {
+    return *engine.Object(path).GetComponent<RigidBody>();
+  }
 
   DataDir data;
   TestEngine engine;
@@ -102,8 +103,7 @@ TEST(PhysicsWorld, KinematicBodyStaysWhereItsTransformPutsIt) {
 }
 
 TEST(PhysicsWorld, ImpulseChangesVelocityByItsSizeOverTheMass) {
-  World w(Falling("Puck", {0, 5, 0},
-                  R"({"type": "RigidBody", "mass": 2, "useGravity": false}, )"));
+  World w(Falling("Puck", {0, 5, 0}, R"({"type": "RigidBody", "mass": 2, "useGravity": false}, )"));
   RigidBody& body = w.Body("Puck");
   body.AddForce({4, 0, 0});
   EXPECT_EQ(body.Velocity(), (Vector3{2, 0, 0}));
@@ -200,8 +200,8 @@ TEST(PhysicsWorld, SameSceneGivesTheSameMotionRunAfterRun) {
       w.engine.RunFrames(1);
       for (const char* name : {"A", "B", "C"}) {
         const auto& t = w.At(name);
-        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z,
-                                   t.Rotation().x, t.Rotation().w});
+        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z, t.Rotation().x,
+                                   t.Rotation().w});
       }
     }
     return std::make_pair(poses, w.engine.Logs());

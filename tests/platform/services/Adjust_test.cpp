@@ -44,11 +44,11 @@ TEST_F(AdjustTest, TrackEventListsItsCallbackParametersInOrderStartedOrNot) {
   Adjust::TrackEvent(AdjustEvent("bare"));
 
   EXPECT_FALSE(Adjust::IsStarted());
-  EXPECT_EQ(testsupport::SdkLines(engine_),
-            (testsupport::Lines{
-                R"(0 Adjust TrackEvent {"eventToken":"level_completed",)"
-                R"("callbackParameters":{"level":"2","after":"x"}})",
-                R"(0 Adjust TrackEvent {"eventToken":"bare","callbackParameters":{}})"}));
+  EXPECT_EQ(
+      testsupport::SdkLines(engine_),
+      (testsupport::Lines{R"(0 Adjust TrackEvent {"eventToken":"level_completed",)"
+                          R"("callbackParameters":{"level":"2","after":"x"}})",
+                          R"(0 Adjust TrackEvent {"eventToken":"bare","callbackParameters":{}})"}));
 }
 
 }  // namespace

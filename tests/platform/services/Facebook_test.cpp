@@ -51,11 +51,12 @@ TEST_F(FacebookTest, TracesEveryCallWithTheEventNameAndOnlyTheParametersGiven) {
   Facebook::ActivateApp();
   Facebook::LogAppEvent("level_started", 1.0f, {{"level", 3}});
   Facebook::LogAppEvent("bare", 0.5f, nullptr);
-  EXPECT_EQ(testsupport::SdkLines(engine_),
-            (testsupport::Lines{
-                "0 Facebook IsInitialized", "0 Facebook ActivateApp",
-                R"(0 Facebook LogAppEvent {"logEvent":"level_started","valueToSum":1,"parameters":{"level":3}})",
-                R"(0 Facebook LogAppEvent {"logEvent":"bare","valueToSum":0.5})"}));
+  EXPECT_EQ(
+      testsupport::SdkLines(engine_),
+      (testsupport::Lines{
+          "0 Facebook IsInitialized", "0 Facebook ActivateApp",
+          R"(0 Facebook LogAppEvent {"logEvent":"level_started","valueToSum":1,"parameters":{"level":3}})",
+          R"(0 Facebook LogAppEvent {"logEvent":"bare","valueToSum":0.5})"}));
 }
 
 TEST_F(FacebookTest, AResetDropsACompletionStillOnItsWay) {

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Seeds the fuzz corpora from the shipped data: seed_corpus.sh OUT_DIR
+# OUT_DIR/data_loader: one seed per data file ("<path>\n<text>"); OUT_DIR/save_file: records.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:?usage: seed_corpus.sh OUT_DIR}"
+mkdir -p "$out" && out="$(cd "$out" && pwd)"
+mkdir -p "$out/data_loader" "$out/save_file"
+cd "$root/data"
+for file in game.json scenes/*.json assets/*.json templates/*.json resources/*.json; do
+  [ -f "$file" ] || continue
+  { printf '%s\n' "$file"; cat "$file"; } > "$out/data_loader/$(echo "$file" | tr '/' '_')"
+done
+printf '%s' '{"Level":0,"PassThrough":0}' > "$out/save_file/fresh"
+printf '%s' '{"Level":3,"PassThrough":5}' > "$out/save_file/progress"
+printf '%s' '{"PassThrough":2,"Level":1,"Extra":[1,2,{"a":null}]}' > "$out/save_file/reordered"
+printf '%s' '{"Level":2147483647,"PassThrough":-2147483648}' > "$out/save_file/limits"
+printf '%s' '{"Level":1.5}' > "$out/save_file/fraction"
+printf '%s' '[1,2]' > "$out/save_file/array"
+: > "$out/save_file/empty"

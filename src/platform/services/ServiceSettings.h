@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform::services {
+
+// A number of seconds from game.json "services" of the running engine (absent, or no engine:
+// the fallback); throws DataError when it is not a number of seconds >= 0.
+float ServiceSeconds(std::string_view key, float fallback);
+
+}  // namespace platform::services
