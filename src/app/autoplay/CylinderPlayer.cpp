@@ -22,24 +22,14 @@ constexpr int kPointer = 3;
 // the tolerance of the shipped levels and wider than one frame's turn.
 constexpr float kAim = 2.5f;
 
-class CylinderPlayer : public Autoplayer {
+class CylinderPlayer : public TapPlayer<CylinderSpawner> {
  public:
-  void BeforeFrame(platform::Engine& engine, long) override {
-    if (lift_) {
-      engine.QueuePointer(*lift_);
-      lift_.reset();
-      return;
-    }
-    for (const auto& scene : engine.Scenes()) {
-      platform::SceneObject* spawner = FindActiveWith<CylinderSpawner>(*scene);
-      platform::SceneObject* touch = FindActiveWith<PointerDownButton>(*scene, "TouchArea");
-      if (!spawner || !touch || FindActiveWith<platform::Button>(*scene, "StartUI")) continue;
-      const CylinderBase* base = BaseUnder(*scene, *spawner);
-      if (!base || !MatchingHoleLinedUp(*base, *spawner)) continue;
-      engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
-      lift_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
-      return;
-    }
+  CylinderPlayer() : TapPlayer(kPointer) {}
+
+ protected:
+  bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& spawner) override {
+    const CylinderBase* base = BaseUnder(scene, spawner);
+    return base && MatchingHoleLinedUp(*base, spawner);
   }
 
  private:
@@ -91,8 +81,6 @@ class CylinderPlayer : public Autoplayer {
     }
     return false;
   }
-
-  std::optional<platform::PointerEvent> lift_;
 };
 
 const bool kRegistered = [] {

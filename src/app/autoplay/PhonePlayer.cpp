@@ -20,23 +20,13 @@ constexpr int kPointer = 2;
 constexpr float kReachLeft = -0.1f;
 constexpr float kReachRight = 0.45f;
 
-class PhonePlayer : public Autoplayer {
+class PhonePlayer : public TapPlayer<PhoneController> {
  public:
-  void BeforeFrame(platform::Engine& engine, long) override {
-    if (lift_) {
-      engine.QueuePointer(*lift_);
-      lift_.reset();
-      return;
-    }
-    for (const auto& scene : engine.Scenes()) {
-      platform::SceneObject* arm = FindActiveWith<PhoneController>(*scene);
-      platform::SceneObject* touch = FindActiveWith<PointerDownButton>(*scene, "TouchArea");
-      if (!arm || !touch || FindActiveWith<platform::Button>(*scene, "StartUI")) continue;
-      if (!ArmHoldsCover(*arm) || !UncoveredBoxUnderArm(*scene)) continue;
-      engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
-      lift_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
-      return;
-    }
+  PhonePlayer() : TapPlayer(kPointer) {}
+
+ protected:
+  bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& arm) override {
+    return ArmHoldsCover(arm) && UncoveredBoxUnderArm(scene);
   }
 
  private:
@@ -57,8 +47,6 @@ class PhonePlayer : public Autoplayer {
     }
     return false;
   }
-
-  std::optional<platform::PointerEvent> lift_;
 };
 
 const bool kRegistered = [] {

@@ -3,9 +3,13 @@
 // What the built-in players read: channels they hear, elements on screen they can touch.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "app/Autoplayer.h"
 #include "events/IGameEventListener.h"
+#include "game/ui/PointerDownButton.h"
+#include "platform/Button.h"
 #include "platform/DataCatalog.h"
 #include "platform/Engine.h"
 #include "platform/Pointer.h"
@@ -78,5 +82,36 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
   }
   return event;
 }
+
+// A player of a tap station: when the station in a level's scene is ready for a tap (and no
+// start prompt shows), it taps the level's "TouchArea" and lifts the finger in the next frame.
+template <class Station>
+class TapPlayer : public Autoplayer {
+ public:
+  void BeforeFrame(platform::Engine& engine, long) final {
+    if (lift_) {
+      engine.QueuePointer(*lift_);
+      lift_.reset();
+      return;
+    }
+    for (const auto& scene : engine.Scenes()) {
+      platform::SceneObject* station = FindActiveWith<Station>(*scene);
+      platform::SceneObject* touch = FindActiveWith<PointerDownButton>(*scene, "TouchArea");
+      if (!station || !touch || FindActiveWith<platform::Button>(*scene, "StartUI")) continue;
+      if (!ShouldTap(*scene, *station)) continue;
+      engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, pointer_));
+      lift_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, pointer_);
+      return;
+    }
+  }
+
+ protected:
+  explicit TapPlayer(int pointer) : pointer_(pointer) {}
+  virtual bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& station) = 0;
+
+ private:
+  int pointer_;
+  std::optional<platform::PointerEvent> lift_;
+};
 
 }  // namespace app::autoplay
