@@ -267,6 +267,8 @@ void ResponseListBase::InvokeWith(const Value& payload) const {
         call.operation->invoke(target, payload);
     } catch (const std::exception& e) {
       Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
+    } catch (...) {
+      Log::Error("Error: call " + call.operation->name + " failed");
     }
   }
 }
