@@ -36,7 +36,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   RoutineHandle handle(raw);
   routines_.push_back(std::move(task));
   raw->Resume();
-  ReapRoutines();
+  if (handle && raw->IsFinished()) ReapRoutines();
   return handle;
 }
 

@@ -99,7 +99,7 @@ void RoutineScheduler::ResumeReady(long frame, float deltaTime) {
         } catch (...) {
           waiting_[i].Reset();
           task->Fail(std::current_exception());
-          task->Owner().ReapRoutines();
+          if (task->IsFinished()) task->Owner().ReapRoutines();
           continue;
         }
         break;
@@ -112,8 +112,10 @@ void RoutineScheduler::ResumeReady(long frame, float deltaTime) {
     }
     if (!ready) continue;
     waiting_[i].Reset();
+    // Held across the resume: the routine may stop itself, which frees it at the reap.
+    const RoutineHandle alive(task);
     task->Resume();
-    task->Owner().ReapRoutines();
+    if (alive && task->IsFinished()) task->Owner().ReapRoutines();
   }
   std::erase_if(waiting_, [](const RoutineHandle& h) { return !h.IsAlive(); });
 }

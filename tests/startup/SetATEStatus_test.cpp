@@ -48,6 +48,10 @@ TEST_P(SetATEStatusOrder, TheChosenFacebookMomentSetsItsFlag) {
 INSTANTIATE_TEST_SUITE_P(Orders, SetATEStatusOrder,
                          ::testing::Values(OrderCase{"OnFbInitStart", true, true},
                                            OrderCase{"OnFbInitComplete", false, true},
-                                           OrderCase{"", false, true}));
+                                           OrderCase{"", false, true}),
+                         [](const ::testing::TestParamInfo<OrderCase>& param) {
+                           return param.index == 2 ? std::string("Default")
+                                                  : std::string(param.param.order);
+                         });
 
 }  // namespace

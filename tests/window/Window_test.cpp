@@ -132,7 +132,7 @@ class Window : public testing::Test {
     std::vector<std::string> args{"--data", data, "--screenshot",
                                   file + "@" + std::to_string(frame)};
     args.insert(args.end(), more.begin(), more.end());
-    const WindowRun run = RunInWindow(args, dir_);
+    const WindowRun& run = last_ = RunInWindow(args, dir_);
     if (run.err.find("running headless") != std::string::npos)
       ADD_FAILURE() << "no window: " << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -142,9 +142,39 @@ class Window : public testing::Test {
     return picture;
   }
   std::string Script(const std::string& text) const { return dir_.Write("input.txt", text); }
+  // The progress record the level manager reads: the game goes on at that level.
+  void Progress(int passThrough) const {
+    dir_.Write("save/Prog/SData.json",
+               "{\"Level\":0,\"PassThrough\":" + std::to_string(passThrough) + "}");
+  }
 
   TempDir dir_;
+  WindowRun last_;  // of the latest screenshot
 };
+
+// Colours of the shipped game's materials and UI, loose enough for shading and blending.
+bool Blue(Rgb c) {
+  return c.b > 2 * c.r && c.b > c.g + 50;  // not the sky, which is blue-white
+}
+bool Red(Rgb c) {
+  return 2 * c.r > 5 * c.g && 5 * c.r > 9 * c.b;
+}
+bool Orange(Rgb c) {
+  return c.r > 180 && c.g > 100 && c.g < 190 && c.b < 90;
+}
+bool Green(Rgb c) {
+  return c.g > c.r + 40 && c.g > c.b + 30;
+}
+bool Yellow(Rgb c) {
+  return c.r > 200 && c.g > 150 && c.b < 90;
+}
+bool White(Rgb c) {
+  return c.r > 230 && c.g > 230 && c.b > 230;
+}
+// Whatever lies under the goal bar's back, dark and three-fifths opaque, comes out this dark.
+bool UnderTheBar(Rgb c) {
+  return std::max({c.r, c.g, c.b}) <= 145;
+}
 
 const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
 const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
@@ -209,6 +239,78 @@ TEST_F(Window, ShowsTheShippedMenuAndALevelAfterTheTap) {
   const auto bright = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   EXPECT_GT(menu.Share(0, top, 540, bottom, bright), 0.01) << "no start prompt";
   EXPECT_LT(level.Share(0, top, 540, bottom, bright), menu.Share(0, top, 540, bottom, bright));
+}
+
+TEST_F(Window, CoversTheFirstFramesWithTheFader) {
+  const Picture p = Screenshot(kShipped, 2);
+  ASSERT_TRUE(p.Loaded());
+  EXPECT_GT(p.CommonestShare(), 0.97) << "something shows through the fader";
+  EXPECT_TRUE(Near(p.At(270, 480), {26, 26, 38}, 3)) << "fader: " << p.At(270, 480);
+}
+
+// A level of each station, reached through the progress record as a returning player reaches
+// it, a second after the start tap: the station in the middle of the screen, the goal on top.
+struct StationLook {
+  const char* level;
+  int passThrough;
+  const char* colours;
+  bool (*first)(Rgb);
+  bool (*second)(Rgb);
+};
+
+class WindowStation : public Window, public testing::WithParamInterface<StationLook> {};
+
+TEST_P(WindowStation, ShowsTheStationUnderTheGoal) {
+  const StationLook& look = GetParam();
+  Progress(look.passThrough);
+  const Picture p =
+      Screenshot(kShipped, 100, {"--input", Script("40 down 0.5 0.5\n42 up 0.5 0.5\n")});
+  ASSERT_TRUE(p.Loaded());
+  ASSERT_NE(last_.out.find(std::string("Level with name: ") + look.level + " is loaded"),
+            std::string::npos)
+      << "another level came up; the level list has changed?\n"
+      << last_.out;
+  EXPECT_LT(p.CommonestShare(), 0.85) << "next to nothing drawn";
+  // The goal: the count "0/N" over its bar.
+  EXPECT_GT(p.Share(200, 30, 340, 78, White), 0.03) << "no goal count";
+  EXPECT_GT(p.Share(45, 88, 495, 106, UnderTheBar), 0.97) << "no goal bar";
+  // The station between the goal and the bottom of the screen, in its materials' colours.
+  EXPECT_GT(p.Share(0, 130, 540, 860, look.first), 0.005) << look.colours;
+  EXPECT_GT(p.Share(0, 130, 540, 860, look.second), 0.005) << look.colours;
+  // The start prompt has gone with the tap.
+  EXPECT_EQ(p.Share(0, 130, 540, 860, White), 0) << "the start screen is still up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, WindowStation,
+    testing::Values(StationLook{"Drill1", 0, "blue rings on orange bases", Blue, Orange},
+                    StationLook{"Phone1", 2, "the red cover under the blue arm", Red, Blue},
+                    StationLook{"Cylinder1", 4, "the red spawner over green holes", Red, Green},
+                    StationLook{"Press1", 6, "the red press head over the blue ball", Red, Blue}),
+    [](const testing::TestParamInfo<StationLook>& station) { return station.param.level; });
+
+TEST_F(Window, ShowsTheResultWithItsStarsPopping) {
+  // The autoplayer finishes the first level with three stars at frame 420; each star then pops
+  // to a quarter larger and back, twice, in a fifth of a second a leg.
+  const Picture peak = Screenshot(kShipped, 432, {"--autoplay"});
+  const Picture rest = Screenshot(kShipped, 480, {"--autoplay"});
+  ASSERT_TRUE(peak.Loaded() && rest.Loaded());
+  const Rgb panel{255, 250, 240};
+  EXPECT_TRUE(Near(rest.At(100, 560), panel, 2)) << "panel: " << rest.At(100, 560);
+  EXPECT_TRUE(Green(rest.At(375, 645))) << "next: " << rest.At(375, 645);
+  EXPECT_GT(rest.Share(210, 440, 330, 490, [](Rgb c) { return c.r < 120 && c.b < 140; }), 0.05)
+      << "no verdict";
+  // Three filled stars in a row.
+  for (const int x : {135, 270, 405})
+    EXPECT_TRUE(Yellow(rest.At(x, 335))) << "star at " << x << ": " << rest.At(x, 335);
+  // The middle star stands taller at the top of its pop.
+  const auto height = [&panel](const Picture& p) {
+    int rows = 0;
+    for (int y = 235; y < 420; ++y) rows += Near(p.At(270, y), panel, 12) ? 0 : 1;
+    return rows;
+  };
+  EXPECT_GT(height(peak), height(rest) * 1.15)
+      << "peak " << height(peak) << " rows, at rest " << height(rest);
 }
 
 TEST_F(Window, GivesTheHeadlessTraceForTheSameScript) {

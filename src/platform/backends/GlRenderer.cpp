@@ -453,11 +453,13 @@ void GlRenderer::DrawUi(const Engine& engine) {
   UseSprite(whiteTexture_);
   const ScreenRect screen{0, 0, s.screenWidth, s.screenHeight};
   for (const auto& scene : engine.Scenes())
-    for (const auto& root : scene->Roots()) VisitUi(*root, screen, 1);
+    for (const auto& root : scene->Roots()) VisitUi(*root, screen, 1, {});
+  placement_ = {};
   Flush(uiMatrix_);
 }
 
-void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, float alpha) {
+void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, float alpha,
+                         UiPlacement placement) {
   if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
   ScreenRect rect = parent;
   if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->IsEnabled())
@@ -465,6 +467,15 @@ void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, fl
   if (alpha <= 0) return;
   if (const UIRect* ui = object.GetComponent<UIRect>()) {
     rect = ui->Compute(parent);
+    const Vector3 scale = object.GetTransform().LocalScale();
+    if (scale.x != 1 || scale.y != 1) {
+      const float midX = (rect.left + rect.right) / 2, midY = (rect.top + rect.bottom) / 2;
+      placement.moveX += placement.scaleX * midX * (1 - scale.x);
+      placement.moveY += placement.scaleY * midY * (1 - scale.y);
+      placement.scaleX *= scale.x;
+      placement.scaleY *= scale.y;
+    }
+    placement_ = placement;
     for (const auto& component : object.Components()) {
       if (!component->IsEnabled()) continue;
       if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -479,15 +490,15 @@ void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, fl
       }
     }
   }
-  for (const auto& child : object.Children()) VisitUi(*child, rect, alpha);
+  for (const auto& child : object.Children()) VisitUi(*child, rect, alpha, placement);
 }
 
 void GlRenderer::AddQuad(const ScreenRect& r, Color c, Mode mode, float z) {
   if (c.a <= 0) return;  // a faded-out overlay costs nothing
-  const float corners[4][4] = {{r.left, r.top, 0, 0},
-                               {r.right, r.top, 1, 0},
-                               {r.right, r.bottom, 1, 1},
-                               {r.left, r.bottom, 0, 1}};
+  const float left = placement_.X(r.left), right = placement_.X(r.right);
+  const float top = placement_.Y(r.top), bottom = placement_.Y(r.bottom);
+  const float corners[4][4] = {
+      {left, top, 0, 0}, {right, top, 1, 0}, {right, bottom, 1, 1}, {left, bottom, 0, 1}};
   for (const int i : {0, 1, 2, 0, 2, 3})
     batch_.push_back({corners[i][0], corners[i][1], z, corners[i][2], corners[i][3], c.r, c.g, c.b,
                       c.a, static_cast<float>(mode)});
@@ -506,10 +517,10 @@ void GlRenderer::AddText(const ScreenRect& r, const std::string& text, float siz
                          const std::string& align, Color c) {
   for (const GlyphQuad& g :
        font_.Layout(text, size, AlignOf(align), r.left, r.top, r.right, r.bottom)) {
-    const float corners[4][4] = {{g.x0, g.y0, g.u0, g.v0},
-                                 {g.x1, g.y0, g.u1, g.v0},
-                                 {g.x1, g.y1, g.u1, g.v1},
-                                 {g.x0, g.y1, g.u0, g.v1}};
+    const float x0 = placement_.X(g.x0), x1 = placement_.X(g.x1);
+    const float y0 = placement_.Y(g.y0), y1 = placement_.Y(g.y1);
+    const float corners[4][4] = {
+        {x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
     for (const int i : {0, 1, 2, 0, 2, 3})
       batch_.push_back({corners[i][0], corners[i][1], 0, corners[i][2], corners[i][3], c.r, c.g,
                         c.b, c.a, static_cast<float>(kGlyph)});
