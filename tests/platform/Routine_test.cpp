@@ -172,7 +172,8 @@ TEST_F(RoutineTest, WaitOnASceneOperationResumesTheFrameAfterItIsCarriedOut) {
   engine.RunFrames(1);
   host.StartRoutine(host.WaitsForLoad("Extra"));
   engine.RunFrames(3);
-  EXPECT_EQ(engine.Logs(), (Lines{"2 Extra create", "2 Extra enable", "3 Extra first", "3 loaded Extra"}));
+  EXPECT_EQ(engine.Logs(),
+            (Lines{"2 Extra create", "2 Extra enable", "3 Extra first", "3 loaded Extra"}));
 }
 
 TEST_F(RoutineTest, StopRoutineEndsOnlyThatRoutine) {

@@ -171,7 +171,8 @@ bool Yellow(Rgb c) {
 bool White(Rgb c) {
   return c.r > 230 && c.g > 230 && c.b > 230;
 }
-// Whatever lies under the goal bar's back, dark and three-fifths opaque, comes out this dark.
+// Whatever lies under the goal bar's back, dark and more than half opaque, comes out at most this
+// bright.
 bool UnderTheBar(Rgb c) {
   return std::max({c.r, c.g, c.b}) <= 145;
 }
