@@ -57,4 +57,26 @@ TEST(ResponseList, FailingCallFromAPointerIsOneErrorLineAndTheFrameGoesOn) {
   EXPECT_EQ(engine->Frame(), 2);
 }
 
+TEST(ResponseList, AFailingCallIsOneErrorLineAndTheCallsAfterItStillRun) {
+  DataDir data = SleeperData(R"([
+      {"object": "Sleeper", "call": "Poke"},
+      {"object": "Sleeper", "call": "Fail"},
+      {"object": "Sleeper", "call": "PokeWith", "arg": 7}])");
+  TestEngine engine(data);
+  engine.Object("Press").GetComponent<platform::Button>()->Click();
+  EXPECT_EQ(engine.Errors(), (Lines{"0 InvalidOperationError: Sleeper cannot do that"}));
+  EXPECT_EQ(engine.Logs(), (Lines{"0 Sleeper poke", "0 Sleeper poke 7"}));
+}
+
+TEST(ResponseList, AStringArgumentPicksTheStringFormOverAnObjectForm) {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Printer", "components": [{"type": "ConsolePrinter"}]},
+      {"name": "Press", "components": [{"type": "Button", "onClick": [
+          {"object": "Printer", "call": "Print", "arg": "Printer"}]}]}])");
+  TestEngine engine(data);
+  engine.Object("Press").GetComponent<platform::Button>()->Click();
+  EXPECT_EQ(engine.Logs(), (Lines{"0 Printer"}));
+}
+
 }  // namespace
