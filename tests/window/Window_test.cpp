@@ -314,6 +314,28 @@ TEST_F(Window, ShowsTheResultWithItsStarsPopping) {
       << "peak " << height(peak) << " rows, at rest " << height(rest);
 }
 
+TEST_F(Window, PulsesTheTutorialHint) {
+  // The hint of the first level comes up with the level at frame 4 and grows for half a second,
+  // then shrinks back for as long.
+  const Picture peak = Screenshot(kShipped, 34);
+  const Picture rest = Screenshot(kShipped, 64);
+  ASSERT_TRUE(peak.Loaded() && rest.Loaded());
+  const auto hint = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; };
+  const auto width = [&hint](const Picture& p) {
+    int left = p.Width(), right = -1;
+    for (int y = 730; y < 830; ++y)
+      for (int x = 0; x < p.Width(); ++x)
+        if (hint(p.At(x, y))) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right - left;
+  };
+  ASSERT_GT(width(rest), 100) << "no hint under the station";
+  EXPECT_GT(width(peak), width(rest) * 1.08)
+      << "peak " << width(peak) << " px wide, at rest " << width(rest);
+}
+
 TEST_F(Window, GivesTheHeadlessTraceForTheSameScript) {
   const std::string input =
       Script("30 down 0.5 0.5\n32 up 0.5 0.5\n90 focus lost\n100 focus gained\n");
