@@ -19,13 +19,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplayer.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Startup.h"
-#include "platform/Trace.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/object/Scene.h"
+#include "platform/core/Startup.h"
+#include "platform/base/Trace.h"
 
 namespace {
 

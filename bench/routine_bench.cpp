@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/object/Component.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/time/Routine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/base/Trace.h"
 
 namespace {
 

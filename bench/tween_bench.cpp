@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Easing.h"
-#include "platform/Tween.h"
+#include "platform/time/Easing.h"
+#include "platform/time/Tween.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "TempDirectory.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/Log.h"
-#include "platform/Trace.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Errors.h"
+#include "platform/base/Log.h"
+#include "platform/base/Trace.h"
 
 namespace fs = std::filesystem;
 

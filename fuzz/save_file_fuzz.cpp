@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "TempDirectory.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "save/JsonSaver.h"
 #include "save/SaveGame.h"
 

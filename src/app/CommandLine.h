@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RuntimePlatform.h"
+#include "platform/core/RuntimePlatform.h"
 
 namespace app {
 

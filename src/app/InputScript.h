@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Pointer.h"
+#include "platform/ui/Pointer.h"
 
 namespace app {
 

@@ -13,13 +13,13 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/RuntimePlatform.h"
-#include "platform/Startup.h"
-#include "platform/Trace.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/core/RuntimePlatform.h"
+#include "platform/core/Startup.h"
+#include "platform/base/Trace.h"
 
 namespace app {
 

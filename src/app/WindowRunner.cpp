@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "app/Autoplayer.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace app {
 

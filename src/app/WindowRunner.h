@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/backends/Display.h"
+#include "platform/device/Display.h"
 
 namespace platform {
 class Engine;

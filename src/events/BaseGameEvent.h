@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "events/IGameEventListener.h"
-#include "platform/Asset.h"
-#include "platform/ResponseList.h"
-#include "platform/Trace.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Asset.h"
+#include "platform/data/ResponseList.h"
+#include "platform/base/Trace.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::Event {
 

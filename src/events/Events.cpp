@@ -2,8 +2,8 @@
 #include "events/GameEvents.h"
 #include "events/Listeners.h"
 #include "events/VoidEvent.h"
-#include "platform/Log.h"
-#include "platform/Trace.h"
+#include "platform/base/Log.h"
+#include "platform/base/Trace.h"
 
 namespace Quorvel::Event {
 

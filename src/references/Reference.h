@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Errors.h"
-#include "platform/Handle.h"
-#include "platform/TypeBuilder.h"
+#include "platform/data/Errors.h"
+#include "platform/object/Handle.h"
+#include "platform/data/TypeBuilder.h"
 #include "references/Variable.h"
 
 namespace Quorvel::ReferenceSystem {

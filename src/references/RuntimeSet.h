@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Asset.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::ReferenceSystem {
 

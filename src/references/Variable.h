@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Asset.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Asset.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::ReferenceSystem {
 

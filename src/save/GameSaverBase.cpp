@@ -1,6 +1,6 @@
 #include "save/GameSaverBase.h"
 
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 namespace Quorvel::GameSaver {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 #include "save/GameSaverSettings.h"
 
 namespace Quorvel::GameSaver {

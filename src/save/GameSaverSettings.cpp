@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Files.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::GameSaver {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Asset.h"
+#include "platform/object/Asset.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::GameSaver {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
 
 namespace Quorvel::GameSaver {
 

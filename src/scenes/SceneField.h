@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/TypeBuilder.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::SceneFieldProperty {
 

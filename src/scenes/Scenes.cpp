@@ -1,5 +1,5 @@
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
 #include "scenes/LoadSceneOnStart.h"
 #include "scenes/SceneField.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RuntimePlatform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/core/RuntimePlatform.h"
+#include "platform/object/SceneObject.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/AdjustComponent.h"
 #include "platform/services/TovikKit.h"

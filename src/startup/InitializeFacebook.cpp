@@ -1,6 +1,6 @@
 #include "startup/InitializeFacebook.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/TovikKit.h"
 

@@ -1,7 +1,7 @@
 #include "startup/SdkInitializer.h"
 
-#include "platform/Resources.h"
-#include "platform/Startup.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Startup.h"
 #include "startup/InitializeSDK.h"
 
 namespace Quorvel::SdkSeparator {

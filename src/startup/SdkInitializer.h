@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 #include "startup/InitializationStep.h"
 
 namespace Quorvel::SdkSeparator {

@@ -1,4 +1,4 @@
-#include "platform/AnimationCurve.h"
+#include "platform/time/AnimationCurve.h"
 
 #include <gtest/gtest.h>
 

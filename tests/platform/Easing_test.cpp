@@ -1,4 +1,4 @@
-#include "platform/Easing.h"
+#include "platform/time/Easing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 using platform::Log;

@@ -1,11 +1,11 @@
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 using platform::Handle;

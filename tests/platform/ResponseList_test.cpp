@@ -1,8 +1,8 @@
-#include "platform/ResponseList.h"
+#include "platform/data/ResponseList.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

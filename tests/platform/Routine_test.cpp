@@ -1,13 +1,13 @@
-#include "platform/Routine.h"
+#include "platform/time/Routine.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 using platform::Log;

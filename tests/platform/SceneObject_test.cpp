@@ -1,11 +1,11 @@
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "platform/object/Scene.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

@@ -1,9 +1,9 @@
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Math.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 using platform::Quaternion;

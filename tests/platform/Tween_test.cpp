@@ -1,15 +1,15 @@
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Easing.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Trace.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/time/Easing.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
+#include "platform/base/Trace.h"
 #include "support/TestSupport.h"
 
 using platform::Ease;

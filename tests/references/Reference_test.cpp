@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/LoadContext.h"
+#include "platform/data/LoadContext.h"
 #include "references/Variable.h"
 #include "scenes/SceneHarness.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 
 using Quorvel::ReferenceSystem::RuntimeSet;
 

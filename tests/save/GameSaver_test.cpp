@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 using platform::Files;

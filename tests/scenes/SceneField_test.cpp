@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/data/Errors.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

@@ -15,11 +15,11 @@
 
 #include "events/BaseGameEvent.h"
 #include "events/IGameEventListener.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Files.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "save/GameSaver.h"
 #include "support/TestSupport.h"
 

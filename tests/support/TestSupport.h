@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/Pointer.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/object/Handle.h"
+#include "platform/ui/Pointer.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 class DataCatalog;

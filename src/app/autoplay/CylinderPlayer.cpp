@@ -10,8 +10,8 @@
 #include "game/stations/CylinderBase.h"
 #include "game/stations/CylinderSpawner.h"
 #include "game/ui/PointerDownButton.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace app::autoplay {

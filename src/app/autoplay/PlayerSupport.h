@@ -9,13 +9,13 @@
 #include "app/Autoplayer.h"
 #include "events/IGameEventListener.h"
 #include "game/ui/PointerDownButton.h"
-#include "platform/Button.h"
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Pointer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/UIRect.h"
+#include "platform/ui/Button.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Pointer.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UIRect.h"
 
 namespace app::autoplay {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/device/ParticleSystem.h"
 
 // Plays its particle effects at a few fixed places in turn when an outcome of its kind is

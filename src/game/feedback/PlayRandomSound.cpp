@@ -1,6 +1,6 @@
 #include "game/feedback/PlayRandomSound.h"
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace Quorvel::Pellatrix {
 

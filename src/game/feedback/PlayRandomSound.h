@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/feedback/RandomSound.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/time/Routine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/device/AudioSource.h"
 
 namespace Quorvel::Pellatrix {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(RadialMover);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace Quorvel::Pellatrix {
 

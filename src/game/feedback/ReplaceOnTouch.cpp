@@ -1,8 +1,8 @@
 #include "game/feedback/ReplaceOnTouch.h"
 
 #include "game/stations/Floor.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Template.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Template.h"
+#include "platform/data/TypeBuilder.h"
 
 // A loose object that turns into another (a template) where it lands on a floor.
 class ReplaceOnTouch : public platform::Component {

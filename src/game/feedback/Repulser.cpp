@@ -1,8 +1,8 @@
 #include "game/feedback/Repulser.h"
 
 #include "game/stations/Ball.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 

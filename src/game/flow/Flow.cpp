@@ -6,8 +6,8 @@
 #include "game/flow/PauseInvoker.h"
 #include "game/flow/StartButton.h"
 #include "game/flow/Timer.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "save/GameSaver.h"
 
 TF_REGISTER_COMPONENT(GameController);

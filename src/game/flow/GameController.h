@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 // Opens the main menu when the game starts.
 class GameController : public platform::Component {

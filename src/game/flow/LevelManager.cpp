@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneOperation.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneOperation.h"
 #include "save/GameSaver.h"
 
 TF_REGISTER_COMPONENT(LevelManager);

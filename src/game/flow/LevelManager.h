@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "events/GameEvents.h"
-#include "platform/Component.h"
-#include "platform/SceneOperation.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneOperation.h"
 #include "scenes/SceneField.h"
 
 // Swaps level scenes: unloads the one it loaded last, loads the next additively and makes it

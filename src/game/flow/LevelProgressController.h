@@ -2,7 +2,7 @@
 
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 #include "references/Variable.h"
 
 // Counts what the stations report towards the level's goal, announces goal and progress, and

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 // Counts a passed level (in memory) and asks for the main menu; restart only asks.
 class NextLevelButton : public platform::Component {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/GameEvents.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 // Stops and restarts game time; losing focus pauses, regaining it does not unpause.
 class PauseInvoker : public platform::Component {

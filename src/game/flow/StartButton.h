@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 // Raises its start channel and the channels after it, once in its life.
 class StartButton : public platform::Component {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 #include "references/Variable.h"
 
 // Accumulates game time into a shared variable while it lives; 0 after it is destroyed.

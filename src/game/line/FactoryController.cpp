@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(FactoryController);
 

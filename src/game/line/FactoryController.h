@@ -5,8 +5,8 @@
 #include "events/VoidEvent.h"
 #include "game/line/FactoryPart.h"
 #include "game/line/FactoryPartSet.h"
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/object/Component.h"
+#include "platform/time/Tween.h"
 #include "references/Reference.h"
 #include "references/Variable.h"
 

@@ -4,7 +4,7 @@
 #include "game/line/FactoryPartSet.h"
 #include "game/line/ISettable.h"
 #include "game/line/TransformSet.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(FactoryPart);
 TF_REGISTER_ASSET(FactoryPartEvent);

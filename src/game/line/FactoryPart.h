@@ -4,7 +4,7 @@
 
 #include "game/line/FactoryPartEvent.h"
 #include "game/line/IResettable.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 #include "references/Variable.h"
 
 // One part of the line. It tells the components below it its index once, resets them when it

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/BaseGameEvent.h"
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 
 class FactoryPart;
 

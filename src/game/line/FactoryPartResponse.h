@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Handle.h"
-#include "platform/ResponseList.h"
+#include "platform/object/Handle.h"
+#include "platform/data/ResponseList.h"
 
 class FactoryPart;
 

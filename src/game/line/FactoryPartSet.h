@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 #include "references/RuntimeSet.h"
 
 class FactoryPart;

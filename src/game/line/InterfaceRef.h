@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/object/Component.h"
+#include "platform/object/Handle.h"
 
 // A checked reference to a component through one of its interfaces: using it after the
 // component is gone fails as a null reference instead of touching freed memory.

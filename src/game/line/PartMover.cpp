@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "game/stations/PhoneBox.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(PartMover);
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/time/Tween.h"
 #include "references/Variable.h"
 
 // The conveyor: moves a ring of parts right in equal steps without waiting for the player,

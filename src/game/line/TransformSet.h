@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Handle.h"
-#include "platform/Transform.h"
+#include "platform/object/Handle.h"
+#include "platform/object/Transform.h"
 #include "references/RuntimeSet.h"
 
 class TransformSet

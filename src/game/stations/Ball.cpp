@@ -2,7 +2,7 @@
 
 #include "game/stations/Floor.h"
 #include "game/stations/SpeedBooster.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/Collision.h"
 
 TF_REGISTER_COMPONENT(Ball);

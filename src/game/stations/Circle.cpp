@@ -1,7 +1,7 @@
 #include "game/stations/Circle.h"
 
-#include "platform/Engine.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(Circle);
 

@@ -1,8 +1,8 @@
 #include "game/stations/Cylinder.h"
 
-#include "platform/Engine.h"
-#include "platform/Errors.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Errors.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(Cylinder);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/line/IResettable.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/TypeBuilder.h"
+#include "platform/time/AnimationCurve.h"
+#include "platform/object/Component.h"
+#include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "references/Variable.h"

@@ -1,8 +1,8 @@
 #include "game/stations/Drill.h"
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Math.h"
+#include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(Drill);
 

@@ -1,6 +1,6 @@
 #include "game/stations/PhoneBox.h"
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(PhoneBox);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/animation/Animator.h"
 
 // A phone box on the conveyor: shows its own cover once one is put on it. Its object carries

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/stations/PhoneBox.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 TF_REGISTER_COMPONENT(PhoneController);

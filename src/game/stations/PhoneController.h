@@ -2,10 +2,10 @@
 
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Template.h"
-#include "platform/Transform.h"
+#include "platform/time/AnimationCurve.h"
+#include "platform/object/Component.h"
+#include "platform/object/Template.h"
+#include "platform/object/Transform.h"
 #include "platform/animation/Animator.h"
 #include "references/Variable.h"
 

@@ -1,9 +1,9 @@
 #include "game/stations/Press.h"
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Math.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 

@@ -3,9 +3,9 @@
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
 #include "game/line/FactoryPart.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/time/AnimationCurve.h"
+#include "platform/object/Component.h"
+#include "platform/time/Routine.h"
 #include "references/Variable.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Trace.h"
 
 TF_REGISTER_COMPONENT(TurningPoint);
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(GoalView);
 

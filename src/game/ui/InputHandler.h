@@ -1,8 +1,8 @@
 #pragma once
 
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
-#include "platform/Pointer.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Pointer.h"
 
 // The hold-and-release source: a touch on its element raises the start channel, lifting that
 // finger raises the stop channel. Nothing is paired or counted.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "events/Responses.h"
-#include "platform/Component.h"
-#include "platform/Pointer.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Pointer.h"
 
 // A button that acts when the finger touches it, not when it lifts.
 class PointerDownButton : public platform::Component, public platform::IPointerHandler {

@@ -2,7 +2,7 @@
 
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 #include "references/Variable.h"
 
 // Judges each action bad, good or ideal, counts the bad ones, and at the end of a level turns

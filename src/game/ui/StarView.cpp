@@ -1,7 +1,7 @@
 #include "game/ui/StarView.h"
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(StarView);
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(TextChanger);
 

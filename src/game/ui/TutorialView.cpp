@@ -1,8 +1,8 @@
 #include "game/ui/TutorialView.h"
 
 #include "game/ui/UIScaler.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(TutorialView);
 

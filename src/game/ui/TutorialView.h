@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Text.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Text.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationPlayer.h"
 

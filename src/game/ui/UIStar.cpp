@@ -1,6 +1,6 @@
 #include "game/ui/UIStar.h"
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(UIStar);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Asset.h"
-#include "platform/TypeBuilder.h"
+#include "platform/time/AnimationCurve.h"
+#include "platform/object/Asset.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 

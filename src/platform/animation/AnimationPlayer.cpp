@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

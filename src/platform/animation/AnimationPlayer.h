@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Handle.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/animation/AnimationClip.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Handle.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/animation/AnimationClip.h"
 
 namespace platform {

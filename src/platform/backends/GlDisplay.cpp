@@ -7,7 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/base/Files.h"
 #include "platform/backends/OpenAlAudio.h"
 #include "platform/device/Audio.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/Display.h"
+#include "platform/device/Display.h"
 #include "platform/backends/GlRenderer.h"
 
 struct GLFWwindow;

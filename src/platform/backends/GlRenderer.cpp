@@ -7,12 +7,12 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Engine.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/backends/BuiltinMeshes.h"
 #include "platform/device/ParticleSystem.h"
 #include "platform/render/Camera.h"

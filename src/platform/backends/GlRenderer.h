@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/UIRect.h"
+#include "platform/ui/Image.h"
+#include "platform/base/Math.h"
+#include "platform/ui/UIRect.h"
 #include "platform/backends/Font.h"
 #include "platform/backends/Matrix4.h"
 

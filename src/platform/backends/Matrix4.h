@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Handle.h"
+#include "platform/object/Handle.h"
 #include "platform/device/Audio.h"
 #include "platform/device/AudioClip.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/Files.h"
+#include "platform/base/Files.h"
 #include "platform/device/DataFile.h"
 
 namespace platform {

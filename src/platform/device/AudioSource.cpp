@@ -1,7 +1,7 @@
 #include "platform/device/AudioSource.h"
 
-#include "platform/Trace.h"
-#include "platform/Transform.h"
+#include "platform/base/Trace.h"
+#include "platform/object/Transform.h"
 #include "platform/device/Audio.h"
 
 namespace platform {

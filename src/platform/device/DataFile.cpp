@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/DataCatalog.h"
-#include "platform/Files.h"
-#include "platform/LoadContext.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/base/Files.h"
+#include "platform/data/LoadContext.h"
 
 namespace platform {
 

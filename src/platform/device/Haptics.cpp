@@ -1,6 +1,6 @@
 #include "platform/device/Haptics.h"
 
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/object/Handle.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Asset.h"
-#include "platform/Math.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Asset.h"
+#include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 

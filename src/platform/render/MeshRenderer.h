@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/render/Material.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/Errors.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Errors.h"
 
 namespace platform::services {
 

@@ -1,6 +1,6 @@
 #include "platform/services/ServiceTrace.h"
 
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 
 namespace platform::services {
 

@@ -1,7 +1,7 @@
 #include "platform/services/TovikKit.h"
 
-#include "platform/Engine.h"
-#include "platform/Startup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Startup.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Files.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Files.h"
+#include "platform/object/SceneObject.h"
 #include "platform/services/ServicesHarness.h"
 #include "save/GameSaver.h"
 

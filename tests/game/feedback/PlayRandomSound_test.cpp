@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/Trace.h"
+#include "platform/base/Random.h"
+#include "platform/base/Trace.h"
 #include "platform/device/AudioSource.h"
 #include "support/TestSupport.h"
 

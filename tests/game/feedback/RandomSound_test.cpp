@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataCatalog.h"
-#include "platform/Random.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/base/Random.h"
 #include "support/TestSupport.h"
 
 using Quorvel::Pellatrix::RandomSound;

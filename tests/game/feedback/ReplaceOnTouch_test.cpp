@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

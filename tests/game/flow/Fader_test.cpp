@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "events/VoidEvent.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Errors.h"
-#include "platform/Trace.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/data/Errors.h"
+#include "platform/base/Trace.h"
 #include "scenes/SceneHarness.h"
 
 using Quorvel::Event::Void;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "platform/object/Scene.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "events/VoidEvent.h"
-#include "platform/Files.h"
+#include "platform/base/Files.h"
 #include "scenes/SceneHarness.h"
 
 using Quorvel::Event::Void;

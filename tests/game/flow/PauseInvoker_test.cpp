@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

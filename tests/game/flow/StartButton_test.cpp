@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "platform/data/Errors.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

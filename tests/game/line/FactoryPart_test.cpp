@@ -7,8 +7,8 @@
 
 #include "game/line/IResettable.h"
 #include "game/line/ISettable.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 #include "references/Variable.h"
 #include "scenes/SceneHarness.h"
 

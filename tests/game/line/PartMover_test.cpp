@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/stations/PhoneBox.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Transform.h"
+#include "platform/base/Math.h"
+#include "platform/object/Transform.h"
 #include "references/Variable.h"
 #include "scenes/SceneHarness.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/stations/CylinderTestWorld.h"
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DataCatalog.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 class CylinderTestWorld {

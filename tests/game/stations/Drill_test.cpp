@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Transform.h"
+#include "platform/object/Transform.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "game/stations/Ball.h"
 #include "game/stations/Press.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/TestSupport.h"
 

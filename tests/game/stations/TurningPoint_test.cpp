@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/stations/CylinderTestWorld.h"
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Pointer.h"
+#include "platform/ui/Pointer.h"
 #include "scenes/SceneHarness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "platform/data/Errors.h"
 #include "references/Variable.h"
 #include "scenes/SceneHarness.h"
 

@@ -9,10 +9,10 @@
 
 #include "events/GameEvents.h"
 #include "game/ui/UIScaler.h"
-#include "platform/DataCatalog.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/ui/Image.h"
+#include "platform/object/Scene.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ui/UIScaler.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "support/TestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DataCatalog.h"
-#include "platform/Errors.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/Errors.h"
 #include "support/TestSupport.h"
 
 namespace {

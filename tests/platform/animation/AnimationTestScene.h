@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 
 class AnimationTestScene {

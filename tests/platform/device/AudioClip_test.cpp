@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/DataCatalog.h"
-#include "platform/Errors.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/Errors.h"
 #include "support/TestSupport.h"
 
 using platform::AudioClip;

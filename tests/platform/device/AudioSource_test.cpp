@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataCatalog.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/device/Audio.h"
 #include "support/TestSupport.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/DataCatalog.h"
-#include "platform/Errors.h"
-#include "platform/Image.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/Image.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;

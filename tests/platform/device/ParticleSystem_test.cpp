@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 #include "support/TestSupport.h"
 
 using platform::ParticleSystem;

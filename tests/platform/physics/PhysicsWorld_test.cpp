@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RuntimePlatform.h"
+#include "platform/core/RuntimePlatform.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/TovikKit.h"

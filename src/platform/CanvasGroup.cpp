@@ -1,9 +1,0 @@
-#include "platform/CanvasGroup.h"
-
-namespace platform {
-
-TF_REGISTER_COMPONENT(CanvasGroup);
-
-void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) { t.Field("alpha", &CanvasGroup::alpha_); }
-
-}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/base/Trace.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "platform/object/Asset.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
+
+namespace platform {
+
+Trace::Sink& Trace::CurrentSink() {
+  static Sink sink;
+  return sink;
+}
+
+void Trace::Install(Sink sink, bool enabled) {
+  CurrentSink() = std::move(sink);
+  enabled_ = enabled;
+}
+
+void Trace::Line(std::string_view kind, std::string_view text) {
+  if (auto& sink = CurrentSink()) sink(kind, text);
+}
+
+std::string Trace::Format(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, end);
+}
+
+std::string Trace::Format(Vector3 v) {
+  return "(" + Format(v.x) + ", " + Format(v.y) + ", " + Format(v.z) + ")";
+}
+
+std::string Trace::Format(const Value& v) {
+  struct Visitor {
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(bool b) const { return Format(b); }
+    std::string operator()(int i) const { return Format(i); }
+    std::string operator()(float f) const { return Format(f); }
+    std::string operator()(const std::string& s) const { return s; }
+    std::string operator()(Vector3 p) const { return Format(p); }
+    std::string operator()(const Handle<Tracked>& h) const {
+      Tracked* t = h.Get();
+      if (!t) return "null";
+      if (auto* c = dynamic_cast<Component*>(t)) return c->Object().Name();
+      if (auto* o = dynamic_cast<SceneObject*>(t)) return o->Name();
+      if (auto* a = dynamic_cast<Asset*>(t)) return a->Name();
+      return "object";
+    }
+  };
+  return std::visit(Visitor{}, v);
+}
+
+}  // namespace platform

@@ -1,0 +1,465 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/object/Component.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/base/Log.h"
+#include "platform/data/ObjectBuilder.h"
+#include "platform/base/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/base/Trace.h"
+#include "platform/ui/UIRect.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+Engine::Engine(const DataCatalog& data, EngineSettings settings)
+    : data_(data), settings_(settings) {
+  Random::Seed(settings_.seed);
+  Resources::Install(&data_.Assets());
+  running_ = this;
+  if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+Engine::~Engine() {
+  // Scenes go first, while the systems their components may talk to still exist.
+  // Teardown is not a scene operation the trace reports.
+  Trace::Install(nullptr, false);
+  while (!scenes_.empty()) UnloadNow(*scenes_.back());
+  Resources::Install(nullptr);
+  if (running_ == this) running_ = nullptr;
+}
+
+void Engine::Guard(const std::function<void()>& callback) {
+  try {
+    callback();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
+  } catch (...) {
+    Log::Error("Error: an unknown failure");
+  }
+}
+
+void Engine::CheckData() {
+  for (const auto& [name, def] : data_.SceneDefs()) {
+    Scene scratch(name, *this);
+    ObjectBuilder(data_, scratch).BuildScene(def.data, def.file);
+  }
+  for (const auto& [name, def] : data_.TemplateDefs()) {
+    Scene scratch(name, *this);
+    ObjectBuilder(data_, scratch).BuildTemplate(def.object, def.file);
+  }
+}
+
+void Engine::SetScreenSize(float width, float height) {
+  settings_.screenWidth = width;
+  settings_.screenHeight = height;
+}
+
+// ---- lifecycle ----
+
+void Engine::CreateComponent(Component& c) {
+  c.created_ = true;
+  c.createdFrame_ = frame_;
+  c.engineSlot_ = components_.size();
+  components_.push_back(&c);
+  Guard([&] { c.OnCreate(); });
+}
+
+void Engine::EnableComponent(Component& c) {
+  // Calls come in pairs: a reload or a show by an earlier creation call must not enable twice.
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  Guard([&] { c.OnEnabled(); });
+}
+
+void Engine::DisableComponent(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  Guard([&] { c.OnDisabled(); });
+}
+
+void Engine::CreateTree(SceneObject& object) {
+  // Checked afresh: a creation call above may have deactivated this object.
+  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    // A when-enabled call may have hidden the object too.
+    if (!object.IsActiveInHierarchy()) return;
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    const bool fresh = !c.created_;
+    if (fresh) CreateComponent(c);
+    if (!object.IsActiveInHierarchy()) return;
+    if (c.enabled_) EnableComponent(c);
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) CreateTree(*object.children_[i]);
+}
+
+void Engine::DisableTree(SceneObject& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.created_ || c.destroyed_) continue;
+    c.StopAllRoutines();
+    DisableComponent(c);
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    if (object.children_[i]->IsActiveSelf()) DisableTree(*object.children_[i]);
+  }
+}
+
+void Engine::OnBecameActive(SceneObject& object) {
+  CreateTree(object);
+}
+
+void Engine::OnBecameInactive(SceneObject& object) {
+  DisableTree(object);
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  if (!c.object_->IsActiveInHierarchy()) return;
+  CreateComponent(c);
+  if (c.enabled_ && c.object_->IsActiveInHierarchy()) EnableComponent(c);
+}
+
+void Engine::OnEnabledChanged(Component& c) {
+  if (!c.object_->IsActiveInHierarchy() || c.destroyed_) return;
+  if (c.enabled_) {
+    EnableComponent(c);
+  } else {
+    DisableComponent(c);
+  }
+}
+
+void Engine::DestroyTree(SceneObject& object) {
+  for (std::size_t i = 0; i < object.children_.size(); ++i) DestroyTree(*object.children_[i]);
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    c.StopAllRoutines();
+    if (c.created_) {
+      DisableComponent(c);
+      Guard([&] { c.OnDestroy(); });
+    }
+    c.destroyed_ = true;
+    if (c.engineSlot_ < components_.size() && components_[c.engineSlot_] == &c) {
+      components_[c.engineSlot_] = nullptr;
+      componentsDirty_ = true;
+    }
+  }
+  object.pendingDestroy_ = true;
+}
+
+// ---- frame ----
+
+void Engine::Start(std::string_view firstScene) {
+  frame_ = 0;
+  routines_.SetFrame(0);
+  tweens_.SetFrame(0);
+  auto op =
+      std::make_shared<SceneOperation>(SceneOperation::Kind::LoadSingle, std::string(firstScene));
+  LoadNow(*op);
+  op->MarkDone(0);
+}
+
+void Engine::RunFrame(float rawDeltaTime) {
+  ++frame_;
+  routines_.SetFrame(frame_);
+  tweens_.SetFrame(frame_);
+  time_.BeginFrame(rawDeltaTime);
+  RunFirstFrameCalls();
+  for (auto& system : systems_) {
+    FrameSystem* s = system.get();
+    Guard([&] { s->Step(time_.DeltaTime()); });
+  }
+  DeliverInput();
+  RunFrameUpdates();
+  routines_.ResumeReady(frame_, time_.DeltaTime());
+  RunScheduled();
+  tweens_.Update(frame_, time_.DeltaTime());
+  RunSceneOperations();
+  RunDestroys();
+  CompactComponents();
+}
+
+void Engine::RunFirstFrameCalls() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || c->firstFrameDone_ || c->createdFrame_ >= frame_ || !c->IsActiveAndEnabled())
+      continue;
+    c->firstFrameDone_ = true;
+    Guard([&] { c->OnFirstFrame(); });
+  }
+}
+
+void Engine::RunFrameUpdates() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->firstFrameDone_ || !c->IsActiveAndEnabled()) continue;
+    Guard([&] { c->OnFrame(); });
+  }
+}
+
+void Engine::DeliverInput() {
+  while (!input_.empty()) {
+    const Input in = input_.front();
+    input_.pop_front();
+    if (in.isFocus)
+      DeliverFocus(in.focused);
+    else
+      DeliverPointer(in.pointer);
+  }
+}
+
+void Engine::DeliverFocus(bool focused) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    Guard([&] { c->OnFocusChanged(focused); });
+  }
+}
+
+namespace {
+void FindPointerTarget(SceneObject& object, const ScreenRect& parentRect, float x, float y,
+                       SceneObject*& best) {
+  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
+  ScreenRect rect = parentRect;
+  if (const UIRect* ui = object.GetComponent<UIRect>()) {
+    rect = ui->Compute(parentRect);
+    if (rect.Contains(x, y)) {
+      for (const auto& c : object.Components()) {
+        if (dynamic_cast<IPointerHandler*>(c.get()) && c->IsActiveAndEnabled()) {
+          best = &object;
+          break;
+        }
+      }
+    }
+  }
+  for (const auto& child : object.Children()) FindPointerTarget(*child, rect, x, y, best);
+}
+}  // namespace
+
+SceneObject* Engine::PointerTarget(float x, float y) const {
+  const ScreenRect screen{0, 0, settings_.screenWidth, settings_.screenHeight};
+  SceneObject* best = nullptr;
+  for (const auto& scene : scenes_)
+    for (const auto& root : scene->Roots()) FindPointerTarget(*root, screen, x, y, best);
+  return best;
+}
+
+void Engine::DeliverPointer(const PointerEvent& event) {
+  SceneObject* target = nullptr;
+  if (event.kind == PointerEvent::Kind::Down) {
+    target = PointerTarget(event.x * settings_.screenWidth, event.y * settings_.screenHeight);
+    std::erase_if(pointerTargets_, [&](const auto& p) { return p.first == event.pointer; });
+    if (!target) return;
+    pointerTargets_.emplace_back(event.pointer, Handle<SceneObject>(target));
+  } else {
+    auto it = std::find_if(pointerTargets_.begin(), pointerTargets_.end(),
+                           [&](const auto& p) { return p.first == event.pointer; });
+    if (it == pointerTargets_.end()) return;
+    target = it->second.Get();
+    pointerTargets_.erase(it);
+    if (!target) return;
+  }
+  const Handle<SceneObject> guard(target);
+  for (std::size_t i = 0; i < target->Components().size() && guard; ++i) {
+    Component* c = target->Components()[i].get();
+    auto* handler = dynamic_cast<IPointerHandler*>(c);
+    if (!handler || !c->IsActiveAndEnabled()) continue;
+    if (event.kind == PointerEvent::Kind::Down)
+      Guard([&] { handler->OnPointerDown(event); });
+    else
+      Guard([&] { handler->OnPointerUp(event); });
+  }
+}
+
+void Engine::Schedule(float seconds, std::function<void()> callback) {
+  scheduled_.push_back(Scheduled{frame_, seconds, 0, std::move(callback)});
+}
+
+void Engine::RunScheduled() {
+  // Callbacks scheduled by the ones run now begin counting in this frame, so they wait.
+  const std::size_t count = scheduled_.size();
+  std::vector<std::function<void()>> due;
+  std::vector<Scheduled> waiting;
+  for (std::size_t i = 0; i < count; ++i) {
+    Scheduled& s = scheduled_[i];
+    if (s.beganFrame < frame_) s.elapsed += time_.DeltaTime();
+    if (s.beganFrame < frame_ && s.elapsed >= s.seconds)
+      due.push_back(std::move(s.callback));
+    else
+      waiting.push_back(std::move(s));
+  }
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(count));
+  scheduled_.insert(scheduled_.begin(), std::make_move_iterator(waiting.begin()),
+                    std::make_move_iterator(waiting.end()));
+  for (const auto& callback : due) Guard(callback);
+}
+
+// ---- scenes ----
+
+SceneOperationPtr Engine::LoadScene(std::string_view name) {
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadSingle, std::string(name));
+  operations_.push_back(op);
+  return op;
+}
+
+SceneOperationPtr Engine::LoadSceneAdditive(std::string_view name) {
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadAdditive, std::string(name));
+  operations_.push_back(op);
+  return op;
+}
+
+SceneOperationPtr Engine::UnloadScene(std::string_view name) {
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, std::string(name));
+  operations_.push_back(op);
+  return op;
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+  for (const auto& scene : scenes_)
+    if (scene->Name() == name) return scene.get();
+  return nullptr;
+}
+
+bool Engine::HasScene(std::string_view name) const {
+  return data_.FindScene(name) != nullptr;
+}
+
+bool Engine::SetActiveScene(Scene* scene) {
+  if (!scene) return false;
+  activeScene_ = Handle<Scene>(scene);
+  return true;
+}
+
+Scene* Engine::ActiveScene() const {
+  if (Scene* s = activeScene_.Get()) return s;
+  return scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void Engine::LoadNow(SceneOperation& op) {
+  const SceneDef* def = data_.FindScene(op.SceneName());
+  if (!def) {
+    Log::Error("SceneError: no scene named \"" + op.SceneName() + "\" in the data directory");
+    return;
+  }
+  if (op.GetKind() == SceneOperation::Kind::LoadSingle) {
+    while (!scenes_.empty()) UnloadNow(*scenes_.back());
+  }
+  auto scene = std::make_unique<Scene>(op.SceneName(), *this);
+  Scene& s = *scene;
+  ObjectBuilder(data_, s).BuildScene(def->data, def->file);
+  scenes_.push_back(std::move(scene));
+  if (op.GetKind() == SceneOperation::Kind::LoadSingle || !activeScene_) SetActiveScene(&s);
+  if (Trace::Enabled()) Trace::Line("scene", "load " + s.Name());
+  s.live_ = true;
+  for (auto& root : s.roots_) root->RefreshActiveInHierarchy(true);
+  const Handle<Scene> alive(&s);
+  for (std::size_t i = 0; i < s.roots_.size() && alive; ++i) CreateTree(*s.roots_[i]);
+}
+
+void Engine::UnloadNow(Scene& scene) {
+  if (Trace::Enabled()) Trace::Line("scene", "unload " + scene.Name());
+  for (std::size_t i = 0; i < scene.roots_.size(); ++i) DestroyTree(*scene.roots_[i]);
+  auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                         [&](const auto& s) { return s.get() == &scene; });
+  if (it != scenes_.end()) {
+    auto keep = std::move(*it);
+    scenes_.erase(it);
+    keep.reset();
+  }
+}
+
+void Engine::RunSceneOperations() {
+  // Operations requested by the ones carried out now wait for the next frame.
+  std::vector<SceneOperationPtr> ops;
+  ops.swap(operations_);
+  for (const auto& op : ops) {
+    Guard([&] {
+      if (op->GetKind() == SceneOperation::Kind::Unload) {
+        if (Scene* scene = FindScene(op->SceneName()))
+          UnloadNow(*scene);
+        else
+          Log::Error("SceneError: cannot unload \"" + op->SceneName() + "\": it is not loaded");
+      } else {
+        LoadNow(*op);
+      }
+    });
+    op->MarkDone(frame_);
+  }
+}
+
+// ---- objects ----
+
+SceneObject& Engine::Instantiate(std::string_view templateName, SceneObject* parent,
+                                 Vector3 position, Quaternion rotation) {
+  const TemplateDef* def = data_.FindTemplate(templateName);
+  if (!def) throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
+  Scene* scene = parent ? &parent->GetScene() : ActiveScene();
+  if (!scene) throw std::logic_error("no scene is loaded to instantiate \"" + def->name + "\" in");
+  auto object = ObjectBuilder(data_, *scene).BuildTemplate(def->object, def->file);
+  SceneObject& added =
+      parent ? parent->AddChild(std::move(object)) : scene->AddRoot(std::move(object));
+  added.RefreshActiveInHierarchy(added.ParentActive());
+  added.GetTransform().SetPosition(position);
+  added.GetTransform().SetRotation(rotation);
+  if (Trace::Enabled()) Trace::Line("spawn", added.Path() + " " + def->name);
+  CreateTree(added);
+  return added;
+}
+
+SceneObject& Engine::CreateObject(std::string name) {
+  Scene* scene = ActiveScene();
+  if (!scene) throw std::logic_error("no scene is loaded to create \"" + name + "\" in");
+  SceneObject& added = scene->AddRoot(std::make_unique<SceneObject>(std::move(name), *scene));
+  added.RefreshActiveInHierarchy(true);
+  return added;
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.pendingDestroy_) return;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::RunDestroys() {
+  std::vector<Handle<SceneObject>> queue;
+  queue.swap(destroyQueue_);
+  for (const auto& handle : queue) {
+    SceneObject* object = handle.Get();
+    if (!object || object->pendingDestroy_) continue;
+    if (Trace::Enabled()) Trace::Line("destroy", object->Path());
+    DestroyTree(*object);
+    if (SceneObject* parent = object->Parent()) {
+      auto& siblings = parent->children_;
+      std::erase_if(siblings, [&](const auto& c) { return c.get() == object; });
+    } else {
+      object->GetScene().TakeRoot(*object).reset();
+    }
+  }
+}
+
+void Engine::CompactComponents() {
+  if (!componentsDirty_) return;
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
+  componentsDirty_ = false;
+}
+
+std::size_t Engine::LiveObjectCount() const {
+  std::size_t count = 0;
+  auto countTree = [&](auto&& self, const SceneObject& o) -> void {
+    ++count;
+    for (const auto& c : o.Children()) self(self, *c);
+  };
+  for (const auto& scene : scenes_)
+    for (const auto& root : scene->Roots()) countTree(countTree, *root);
+  return count;
+}
+
+}  // namespace platform

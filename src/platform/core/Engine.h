@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object/Handle.h"
+#include "platform/base/Math.h"
+#include "platform/ui/Pointer.h"
+#include "platform/time/Routine.h"
+#include "platform/object/SceneOperation.h"
+#include "platform/time/Time.h"
+#include "platform/time/Tween.h"
+
+namespace platform {
+
+class Component;
+class DataCatalog;
+class Scene;
+class SceneObject;
+
+// A subsystem stepped by the engine's frame (physics, for one).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  // Step 3 of the frame: advance by this much game time.
+  virtual void Step(float deltaTime) = 0;
+};
+
+struct EngineSettings {
+  std::uint64_t seed = 1;
+  // Reference screen the UI is laid out on; width follows the window's aspect.
+  float screenWidth = 540;
+  float screenHeight = 960;
+  // Runs a physics world among the frame's systems; rigid bodies and colliders need one.
+  bool physics = true;
+};
+
+// Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,
+// physics, input, frame updates, routines, tweens, scene operations and destroys.
+class Engine {
+ public:
+  Engine(const DataCatalog& data, EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Builds every scene and template once without running them; throws DataError.
+  void CheckData();
+
+  // Frame 0: loads the first scene.
+  void Start(std::string_view firstScene);
+  void RunFrame(float rawDeltaTime);
+  long Frame() const { return frame_; }
+
+  Time& GetTime() { return time_; }
+  float DeltaTime() const { return time_.DeltaTime(); }
+  void SetTimeScale(float scale) { time_.SetTimeScale(scale); }
+  float TimeScale() const { return time_.TimeScale(); }
+  TweenManager& Tweens() { return tweens_; }
+  RoutineScheduler& Routines() { return routines_; }
+  const DataCatalog& Data() const { return data_; }
+  const EngineSettings& Settings() const { return settings_; }
+  void SetScreenSize(float width, float height);
+
+  // Scene management. Loads and unloads happen in the scene step of this frame.
+  SceneOperationPtr LoadScene(std::string_view name);
+  SceneOperationPtr LoadSceneAdditive(std::string_view name);
+  SceneOperationPtr UnloadScene(std::string_view name);
+  Scene* FindScene(std::string_view name) const;
+  bool SetActiveScene(Scene* scene);
+  Scene* ActiveScene() const;
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  bool HasScene(std::string_view name) const;
+
+  // Copies a template under a parent (nullptr: a root of the active scene) at a world pose.
+  SceneObject& Instantiate(std::string_view templateName, SceneObject* parent, Vector3 position,
+                           Quaternion rotation);
+  // Destroyed at the end of the frame.
+  void Destroy(SceneObject& object);
+  std::size_t LiveObjectCount() const;
+
+  // Input, delivered in the input step of the next frame run.
+  void QueuePointer(PointerEvent event) { input_.push_back(Input{false, event, false}); }
+  void QueueFocus(bool focused) { input_.push_back(Input{true, {}, focused}); }
+
+  void AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
+  template <class T>
+  T* FindSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Runs a callback at the engine's boundary: a failure becomes one error line.
+  static void Guard(const std::function<void()>& callback);
+
+  // Timed callbacks for class-level code that has no component to own a routine (the outside
+  // services' stand-ins). Each runs once in step 6, after the routines, in the first later
+  // frame in which the game time summed since the call reaches `seconds`, in the order asked.
+  void Schedule(float seconds, std::function<void()> callback);
+  // The engine of this run, for class-level code that has no scene to ask; nullptr when none.
+  static Engine* Running() { return running_; }
+  // A new empty root object of the active scene, live at once: components added to it get
+  // their creation calls as they are added. Throws when no scene is loaded.
+  SceneObject& CreateObject(std::string name);
+
+  // Lifecycle entry points used by scene objects and components.
+  void OnBecameActive(SceneObject& object);
+  void OnBecameInactive(SceneObject& object);
+  void OnComponentAttached(Component& component);
+  void OnEnabledChanged(Component& component);
+
+ private:
+  struct Scheduled {
+    long beganFrame;
+    float seconds;
+    float elapsed;
+    std::function<void()> callback;
+  };
+
+  struct Input {
+    bool isFocus;
+    PointerEvent pointer;
+    bool focused;
+  };
+
+  void CreateTree(SceneObject& object);
+  void DisableTree(SceneObject& object);
+  void CreateComponent(Component& component);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void DestroyTree(SceneObject& object);
+  void RunFirstFrameCalls();
+  void RunFrameUpdates();
+  void DeliverInput();
+  void DeliverPointer(const PointerEvent& event);
+  void DeliverFocus(bool focused);
+  void RunScheduled();
+  void RunSceneOperations();
+  void RunDestroys();
+  void CompactComponents();
+  void LoadNow(SceneOperation& op);
+  void UnloadNow(Scene& scene);
+  SceneObject* PointerTarget(float x, float y) const;
+
+  const DataCatalog& data_;
+  EngineSettings settings_;
+  long frame_ = 0;
+  Time time_;
+  RoutineScheduler routines_;
+  TweenManager tweens_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Handle<Scene> activeScene_;
+  std::vector<SceneOperationPtr> operations_;
+  std::vector<Handle<SceneObject>> destroyQueue_;
+  std::vector<Component*> components_;
+  bool componentsDirty_ = false;
+  std::deque<Input> input_;
+  std::vector<std::pair<int, Handle<SceneObject>>> pointerTargets_;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+  std::vector<Scheduled> scheduled_;
+  static inline Engine* running_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+#include "platform/data/DataCatalog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/data/LoadContext.h"
+#include "platform/data/TypeInfo.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+Asset* AssetCatalog::Find(std::string_view name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+Asset* AssetCatalog::FindResource(std::string_view name) const {
+  auto it = resources_.find(name);
+  return it == resources_.end() ? nullptr : it->second.get();
+}
+
+const SceneDef* DataCatalog::FindScene(std::string_view name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
+const TemplateDef* DataCatalog::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : &it->second;
+}
+
+nlohmann::json DataCatalog::ReadJsonFile(const std::string& path, const std::string& shownName) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(shownName, "", "cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Turn the byte offset into a line and column a person can find.
+    const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    const auto lastBreak = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const auto column = lastBreak == std::string::npos ? at + 1 : at - lastBreak;
+    std::string what = e.what();
+    const auto colon = what.rfind(": ");
+    if (colon != std::string::npos) what = what.substr(colon + 2);
+    throw DataError(shownName, "",
+                    "bad JSON at line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": " + what);
+  }
+}
+
+namespace {
+std::vector<fs::path> JsonFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}  // namespace
+
+std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
+  auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
+  catalog->directory_ = directory;
+  const fs::path root(directory);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) throw DataError(directory, "", "is not a data directory");
+
+  const fs::path gamePath = root / "game.json";
+  if (fs::exists(gamePath, ec)) {
+    const std::string shown = gamePath.string();
+    const auto game = ReadJsonFile(shown, shown);
+    if (!game.is_object()) throw DataError(shown, "", "game.json holds an object");
+    for (const auto& [key, value] : game.items()) {
+      const std::string at = "/" + key;
+      if (key == "boot") {
+        if (!value.is_string()) throw DataError(shown, at, "expected the boot scene's name");
+        catalog->game_.boot = value.get<std::string>();
+      } else if (key == "window") {
+        if (!value.is_object()) throw DataError(shown, at, "expected {\"width\", \"height\"}");
+        for (const auto& [wk, wv] : value.items()) {
+          if ((wk != "width" && wk != "height") || !wv.is_number_integer() || wv.get<int>() <= 0)
+            throw DataError(shown, at + "/" + wk, "expected a positive \"width\" or \"height\"");
+          (wk == "width" ? catalog->game_.width : catalog->game_.height) = wv.get<int>();
+        }
+      } else if (key == "services") {
+        if (!value.is_object()) throw DataError(shown, at, "expected an object of settings");
+        catalog->game_.services = value;
+      } else {
+        throw DataError(shown, at, "unknown key \"" + key + "\" (expected boot, window, services)");
+      }
+    }
+  }
+
+  for (const auto& file : JsonFiles(root / "scenes")) {
+    const std::string shown = file.string();
+    SceneDef def{file.stem().string(), shown, ReadJsonFile(shown, shown)};
+    catalog->scenes_.emplace(def.name, std::move(def));
+  }
+  for (const auto& file : JsonFiles(root / "templates")) {
+    const std::string shown = file.string();
+    auto j = ReadJsonFile(shown, shown);
+    if (!j.is_object() || !j.contains("object") || j.size() != 1)
+      throw DataError(shown, "", "a template file holds {\"object\": {...}}");
+    TemplateDef def{file.stem().string(), shown, j["object"]};
+    catalog->templates_.emplace(def.name, std::move(def));
+  }
+  catalog->LoadAssets();
+  if (!catalog->FindScene(catalog->game_.boot))
+    throw DataError(gamePath.string(), "/boot",
+                    "no scene named \"" + catalog->game_.boot + "\" in scenes/");
+  return catalog;
+}
+
+std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name, const nlohmann::json& body,
+                                                const std::string& file, const std::string& path) {
+  if (!body.is_object() || !body.contains("type") || !body["type"].is_string())
+    throw DataError(file, path, "an asset needs a \"type\" string");
+  const std::string typeName = body["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+  if (!type || type->kind != TypeInfo::Kind::Asset || !type->create)
+    throw DataError(file, path + "/type", "unknown asset type \"" + typeName + "\"");
+  auto made = type->create();
+  std::unique_ptr<Asset> asset(dynamic_cast<Asset*>(made.release()));
+  asset->name_ = name;
+  asset->type_ = type;
+  return asset;
+}
+
+void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
+                                  const std::string& path) {
+  LoadContext ctx(*this, file);
+  ctx.SetOwner(asset.TypeName() + " \"" + asset.Name() + "\"");
+  for (const auto& [key, value] : body.items()) {
+    if (key == "type") continue;
+    const FieldInfo* field = asset.Type().FindField(key);
+    if (!field)
+      throw DataError(file, path + "/" + key,
+                      "unknown field \"" + key + "\" of " + asset.TypeName());
+    try {
+      auto scope = ctx.Enter(key);
+      field->read(asset, value, ctx);
+    } catch (const DataError& e) {
+      throw DataError(file, path + e.Path(), e.Reason());
+    }
+  }
+  ctx.LeaveDefaults(asset, asset.Type(), body);
+}
+
+void DataCatalog::LoadAssets() {
+  struct Body {
+    Asset* asset;
+    nlohmann::json json;
+    std::string file;
+    std::string path;
+  };
+  std::vector<Body> bodies;
+  // Every asset exists before any field is read, so assets may name each other.
+  for (const auto& file : JsonFiles(fs::path(directory_) / "assets")) {
+    const std::string shown = file.string();
+    auto j = ReadJsonFile(shown, shown);
+    if (!j.is_object()) throw DataError(shown, "", "an asset file holds {\"<Name>\": {...}}");
+    for (const auto& [name, body] : j.items()) {
+      if (assets_.assets_.count(name))
+        throw DataError(shown, "/" + name,
+                        "a shared asset named \"" + name + "\" is already defined");
+      auto asset = CreateAsset(name, body, shown, "/" + name);
+      bodies.push_back({asset.get(), body, shown, "/" + name});
+      assets_.assets_.emplace(name, std::move(asset));
+    }
+  }
+  for (const auto& file : JsonFiles(fs::path(directory_) / "resources")) {
+    const std::string shown = file.string();
+    auto j = ReadJsonFile(shown, shown);
+    const std::string name = file.stem().string();
+    auto asset = CreateAsset(name, j, shown, "");
+    bodies.push_back({asset.get(), j, shown, ""});
+    assets_.resources_.emplace(name, std::move(asset));
+  }
+  for (const Body& b : bodies) ReadAssetFields(*b.asset, b.json, b.file, b.path);
+}
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/data/ObjectBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/Component.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/LoadContext.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeInfo.h"
+
+namespace platform {
+
+namespace {
+[[noreturn]] void FailAt(const std::string& file, const std::string& path,
+                         const std::string& reason) {
+  throw DataError(file, path, reason);
+}
+
+std::string Quote(const nlohmann::json& j) {
+  return LoadContext::Describe(j);
+}
+
+Vector3 ReadVector(const nlohmann::json& j, const std::string& file, const std::string& path,
+                   const DataCatalog& catalog) {
+  LoadContext ctx(catalog, file);
+  Vector3 v;
+  try {
+    FieldCodec<Vector3>::Read(j, v, ctx);
+  } catch (const DataError& e) {
+    FailAt(file, path, e.Reason());
+  }
+  return v;
+}
+}  // namespace
+
+ObjectBuilder::ObjectBuilder(const DataCatalog& catalog, Scene& scene)
+    : catalog_(catalog), scene_(scene) {}
+
+std::unique_ptr<SceneObject> ObjectBuilder::BuildObject(const nlohmann::json& j,
+                                                        const std::string& path,
+                                                        const std::string& file) {
+  if (!j.is_object()) FailAt(file, path, "expected an object {\"name\": ...}, got " + Quote(j));
+  if (!j.contains("name") || !j["name"].is_string())
+    FailAt(file, path + "/name", "an object needs a \"name\" string");
+  auto object = std::make_unique<SceneObject>(j["name"].get<std::string>(), scene_);
+  for (const auto& [key, value] : j.items()) {
+    const std::string at = path + "/" + key;
+    if (key == "name") continue;
+    if (key == "active") {
+      if (!value.is_boolean()) FailAt(file, at, "expected true or false, got " + Quote(value));
+      object->activeSelf_ = value.get<bool>();
+    } else if (key == "position") {
+      object->GetTransform().SetLocalPosition(ReadVector(value, file, at, catalog_));
+    } else if (key == "rotation") {
+      object->GetTransform().SetLocalEulerAngles(ReadVector(value, file, at, catalog_));
+    } else if (key == "scale") {
+      object->GetTransform().SetLocalScale(ReadVector(value, file, at, catalog_));
+    } else if (key == "layer") {
+      if (value == "Default")
+        object->SetLayer(Layer::Default);
+      else if (value == "IgnoreRaycast")
+        object->SetLayer(Layer::IgnoreRaycast);
+      else
+        FailAt(file, at, "unknown layer " + Quote(value) + " (expected Default or IgnoreRaycast)");
+    } else if (key == "components") {
+      if (!value.is_array()) FailAt(file, at, "expected a list of components, got " + Quote(value));
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string cpath = at + "/" + std::to_string(i);
+        const auto& cj = value[i];
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+          FailAt(file, cpath, "a component needs a \"type\" string");
+        const std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
+          FailAt(file, cpath + "/type", "unknown component type \"" + typeName + "\"");
+        auto made = type->create();
+        std::unique_ptr<Component> component(dynamic_cast<Component*>(made.release()));
+        component->type_ = type;
+        if (cj.contains("enabled")) {
+          if (!cj["enabled"].is_boolean())
+            FailAt(file, cpath + "/enabled", "expected true or false, got " + Quote(cj["enabled"]));
+          component->enabled_ = cj["enabled"].get<bool>();
+        }
+        // Attached directly: creation calls wait until every setting is read.
+        component->object_ = object.get();
+        Component& attached = *component;
+        object->components_.push_back(std::move(component));
+        pending_.push_back({&attached, &cj, cpath});
+      }
+    } else if (key == "children") {
+      if (!value.is_array()) FailAt(file, at, "expected a list of objects, got " + Quote(value));
+      for (std::size_t i = 0; i < value.size(); ++i)
+        object->AddChild(BuildObject(value[i], at + "/" + std::to_string(i), file));
+    } else {
+      FailAt(file, at,
+             "unknown key \"" + key +
+                 "\" (an object has name, active, position, rotation, scale, layer, components, "
+                 "children)");
+    }
+  }
+  return object;
+}
+
+void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObject*> roots) {
+  LoadContext ctx(catalog_, file);
+  ctx.SetObjectRoots(std::move(roots));
+  for (const Pending& p : pending_) {
+    Component& c = *p.component;
+    ctx.SetOwner(c.Label());
+    for (const auto& [key, value] : p.json->items()) {
+      if (key == "type" || key == "enabled") continue;
+      const FieldInfo* field = c.Type().FindField(key);
+      if (!field) {
+        throw DataError(file, p.path + "/" + key,
+                        "unknown field \"" + key + "\" of " + c.TypeName());
+      }
+      try {
+        auto scope = ctx.Enter(key);
+        field->read(c, value, ctx);
+      } catch (const DataError& e) {
+        // Paths inside the value are relative to the field; put the component's in front.
+        throw DataError(file, p.path + e.Path(), e.Reason());
+      }
+    }
+    ctx.LeaveDefaults(c, c.Type(), *p.json);
+  }
+  pending_.clear();
+}
+
+void ObjectBuilder::BuildScene(const nlohmann::json& data, const std::string& file) {
+  if (!data.is_object()) FailAt(file, "", "a scene file holds {\"objects\": [...]}");
+  for (const auto& [key, value] : data.items())
+    if (key != "objects") FailAt(file, "/" + key, "unknown key \"" + key + "\" in a scene file");
+  std::vector<SceneObject*> roots;
+  if (data.contains("objects")) {
+    const auto& objects = data["objects"];
+    if (!objects.is_array()) FailAt(file, "/objects", "expected a list of objects");
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      SceneObject& root =
+          scene_.AddRoot(BuildObject(objects[i], "/objects/" + std::to_string(i), file));
+      roots.push_back(&root);
+    }
+  }
+  for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
+  ApplySettings(file, std::move(roots));
+}
+
+std::unique_ptr<SceneObject> ObjectBuilder::BuildTemplate(const nlohmann::json& object,
+                                                          const std::string& file) {
+  auto root = BuildObject(object, "/object", file);
+  root->RefreshActiveInHierarchy(true);
+  ApplySettings(file, {root.get()});
+  return root;
+}
+
+}  // namespace platform

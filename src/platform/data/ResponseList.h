@@ -1,0 +1,76 @@
+#pragma once
+
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/object/Handle.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/data/Value.h"
+
+namespace platform {
+
+// An ordered list of calls configured in scene data; each calls one operation of a component,
+// a shared asset or a scene object, with the payload, a fixed argument, or nothing.
+class ResponseListBase {
+ public:
+  struct Call {
+    Handle<Tracked> target;
+    const OperationInfo* operation = nullptr;
+    bool hasArg = false;
+    Value arg;
+  };
+
+  // Reads the calls; `payload` is what the list's invoker passes.
+  void Load(const nlohmann::json& j, LoadContext& ctx, const Param& payload);
+  void Add(Call call) { calls_.push_back(std::move(call)); }
+  bool Empty() const { return calls_.empty(); }
+  std::size_t Size() const { return calls_.size(); }
+
+ protected:
+  void InvokeWith(const Value& payload) const;
+
+ private:
+  std::vector<Call> calls_;
+};
+
+template <class T>
+Param PayloadParam() {
+  if constexpr (std::is_same_v<T, Void>) return {ParamKind::None};
+  else if constexpr (requires { typename T::element_type; }) {
+    return ParamOf<typename T::element_type*>();
+  } else {
+    return ParamOf<T>();
+  }
+}
+
+template <class T>
+Value PayloadValue(const T& payload) {
+  if constexpr (std::is_same_v<T, Void>) return std::monostate{};
+  else if constexpr (requires { typename T::element_type; })
+    return Handle<Tracked>(payload.Get());
+  else
+    return payload;
+}
+
+template <class T>
+class ResponseList : public ResponseListBase {
+ public:
+  void Invoke(const T& payload) const { InvokeWith(PayloadValue(payload)); }
+  void Invoke() const
+    requires std::is_same_v<T, Void>
+  {
+    InvokeWith(std::monostate{});
+  }
+};
+
+template <class T>
+struct FieldCodec<ResponseList<T>> {
+  static void Read(const nlohmann::json& j, ResponseList<T>& out, LoadContext& ctx) {
+    out.Load(j, ctx, PayloadParam<T>());
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/data/TypeBuilder.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/data/DataCatalog.h"
+#include "platform/object/SceneObject.h"
+
+namespace platform {
+
+namespace detail {
+
+void ExpectKind(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx) {
+  if (!ok) ctx.Fail(std::string("expected ") + expected + ", got " + LoadContext::Describe(j));
+}
+
+Asset* ResolveAsset(const nlohmann::json& j, LoadContext& ctx) {
+  ExpectKind(j, j.is_string(), "the name of a shared asset", ctx);
+  const auto& name = j.get_ref<const std::string&>();
+  Asset* asset = ctx.FindAsset(name);
+  if (!asset) ctx.Fail("no shared asset named \"" + name + "\"");
+  return asset;
+}
+
+SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx) {
+  ExpectKind(j, j.is_string(), "the path of an object", ctx);
+  const auto& path = j.get_ref<const std::string&>();
+  SceneObject* object = ctx.FindObject(path);
+  if (!object) ctx.Fail("no object at path \"" + path + "\"");
+  return object;
+}
+
+Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
+                            bool (*matches)(const Component&)) {
+  SceneObject* object = ResolveObject(j, ctx);
+  for (const auto& c : object->Components())
+    if (matches(*c)) return c.get();
+  ctx.Fail("object \"" + j.get<std::string>() + "\" has no " + TypeNameOf(type) + " component");
+}
+
+std::string TypeNameOf(const std::type_info& type) {
+  return TypeRegistry::Instance().NameOf(type);
+}
+
+}  // namespace detail
+
+void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
+  bool ok = j.is_number_integer();
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    ok = std::floor(d) == d;
+  }
+  detail::ExpectKind(j, ok, "a whole number", ctx);
+  const double d = j.get<double>();
+  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+    ctx.Fail("the number " + j.dump() + " does not fit a 32-bit integer");
+  out = static_cast<int>(j.get<long long>());
+}
+
+namespace {
+std::vector<float> ReadNumbers(const nlohmann::json& j, std::size_t min, std::size_t max,
+                               const char* expected, LoadContext& ctx) {
+  bool ok = j.is_array() && j.size() >= min && j.size() <= max;
+  if (ok)
+    for (const auto& e : j) ok = ok && e.is_number();
+  detail::ExpectKind(j, ok, expected, ctx);
+  std::vector<float> out;
+  for (const auto& e : j) out.push_back(e.get<float>());
+  return out;
+}
+}  // namespace
+
+void FieldCodec<Vector3>::Read(const nlohmann::json& j, Vector3& out, LoadContext& ctx) {
+  const auto v = ReadNumbers(j, 2, 3, "a vector [x, y, z]", ctx);
+  out = {v[0], v[1], v.size() > 2 ? v[2] : 0.0f};
+}
+
+void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+  const auto v = ReadNumbers(j, 3, 4, "a colour [r, g, b, a]", ctx);
+  out = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
+}
+
+void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out,
+                                      LoadContext& ctx) {
+  detail::ExpectKind(j, j.is_object() && j.contains("keys"), "a curve {\"keys\": [...]}", ctx);
+  for (const auto& [key, value] : j.items()) {
+    if (key != "keys") {
+      auto scope = ctx.Enter(key);
+      ctx.Fail("unknown key \"" + key + "\" in a curve");
+    }
+  }
+  auto scope = ctx.Enter("keys");
+  const auto& keys = j["keys"];
+  detail::ExpectKind(keys, keys.is_array(), "a list of keys", ctx);
+  std::vector<AnimationCurve::LooseKey> loose;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto keyScope = ctx.Enter(i);
+    const auto v = ReadNumbers(keys[i], 2, 4, "a key [t, v] or [t, v, inTangent, outTangent]", ctx);
+    if (v.size() == 3) ctx.Fail("a key has both tangents or none");
+    AnimationCurve::LooseKey k{v[0], v[1]};
+    if (v.size() == 4) {
+      k.hasTangents = true;
+      k.inTangent = v[2];
+      k.outTangent = v[3];
+    }
+    if (!loose.empty() && k.time < loose.back().time) ctx.Fail("keys must be in time order");
+    loose.push_back(k);
+  }
+  out = AnimationCurve::FromLooseKeys(loose);
+}
+
+}  // namespace platform

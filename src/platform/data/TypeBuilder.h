@@ -1,0 +1,254 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/time/AnimationCurve.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Component.h"
+#include "platform/base/Concat.h"
+#include "platform/data/LoadContext.h"
+#include "platform/base/Math.h"
+#include "platform/object/SceneObject.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/data/Value.h"
+
+namespace platform {
+
+// Names of an enum's values as data writes them. Specialise beside the enum:
+//   template <> struct EnumNames<AnimType> { static constexpr std::pair<AnimType, const char*>
+//   values[] = {{AnimType::NONE, "NONE"}, ...}; };
+template <class E>
+struct EnumNames;
+
+// How a setting of type T is read from JSON. Specialise for a new setting type beside it.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+void ExpectKind(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx);
+Asset* ResolveAsset(const nlohmann::json& j, LoadContext& ctx);
+SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx);
+Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
+                            bool (*matches)(const Component&));
+std::string TypeNameOf(const std::type_info& type);
+
+template <class F>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {};
+}  // namespace detail
+
+template <>
+struct FieldCodec<float> {
+  static void Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
+    detail::ExpectKind(j, j.is_number(), "a number", ctx);
+    out = j.get<float>();
+  }
+};
+template <>
+struct FieldCodec<int> {
+  static void Read(const nlohmann::json& j, int& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<bool> {
+  static void Read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
+    detail::ExpectKind(j, j.is_boolean(), "true or false", ctx);
+    out = j.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+    detail::ExpectKind(j, j.is_string(), "a string", ctx);
+    out = j.get<std::string>();
+  }
+};
+template <>
+struct FieldCodec<Vector3> {
+  static void Read(const nlohmann::json& j, Vector3& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Color> {
+  static void Read(const nlohmann::json& j, Color& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<AnimationCurve> {
+  static void Read(const nlohmann::json& j, AnimationCurve& out, LoadContext& ctx);
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
+    detail::ExpectKind(j, j.is_string(), "the name of a value", ctx);
+    const auto& name = j.get_ref<const std::string&>();
+    std::string known;
+    for (const auto& [value, text] : EnumNames<E>::values) {
+      if (name == text) {
+        out = value;
+        return;
+      }
+      known += (known.empty() ? "" : ", ") + std::string(text);
+    }
+    ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+    detail::ExpectKind(j, j.is_array(), "a list", ctx);
+    out.clear();
+    out.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      auto scope = ctx.Enter(i);
+      T item{};
+      FieldCodec<T>::Read(j[i], item, ctx);
+      out.push_back(std::move(item));
+    }
+  }
+};
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+  static void Read(const nlohmann::json& j, Handle<T>& out, LoadContext& ctx) {
+    out = Handle<T>();
+    if (!j.is_null()) {
+      if constexpr (std::is_base_of_v<Asset, T>) {
+        Asset* asset = detail::ResolveAsset(j, ctx);
+        T* typed = dynamic_cast<T*>(asset);
+        if (!typed)
+          ctx.Fail("shared asset \"" + asset->Name() + "\" is a " + asset->TypeName() + ", not a " +
+                   detail::TypeNameOf(typeid(T)));
+        out = Handle<T>(typed);
+      } else if constexpr (std::is_same_v<T, SceneObject>) {
+        out = Handle<T>(detail::ResolveObject(j, ctx));
+      } else if constexpr (std::is_same_v<T, Transform>) {
+        out = Handle<T>(&detail::ResolveObject(j, ctx)->GetTransform());
+      } else {
+        static_assert(std::is_base_of_v<Component, T>, "a handle setting names an asset or object");
+        Component* c = detail::ResolveComponent(j, ctx, typeid(T), [](const Component& comp) {
+          return dynamic_cast<const T*>(&comp) != nullptr;
+        });
+        out = Handle<T>(dynamic_cast<T*>(c));
+      }
+    }
+    out.SetSite(ctx.Site());
+  }
+};
+
+// What an operation's parameter is, as response lists see it.
+template <class P>
+Param ParamOf() {
+  if constexpr (std::is_same_v<P, bool>)
+    return {ParamKind::Bool};
+  else if constexpr (std::is_same_v<P, int>)
+    return {ParamKind::Int};
+  else if constexpr (std::is_same_v<P, float>)
+    return {ParamKind::Float};
+  else if constexpr (std::is_same_v<P, std::string>)
+    return {ParamKind::String};
+  else if constexpr (std::is_same_v<P, Vector3>)
+    return {ParamKind::Vector3};
+  else if constexpr (requires { typename P::element_type; })
+    return ParamOf<typename P::element_type*>();
+  else if constexpr (std::is_pointer_v<P>) {
+    using U = std::remove_cv_t<std::remove_pointer_t<P>>;
+    if constexpr (std::is_same_v<U, Tracked> || std::is_same_v<U, Component>)
+      return {ParamKind::Object, typeid(Tracked)};
+    else
+      return {ParamKind::Object, typeid(U)};
+  } else {
+    static_assert(sizeof(P) == 0, "unsupported operation parameter type");
+  }
+}
+
+template <class P>
+P ValueTo(const Value& v) {
+  if constexpr (requires { typename P::element_type; }) {
+    return P(ValueTo<typename P::element_type*>(v));
+  } else if constexpr (std::is_pointer_v<P>) {
+    using U = std::remove_cv_t<std::remove_pointer_t<P>>;
+    return dynamic_cast<U*>(std::get<Handle<Tracked>>(v).Get());
+  } else {
+    return std::get<P>(v);
+  }
+}
+
+// Declares a type's settings and operations to the loader. Used only in a type's Describe.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A setting the data leaves out is read as a discarded value: it keeps its default, and a
+  // reference still learns where it was declared, for the message of a read while unset.
+  template <class F, class U>
+  TypeBuilder& Field(const char* name, F U::*member) {
+    static_assert(std::is_base_of_v<U, T>);
+    info_.fields.push_back(
+        {name, [member](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+           F& field = static_cast<T&>(self).*member;
+           if (!j.is_discarded())
+             FieldCodec<F>::Read(j, field, ctx);
+           else if constexpr (detail::IsHandle<F>::value)
+             field.SetSite(ctx.Site());
+         }});
+    return *this;
+  }
+
+  // A setting read by its own function, for values that need checks beyond their JSON kind.
+  TypeBuilder& Field(const char* name,
+                     void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx)) {
+    info_.fields.push_back({name, [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+                              if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
+                            }});
+    return *this;
+  }
+
+  template <class U, class R>
+  TypeBuilder& Operation(const char* name, R (U::*fn)()) {
+    static_assert(std::is_base_of_v<U, T>);
+    info_.operations.push_back(
+        {name, Param{}, [fn](Tracked& self, const Value&) { (static_cast<T&>(self).*fn)(); }});
+    return *this;
+  }
+  template <class U, class R, class A>
+  TypeBuilder& Operation(const char* name, R (U::*fn)(A)) {
+    static_assert(std::is_base_of_v<U, T>);
+    using P = std::remove_cvref_t<A>;
+    info_.operations.push_back({name, ParamOf<P>(), [fn](Tracked& self, const Value& v) {
+                                  (static_cast<T&>(self).*fn)(ValueTo<P>(v));
+                                }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+class Registrar {
+ public:
+  Registrar(const char* name, TypeInfo::Kind kind) {
+    TypeInfo& info = TypeRegistry::Instance().Add(name, kind, typeid(T));
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
+    info.isInstance = [](const Tracked& t) { return dynamic_cast<const T*>(&t) != nullptr; };
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+  }
+};
+
+}  // namespace platform
+
+// Registers a type with the data loader under a name; put it in the type's .cpp file.
+#define TF_REGISTER_TYPE(Type, Name, KindName)                                \
+  static const ::platform::Registrar<Type> TF_CONCAT(tfRegistrar, __LINE__) { \
+    Name, ::platform::TypeInfo::Kind::KindName                                \
+  }
+#define TF_REGISTER_COMPONENT(Type) TF_REGISTER_TYPE(Type, #Type, Component)
+#define TF_REGISTER_ASSET(Type) TF_REGISTER_TYPE(Type, #Type, Asset)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/data/Value.h"
+
+namespace platform {
+
+class LoadContext;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Tracked& self, const nlohmann::json& value, LoadContext& ctx)> read;
+};
+
+struct OperationInfo {
+  std::string name;
+  Param param;
+  std::function<void(Tracked& self, const Value& arg)> invoke;
+};
+
+// What the data loader knows of a component or asset type: how to make one, its settings and
+// the operations response lists may call. Declared once, beside the class.
+class TypeInfo {
+ public:
+  enum class Kind { Component, Asset, Object };
+
+  std::string name;
+  Kind kind = Kind::Component;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Tracked>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::function<bool(const Tracked&)> isInstance;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  std::vector<const OperationInfo*> FindOperations(std::string_view op) const;
+};
+
+// Every registered type, by name and by C++ type. Filled during static initialisation.
+class TypeRegistry {
+ public:
+  static TypeRegistry& Instance();
+
+  TypeInfo& Add(std::string name, TypeInfo::Kind kind, std::type_index type);
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  // The registered name of a C++ type, or its demangled name when it is not registered.
+  std::string NameOf(std::type_index type) const;
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <typeindex>
+#include <variant>
+
+#include "platform/object/Handle.h"
+#include "platform/base/Math.h"
+
+namespace platform {
+
+// The empty payload of a channel without a value.
+struct Void {
+  friend bool operator==(Void, Void) { return true; }
+};
+
+// What an operation takes, as a response list sees it.
+enum class ParamKind { None, Bool, Int, Float, String, Vector3, Object };
+
+struct Param {
+  ParamKind kind = ParamKind::None;
+  // For ParamKind::Object: the class it must be, or Tracked for "any object".
+  std::type_index objectType = typeid(Tracked);
+};
+
+// A payload or fixed argument handed to an operation.
+using Value = std::variant<std::monostate, bool, int, float, std::string, Vector3, Handle<Tracked>>;
+
+const char* ParamKindName(ParamKind kind);
+
+}  // namespace platform

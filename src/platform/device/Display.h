@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Pointer.h"
+
+namespace platform {
+
+class Engine;
+
+// Something that happened to the window since the last poll.
+struct DisplayEvent {
+  enum class Kind { Pointer, Focus, Close };
+  Kind kind = Kind::Pointer;
+  PointerEvent pointer;
+  bool focused = true;
+};
+
+struct DisplayOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Toy Factory";
+  // Where a font override (fonts/Text.ttf) is looked for.
+  std::string dataDir;
+  // Off for frame-time measurements, so the figure is the work and not the wait for the screen.
+  bool vsync = true;
+};
+
+// A window the game is drawn in. The window loop polls it, draws into it once a frame and then
+// presents; drawing only reads the engine's scenes.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual std::vector<DisplayEvent> PollEvents() = 0;
+  // Drawable size in pixels; the UI's reference screen follows its shape.
+  virtual int PixelWidth() const = 0;
+  virtual int PixelHeight() const = 0;
+  virtual void Draw(const Engine& engine) = 0;
+  // Writes what the last Draw produced to a PNG; throws std::runtime_error naming the file.
+  virtual void SaveScreenshot(const std::string& file) = 0;
+  virtual void Present() = 0;
+  // Seconds on a steady clock.
+  virtual double Now() const = 0;
+  // GL objects alive now (buffers, textures, programs), to show none leak; the one texture kept
+  // for each image file shown so far is left out.
+  virtual std::size_t LiveGpuObjects() const = 0;
+};
+
+// The window back end linked into the binary, if any. A back end registers its factory from a
+// static initialiser; the factory returns nullptr when no window can be opened.
+class DisplayBackend {
+ public:
+  using Factory = std::function<std::unique_ptr<Display>(const DisplayOptions&)>;
+  static void Register(Factory factory) { Slot() = std::move(factory); }
+  static const Factory& Get() { return Slot(); }
+
+ private:
+  static Factory& Slot() {
+    static Factory factory;
+    return factory;
+  }
+};
+
+}  // namespace platform

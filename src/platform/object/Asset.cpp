@@ -1,0 +1,12 @@
+#include "platform/object/Asset.h"
+
+#include "platform/data/TypeInfo.h"
+
+namespace platform {
+
+const std::string& Asset::TypeName() const {
+  static const std::string unknown = "Asset";
+  return type_ ? type_->name : unknown;
+}
+
+}  // namespace platform

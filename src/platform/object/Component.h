@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Handle.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+class Transform;
+class TypeInfo;
+struct Collision;
+
+// A piece of behaviour on a scene object. The engine calls the lifecycle hooks; scene data sets
+// the settings and calls the public operations through response lists.
+class Component : public Tracked {
+ public:
+  ~Component() override;
+
+  SceneObject& Object() const { return *object_; }
+  Transform& GetTransform() const;
+  Engine& GetEngine() const;
+  const TypeInfo& Type() const { return *type_; }
+  const std::string& TypeName() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsCreated() const { return created_; }
+
+  // Starts a routine owned by this component; it runs at once up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopAllRoutines();
+  // Drops routines that have ended; called by the engine after each resume.
+  void ReapRoutines();
+
+  // "Drill on 'Stations/Drill'", for messages.
+  std::string Label() const;
+
+ protected:
+  Component() = default;
+
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnDestroy() {}
+  virtual void OnFocusChanged(bool /*focused*/) {}
+  virtual void OnCollision(const Collision& /*collision*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class ObjectBuilder;
+  friend class PhysicsWorld;
+
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool firstFrameDone_ = false;
+  bool enabledCalled_ = false;  // its when-enabled call ran and no when-disabled call since
+  bool destroyed_ = false;
+  long createdFrame_ = 0;
+  std::size_t engineSlot_ = static_cast<std::size_t>(-1);
+  std::vector<std::unique_ptr<RoutineTask>> routines_;
+};
+
+}  // namespace platform

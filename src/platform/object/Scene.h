@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Handle.h"
+#include "platform/object/SceneObject.h"
+
+namespace platform {
+
+class Engine;
+
+// A loaded scene: it owns its root objects.
+class Scene : public Tracked {
+ public:
+  Scene(std::string name, Engine& engine) : name_(std::move(name)), engine_(&engine) {}
+  ~Scene() override;
+
+  const std::string& Name() const { return name_; }
+  Engine& GetEngine() const { return *engine_; }
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+  // "Line/Part0" from the scene's root; nullptr when nothing has that path.
+  SceneObject* FindPath(std::string_view path) const;
+  // Whether creation calls run as objects are added (false while the scene is being built).
+  bool IsLive() const { return live_; }
+
+  SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
+
+  std::string name_;
+  Engine* engine_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Handle.h"
+#include "platform/object/Transform.h"
+
+namespace platform {
+
+class Scene;
+
+enum class Layer { Default, IgnoreRaycast };
+
+// A node of a scene: a name, an active flag, a transform, components and children. It owns its
+// components and children; the scene owns its root objects.
+class SceneObject : public Tracked {
+ public:
+  SceneObject(std::string name, Scene& scene);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Scene& GetScene() const { return *scene_; }
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+  SceneObject* Parent() const { return parent_; }
+  Layer GetLayer() const { return layer_; }
+  void SetLayer(Layer layer) { layer_ = layer; }
+
+  bool IsActiveSelf() const { return activeSelf_; }
+  bool IsActiveInHierarchy() const { return activeInHierarchy_; }
+  // Runs the creation and when-enabled calls of what it activates before it returns.
+  void SetActive(bool active);
+  bool IsDestroyed() const { return pendingDestroy_; }
+
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  SceneObject* FindChild(std::string_view name) const;
+  // "Line/Part0" below this object.
+  SceneObject* FindPath(std::string_view path);
+  // The path from the scene's root, "Result/Panel".
+  std::string Path() const;
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  // This object's and its descendants' components of type T, in hierarchy order.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectComponents<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // Adds a component in code (tests, instantiation); it is created when the object is active.
+  template <class T>
+  T& AddComponent() {
+    auto c = std::make_unique<T>();
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+  }
+  Component& AttachComponent(std::unique_ptr<Component> component);
+
+  SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+  // Moves this object under another parent (nullptr: a root of its scene), keeping its world pose.
+  void SetParent(SceneObject* parent, bool keepWorldPose = true);
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class ObjectBuilder;
+
+  template <class T>
+  void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (const auto& child : children_) child->CollectComponents(out, includeInactive);
+  }
+  void RefreshActiveInHierarchy(bool parentActive);
+  // Moves this object and everything below it to `scene` (a parent change across scenes).
+  void SetSceneOfTree(Scene& scene);
+  bool ParentActive() const;
+
+  std::string name_;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  Transform transform_;
+  Layer layer_ = Layer::Default;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool pendingDestroy_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+}  // namespace platform

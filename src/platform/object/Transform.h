@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/object/Handle.h"
+#include "platform/base/Math.h"
+
+namespace platform {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent. World values are
+// derived through the parent chain on demand; rotations are kept as quaternions.
+class Transform : public Tracked {
+ public:
+  explicit Transform(SceneObject& object) : object_(&object) {}
+
+  SceneObject& Object() const { return *object_; }
+  Transform* Parent() const;
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+  Vector3 Position() const;
+  void SetPosition(Vector3 world);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // The product of the scales up the chain; exact when no parent is rotated and scaled unevenly.
+  Vector3 LossyScale() const;
+
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+
+  // Turns about the object's own up axis.
+  void TurnAboutUp(float degrees) { Rotate(Vector3::Up(), degrees); }
+  // Rotates about an axis given in the object's own space.
+  void Rotate(Vector3 localAxis, float degrees) {
+    SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, localAxis));
+  }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+ private:
+  SceneObject* object_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/time/Easing.h"
+#include "platform/object/Handle.h"
+#include "platform/base/Math.h"
+
+namespace platform {
+
+class Transform;
+class CanvasGroup;
+class TweenManager;
+
+// One animation of a value over a duration, owned by the tween manager.
+class Tween : public Tracked {
+ public:
+  using Apply = std::function<void(float eased)>;
+
+  Tween(std::weak_ptr<char> target, bool hasTarget, float duration, Apply apply, long frame)
+      : target_(std::move(target)),
+        hasTarget_(hasTarget),
+        duration_(duration),
+        apply_(std::move(apply)),
+        createdFrame_(frame) {}
+
+ private:
+  friend class TweenManager;
+  friend class TweenHandle;
+
+  std::weak_ptr<char> target_;
+  bool hasTarget_;
+  float duration_;
+  Apply apply_;
+  long createdFrame_;
+  float elapsed_ = 0;
+  Ease ease_ = Ease::Linear;
+  int loops_ = 1;  // legs to play; -1 endless
+  int legsDone_ = 0;
+  bool pingPong_ = false;
+  bool paused_ = false;
+  bool killed_ = false;
+  std::function<void()> onUpdate_;
+  std::function<void()> onComplete_;
+};
+
+// A caller's view of a tween. Every operation on a finished or killed tween does nothing.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  explicit TweenHandle(Tween* tween) : tween_(tween) {}
+
+  TweenHandle& SetEase(Ease ease);
+  // Plays `legs` legs, each reversing the last; -1 plays forever.
+  TweenHandle& SetPingPong(int legs);
+  TweenHandle& OnUpdate(std::function<void()> callback);
+  TweenHandle& OnComplete(std::function<void()> callback);
+  void Pause();
+  void Resume();
+  void Kill();
+  // Jumps to the end: writes the final value of the present leg and ends the tween without
+  // its completion callback.
+  void Finish();
+  // Alive and not paused.
+  bool IsRunning() const;
+  bool IsAlive() const;
+
+ private:
+  Tween* Live() const;
+  Handle<Tween> tween_;
+};
+
+// Runs every tween and delayed call in creation order in the tween step of the frame.
+class TweenManager {
+ public:
+  // World x of a transform, from its present value.
+  TweenHandle MoveX(Transform& target, float to, float duration);
+  TweenHandle MoveLocalX(Transform& target, float to, float duration);
+  TweenHandle Scale(Transform& target, Vector3 to, float duration);
+  TweenHandle Fade(CanvasGroup& target, float to, float duration);
+  // A plain value handed to `setter`; `owner`, if given, ends the tween when it is gone.
+  TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,
+                    const Tracked* owner = nullptr);
+  TweenHandle DelayedCall(float delay, std::function<void()> callback,
+                          const Tracked* owner = nullptr);
+
+  // Cancels every tween and delayed call without completing them.
+  void KillAll();
+  void Update(long frame, float deltaTime);
+  std::size_t Count() const;
+  void SetFrame(long frame) { frame_ = frame; }
+
+ private:
+  TweenHandle Add(const Tracked* target, float duration, Tween::Apply apply);
+
+  long frame_ = 0;
+  std::vector<std::unique_ptr<Tween>> tweens_;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/object/Component.h"
+#include "platform/ui/Pointer.h"
+#include "platform/data/ResponseList.h"
+#include "platform/data/TypeBuilder.h"
+
+namespace platform {
+
+// Invokes its response list when a pointer goes down and comes up on the element.
+class Button : public Component, public IPointerHandler {
+ public:
+  static void Describe(TypeBuilder<Button>& t);
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+  void Click();
+
+ private:
+  ResponseList<Void> onClick_;
+  int downPointer_ = -1;
+};
+
+}  // namespace platform

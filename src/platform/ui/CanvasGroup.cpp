@@ -1,0 +1,9 @@
+#include "platform/ui/CanvasGroup.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(CanvasGroup);
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) { t.Field("alpha", &CanvasGroup::alpha_); }
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/object/Component.h"
+#include "platform/data/TypeBuilder.h"
+
+namespace platform {
+
+// Opacity of a UI element and everything below it.
+class CanvasGroup : public Component {
+ public:
+  static void Describe(TypeBuilder<CanvasGroup>& t);
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+
+ private:
+  float alpha_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/ui/Image.h"
+
+#include "platform/device/DataFile.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(Image);
+
+namespace {
+constexpr std::string_view kShapePrefix = "shape:";
+}
+
+std::string Sprite::Name() const {
+  if (!set) return "none";
+  if (IsFile()) return file;
+  for (const auto& [value, text] : EnumNames<Shape>::values)
+    if (value == shape) return std::string(kShapePrefix) + text;
+  return "none";
+}
+
+void FieldCodec<Sprite>::Read(const nlohmann::json& j, Sprite& out, LoadContext& ctx) {
+  out = Sprite{};
+  if (j.is_null()) return;
+  detail::ExpectKind(j, j.is_string(), "an image file or \"shape:<name>\"", ctx);
+  const auto& text = j.get_ref<const std::string&>();
+  if (text.starts_with(kShapePrefix)) {
+    FieldCodec<Shape>::Read(nlohmann::json(text.substr(kShapePrefix.size())), out.shape, ctx);
+  } else {
+    out.path = ResolveDataFile(text, ctx);
+    out.file = text;
+  }
+  out.set = true;
+}
+
+void Image::Describe(TypeBuilder<Image>& t) {
+  t.Field("sprite", &Image::sprite_);
+  t.Field("shape", &Image::shape_);
+  t.Field("color", &Image::color_);
+}
+
+}  // namespace platform

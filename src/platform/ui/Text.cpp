@@ -1,0 +1,24 @@
+#include "platform/ui/Text.h"
+
+#include "platform/object/SceneObject.h"
+#include "platform/base/Trace.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(Text);
+
+void Text::Describe(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text_);
+  t.Field("size", &Text::size_);
+  t.Field("color", &Text::color_);
+  t.Field("align", &Text::align_);
+  t.Operation("SetText", &Text::SetText);
+}
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (Trace::Enabled()) Trace::Line("text", Object().Path() + " " + text_);
+}
+
+}  // namespace platform

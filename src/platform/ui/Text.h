@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/object/Component.h"
+#include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
+
+namespace platform {
+
+// A text label.
+class Text : public Component {
+ public:
+  static void Describe(TypeBuilder<Text>& t);
+
+  const std::string& GetText() const { return text_; }
+  // Traces the change when the text differs.
+  void SetText(std::string text);
+  float Size() const { return size_; }
+  Color GetColor() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  const std::string& Align() const { return align_; }
+
+ private:
+  std::string text_;
+  float size_ = 32;
+  Color color_{1, 1, 1, 1};
+  std::string align_ = "center";
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/object/Component.h"
+#include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
+
+namespace platform {
+
+// A rectangle on screen in reference pixels (540 wide at a 9:16 screen, 960 high), from the top
+// left.
+struct ScreenRect {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool Contains(float x, float y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
+};
+
+// Places a UI element by anchors (fractions of the parent's rect) and pixel offsets.
+class UIRect : public Component {
+ public:
+  static void Describe(TypeBuilder<UIRect>& t);
+
+  ScreenRect Compute(const ScreenRect& parent) const;
+  // The element's rect on a screen of that reference size, through its UI ancestors.
+  ScreenRect ScreenRectOn(float screenWidth, float screenHeight) const;
+
+  Vector3 anchorMin{0, 0, 0};
+  Vector3 anchorMax{1, 1, 0};
+  Vector3 offsetMin{0, 0, 0};
+  Vector3 offsetMax{0, 0, 0};
+};
+
+}  // namespace platform
