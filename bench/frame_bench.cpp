@@ -19,13 +19,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplayer.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
-#include "platform/object/Scene.h"
-#include "platform/core/Startup.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Startup.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/object/Scene.h"
 
 namespace {
 

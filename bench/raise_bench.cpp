@@ -21,9 +21,9 @@
 #include "events/GameEvents.h"
 #include "events/IGameEventListener.h"
 #include "events/VoidEvent.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 
 namespace {
 

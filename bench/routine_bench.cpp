@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/object/Component.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
-#include "platform/time/Routine.h"
-#include "platform/object/SceneObject.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
+#include "platform/time/Routine.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "TempDirectory.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
-#include "platform/data/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/Errors.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,9 @@ packages=(cmake g++ make pkg-config nlohmann-json3-dev libbullet-dev libgtest-de
   libbenchmark-dev libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
   fonts-dejavu-core xvfb xauth
   # the raise benchmark's peers; clang with libFuzzer for fuzz/
-  libboost1.81-dev libsigc++-3.0-dev clang libclang-rt-14-dev)
+  libboost1.81-dev libsigc++-3.0-dev clang libclang-rt-14-dev
+  # the format check in CI
+  clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,8 +27,12 @@ class CompositePlayer : public Autoplayer {
 };
 }  // namespace
 
-void AutoplayRegistry::Add(Factory factory) { Factories().push_back(std::move(factory)); }
-const std::vector<AutoplayRegistry::Factory>& AutoplayRegistry::All() { return Factories(); }
+void AutoplayRegistry::Add(Factory factory) {
+  Factories().push_back(std::move(factory));
+}
+const std::vector<AutoplayRegistry::Factory>& AutoplayRegistry::All() {
+  return Factories();
+}
 
 std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine) {
   return std::make_unique<CompositePlayer>(engine);

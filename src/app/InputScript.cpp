@@ -38,8 +38,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up") {
       e.kind = InputEvent::Kind::Pointer;
-      e.pointer.kind = kind == "down" ? platform::PointerEvent::Kind::Down
-                                      : platform::PointerEvent::Kind::Up;
+      e.pointer.kind =
+          kind == "down" ? platform::PointerEvent::Kind::Down : platform::PointerEvent::Kind::Up;
       if (w.size() != 2 && w.size() != 4 && w.size() != 5)
         fail(kind + " takes nothing, or x y, or x y pointer");
       try {
@@ -55,8 +55,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       const int p = e.pointer.pointer;
       if (kind == "down" && !down.insert(p).second)
         fail("pointer " + std::to_string(p) + " is already down");
-      if (kind == "up" && down.erase(p) == 0)
-        fail("pointer " + std::to_string(p) + " is not down");
+      if (kind == "up" && down.erase(p) == 0) fail("pointer " + std::to_string(p) + " is not down");
     } else if (kind == "focus") {
       if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) fail("focus takes lost or gained");
       e.kind = InputEvent::Kind::Focus;

@@ -13,13 +13,13 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
 #include "platform/core/RuntimePlatform.h"
 #include "platform/core/Startup.h"
-#include "platform/base/Trace.h"
+#include "platform/data/DataCatalog.h"
 
 namespace app {
 
@@ -153,9 +153,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     err << "stats: frames " << frame << ", frames per second "
-        << (seconds > 0 ? static_cast<double>(frame - 1) / seconds : 0.0)
-        << ", peak live objects " << peakObjects << ", peak resident memory "
-        << usage.ru_maxrss / 1024.0 << " MB, start to first frame " << firstFrameMs << " ms\n";
+        << (seconds > 0 ? static_cast<double>(frame - 1) / seconds : 0.0) << ", peak live objects "
+        << peakObjects << ", peak resident memory " << usage.ru_maxrss / 1024.0
+        << " MB, start to first frame " << firstFrameMs << " ms\n";
   }
   return 0;
 }

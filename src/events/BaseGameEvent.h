@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "events/IGameEventListener.h"
-#include "platform/object/Asset.h"
-#include "platform/data/ResponseList.h"
 #include "platform/base/Trace.h"
+#include "platform/data/ResponseList.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Asset.h"
 
 namespace Quorvel::Event {
 

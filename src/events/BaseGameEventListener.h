@@ -1,9 +1,9 @@
 #pragma once
 
 #include "events/IGameEventListener.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
-#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::Event {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // A debug responder: each operation writes one log line.
 class ConsolePrinter : public platform::Component {

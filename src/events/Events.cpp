@@ -40,9 +40,16 @@ void ConsolePrinter::Describe(platform::TypeBuilder<ConsolePrinter>& t) {
 void ConsolePrinter::Print(platform::Vector3 thing) {
   platform::Log::Info(platform::Trace::Format(thing));
 }
-void ConsolePrinter::Print(float thing) { platform::Log::Info(platform::Trace::Format(thing)); }
-void ConsolePrinter::Print(int thing) { platform::Log::Info(platform::Trace::Format(thing)); }
-void ConsolePrinter::Print(platform::Tracked* thing) {
-  platform::Log::Info(platform::Trace::Format(platform::Value(platform::Handle<platform::Tracked>(thing))));
+void ConsolePrinter::Print(float thing) {
+  platform::Log::Info(platform::Trace::Format(thing));
 }
-void ConsolePrinter::Print(std::string thing) { platform::Log::Info(thing); }
+void ConsolePrinter::Print(int thing) {
+  platform::Log::Info(platform::Trace::Format(thing));
+}
+void ConsolePrinter::Print(platform::Tracked* thing) {
+  platform::Log::Info(
+      platform::Trace::Format(platform::Value(platform::Handle<platform::Tracked>(thing))));
+}
+void ConsolePrinter::Print(std::string thing) {
+  platform::Log::Info(thing);
+}

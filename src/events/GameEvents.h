@@ -1,8 +1,8 @@
 #pragma once
 
 #include "events/BaseGameEvent.h"
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
+#include "platform/object/Component.h"
 
 // The channels that only fix their payload.
 

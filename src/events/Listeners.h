@@ -7,10 +7,10 @@
 
 namespace Quorvel::Event {
 
-#define TF_DECLARE_LISTENER(Name, Payload, Channel, Response)                             \
-  class Name : public BaseGameEventListener<Payload, Channel, Response> {               \
-   public:                                                                              \
-    static void Describe(platform::TypeBuilder<Name>& t) { DescribeListener(t); }       \
+#define TF_DECLARE_LISTENER(Name, Payload, Channel, Response)                     \
+  class Name : public BaseGameEventListener<Payload, Channel, Response> {         \
+   public:                                                                        \
+    static void Describe(platform::TypeBuilder<Name>& t) { DescribeListener(t); } \
   }
 
 TF_DECLARE_LISTENER(VoidListener, Void, VoidEvent, VoidResponse);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "events/Void.h"
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/data/ResponseList.h"
+#include "platform/object/Component.h"
 
 namespace Quorvel::Event {
 

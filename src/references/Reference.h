@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Errors.h"
-#include "platform/object/Handle.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Handle.h"
 #include "references/Variable.h"
 
 namespace Quorvel::ReferenceSystem {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/object/Asset.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Asset.h"
 
 namespace Quorvel::ReferenceSystem {
 

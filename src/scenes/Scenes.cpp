@@ -1,5 +1,5 @@
-#include "platform/data/DataCatalog.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 #include "scenes/LoadSceneOnStart.h"
 #include "scenes/SceneField.h"
 
@@ -22,7 +22,9 @@ void LoadSceneOnStart::Describe(platform::TypeBuilder<LoadSceneOnStart>& t) {
   t.Field("framesDelay", &LoadSceneOnStart::framesDelay);
 }
 
-void LoadSceneOnStart::OnFirstFrame() { StartRoutine(LoadAfterDelay()); }
+void LoadSceneOnStart::OnFirstFrame() {
+  StartRoutine(LoadAfterDelay());
+}
 
 platform::Routine LoadSceneOnStart::LoadAfterDelay() {
   for (int frames = framesDelay; frames > 0; --frames) co_await platform::NextFrame{};

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/data/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/data/Errors.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/ServiceTrace.h"

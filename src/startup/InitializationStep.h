@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Asset.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Asset.h"
 
 namespace Quorvel::SdkSeparator {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/RuntimePlatform.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/Adjust.h"

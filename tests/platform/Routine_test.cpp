@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/ui/CanvasGroup.h"
-#include "platform/time/Easing.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/object/SceneObject.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/time/Easing.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/TestSupport.h"
 
 using platform::Ease;

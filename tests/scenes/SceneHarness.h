@@ -15,9 +15,9 @@
 
 #include "events/BaseGameEvent.h"
 #include "events/IGameEventListener.h"
-#include "platform/data/DataCatalog.h"
-#include "platform/core/Engine.h"
 #include "platform/base/Files.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "save/GameSaver.h"

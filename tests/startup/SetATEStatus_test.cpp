@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, SetATEStatusOrder,
                                            OrderCase{"", false, true}),
                          [](const ::testing::TestParamInfo<OrderCase>& param) {
                            return param.index == 2 ? std::string("Default")
-                                                  : std::string(param.param.order);
+                                                   : std::string(param.param.order);
                          });
 
 }  // namespace

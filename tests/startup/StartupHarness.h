@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/core/Resources.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/services/ServicesHarness.h"
 #include "startup/InitializeAdjust.h"
 #include "startup/InitializeFacebook.h"

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/base/Log.h"
+#include "platform/base/Trace.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/base/Trace.h"
 
 extern char** environ;
 

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/object/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/object/Handle.h"
 #include "platform/ui/Pointer.h"
-#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 class DataCatalog;

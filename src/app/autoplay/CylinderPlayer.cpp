@@ -10,9 +10,9 @@
 #include "game/stations/CylinderBase.h"
 #include "game/stations/CylinderSpawner.h"
 #include "game/ui/PointerDownButton.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 
 namespace app::autoplay {
 namespace {

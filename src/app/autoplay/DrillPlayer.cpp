@@ -11,8 +11,8 @@
 #include "game/stations/Drill.h"
 #include "game/ui/InputHandler.h"
 #include "game/ui/ScoreCalculator.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace app::autoplay {
 namespace {

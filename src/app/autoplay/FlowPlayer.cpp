@@ -9,8 +9,8 @@
 #include "app/autoplay/PlayerSupport.h"
 #include "events/GameEvents.h"
 #include "game/flow/LevelManager.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace app::autoplay {
 namespace {

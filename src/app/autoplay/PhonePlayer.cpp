@@ -9,8 +9,8 @@
 #include "game/stations/PhoneBox.h"
 #include "game/stations/PhoneController.h"
 #include "game/ui/PointerDownButton.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace app::autoplay {
 namespace {

@@ -9,12 +9,12 @@
 #include "app/Autoplayer.h"
 #include "events/IGameEventListener.h"
 #include "game/ui/PointerDownButton.h"
-#include "platform/ui/Button.h"
-#include "platform/data/DataCatalog.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Pointer.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Pointer.h"
 #include "platform/ui/UIRect.h"
 
 namespace app::autoplay {

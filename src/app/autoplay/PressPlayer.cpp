@@ -9,8 +9,8 @@
 #include "game/stations/Ball.h"
 #include "game/stations/Press.h"
 #include "game/ui/InputHandler.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 
 namespace app::autoplay {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/flow/LevelManager.h"
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // Reports level starts, failures and completions to the publisher's SDK and to GameAnalytics,
 // with the level number read from the save record at each report.

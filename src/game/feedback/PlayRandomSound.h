@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/feedback/RandomSound.h"
-#include "platform/object/Component.h"
-#include "platform/time/Routine.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/device/AudioSource.h"
+#include "platform/object/Component.h"
+#include "platform/time/Routine.h"
 
 namespace Quorvel::Pellatrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // Drifts its object: every frame one step of _rotRadius in a direction that turns at
 // _angularSpeed, so the path and its speed follow the frame rate.

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/object/Asset.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/device/AudioClip.h"
+#include "platform/object/Asset.h"
 
 namespace Quorvel::Pellatrix {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Template.h"
-#include "platform/data/TypeBuilder.h"
 
 // A loose object that turns into another (a template) where it lands on a floor.
 class ReplaceOnTouch : public platform::Component {

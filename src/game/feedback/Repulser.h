@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 #include "references/Variable.h"
 
 // Kicks the press level's ball along its own forward when the ball touches it.

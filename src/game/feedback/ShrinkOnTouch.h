@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // A loose object that shrinks away once it lands on a floor, then is destroyed.
 class ShrinkOnTouch : public platform::Component {

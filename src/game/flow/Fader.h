@@ -1,8 +1,8 @@
 #pragma once
 
 #include "events/VoidEvent.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/object/Component.h"
+#include "platform/ui/CanvasGroup.h"
 
 // Fades an overlay: the first FadeOut clears it, every later fade covers and clears it.
 class Fader : public platform::Component {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneOperation.h"
 #include "save/GameSaver.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Handle.h"
 #include "platform/data/ResponseList.h"
+#include "platform/object/Handle.h"
 
 class FactoryPart;
 

@@ -18,7 +18,9 @@ void PartMover::Describe(platform::TypeBuilder<PartMover>& t) {
   t.Operation("PauseConveyour", &PartMover::PauseConveyour);
 }
 
-void PartMover::OnCreate() { _tweens.reserve(_parts.size()); }
+void PartMover::OnCreate() {
+  _tweens.reserve(_parts.size());
+}
 
 void PartMover::OnFirstFrame() {
   _stopWait = _stopTime->Value();
@@ -29,8 +31,8 @@ platform::Routine PartMover::MoveParts() {
   for (;;) {
     for (std::size_t i = 0; i < _parts.size(); ++i) {
       platform::Transform& part = *_parts[i];
-      auto tween = GetEngine().Tweens().MoveX(part, part.Position().x + _teleportAfterX,
-                                              _time->Value());
+      auto tween =
+          GetEngine().Tweens().MoveX(part, part.Position().x + _teleportAfterX, _time->Value());
       if (i == _tweens.size())
         _tweens.push_back(tween);
       else
@@ -54,8 +56,8 @@ void PartMover::SendBackLeadingPart() {
   first.SetPosition({-_teleportAfterX, p.y, p.z});
   for (PhoneBox* box : first.Object().GetComponentsInChildren<PhoneBox>(false))
     box->ToggleCoverGraphics(false);
-  const auto it = std::find_if(_parts.begin(), _parts.end(),
-                               [&](const auto& h) { return h.Get() == &first; });
+  const auto it =
+      std::find_if(_parts.begin(), _parts.end(), [&](const auto& h) { return h.Get() == &first; });
   const long position = it == _parts.end() ? -1 : static_cast<long>(it - _parts.begin());
   if (_parts.empty())
     throw std::out_of_range("PartMover on '" + Object().Path() + "' has no parts to lead");

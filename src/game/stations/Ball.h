@@ -1,9 +1,9 @@
 #pragma once
 
 #include "events/VoidEvent.h"
-#include "platform/object/Component.h"
-#include "platform/base/Math.h"
 #include "platform/animation/Animator.h"
+#include "platform/base/Math.h"
+#include "platform/object/Component.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 

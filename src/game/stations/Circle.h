@@ -3,9 +3,9 @@
 #include "events/GameEvents.h"
 #include "game/line/IResettable.h"
 #include "game/line/ISettable.h"
-#include "platform/time/AnimationCurve.h"
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
+#include "platform/object/Component.h"
+#include "platform/time/AnimationCurve.h"
 #include "references/Variable.h"
 
 // The ring on a factory part of the drill line. Only the ring of the current part obeys:

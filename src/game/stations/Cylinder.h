@@ -1,12 +1,12 @@
 #pragma once
 
 #include "game/line/IResettable.h"
-#include "platform/time/AnimationCurve.h"
-#include "platform/object/Component.h"
+#include "platform/animation/Animator.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
-#include "platform/animation/Animator.h"
+#include "platform/object/Component.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/time/AnimationCurve.h"
 #include "references/Variable.h"
 
 // One hole's filling: hidden while the hole is empty, dropped in by Fall, put back by Reset.

@@ -4,9 +4,9 @@
 
 #include "game/line/IResettable.h"
 #include "game/stations/Cylinder.h"
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // The ring of holes on a factory part: each hole's colour and its cylinder, in hole order.
 // Hole i stands under the spawn point when the turning angle is i hole steps.

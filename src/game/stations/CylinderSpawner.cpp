@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/base/Log.h"
+#include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Errors.h"
-#include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
-#include "platform/base/Trace.h"
 #include "platform/render/MeshRenderer.h"
 
 TF_REGISTER_COMPONENT(CylinderSpawner);

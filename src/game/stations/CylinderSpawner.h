@@ -7,11 +7,11 @@
 #include "game/line/FactoryController.h"
 #include "game/stations/CylinderBase.h"
 #include "game/stations/TurningPoint.h"
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/object/Template.h"
 #include "platform/object/Transform.h"
-#include "platform/data/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "references/Variable.h"
 

@@ -1,7 +1,7 @@
 #include "game/stations/Drill.h"
 
-#include "platform/core/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/core/Engine.h"
 #include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(Drill);

@@ -2,8 +2,8 @@
 
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
-#include "platform/time/AnimationCurve.h"
 #include "platform/object/Component.h"
+#include "platform/time/AnimationCurve.h"
 #include "references/Variable.h"
 
 // The hold-and-release station: a drill that rests, comes down into the ring of the current

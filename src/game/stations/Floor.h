@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // Marks a collider as the floor that a falling ball lands on. It needs a collider on its object
 // and adds a box collider when there is none.

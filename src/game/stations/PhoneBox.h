@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/animation/Animator.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
-#include "platform/data/TypeBuilder.h"
-#include "platform/animation/Animator.h"
 
 // A phone box on the conveyor: shows its own cover once one is put on it. Its object carries
 // the collider the arm's ray hits.

@@ -26,12 +26,14 @@ void PhoneController::OnFirstFrame() {
   _mechAnimator = Object().GetComponentInChildren<platform::Animator>(false);
 }
 
-void PhoneController::SetDrop(bool drop) { _mechAnimator->SetBool("Drop", drop); }
+void PhoneController::SetDrop(bool drop) {
+  _mechAnimator->SetBool("Drop", drop);
+}
 
 void PhoneController::TryPutPhoneCover() {
   if (!_boxRecovered) return;
-  const auto hit = platform::PhysicsWorld::Of(GetEngine())
-                       .Raycast(GetTransform().Position(), {0, -1, 0});
+  const auto hit =
+      platform::PhysicsWorld::Of(GetEngine()).Raycast(GetTransform().Position(), {0, -1, 0});
   if (!hit) return;
   SetDrop(true);
   PhoneBox* box = hit->transform->Object().GetComponent<PhoneBox>();

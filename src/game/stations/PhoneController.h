@@ -2,11 +2,11 @@
 
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
-#include "platform/time/AnimationCurve.h"
+#include "platform/animation/Animator.h"
 #include "platform/object/Component.h"
 #include "platform/object/Template.h"
 #include "platform/object/Transform.h"
-#include "platform/animation/Animator.h"
+#include "platform/time/AnimationCurve.h"
 #include "references/Variable.h"
 
 class PhoneBox;

@@ -1,7 +1,7 @@
 #include "game/stations/Press.h"
 
-#include "platform/core/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/core/Engine.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"

@@ -3,8 +3,8 @@
 #include "events/GameEvents.h"
 #include "events/VoidEvent.h"
 #include "game/line/FactoryPart.h"
-#include "platform/time/AnimationCurve.h"
 #include "platform/object/Component.h"
+#include "platform/time/AnimationCurve.h"
 #include "platform/time/Routine.h"
 #include "references/Variable.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
 
 TF_REGISTER_COMPONENT(TurningPoint);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/time/AnimationCurve.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/time/AnimationCurve.h"
 #include "references/Variable.h"
 
 // Turns an object about the world up axis one turn after another, following a curve, and

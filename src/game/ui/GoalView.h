@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
+#include "platform/time/Tween.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/time/Tween.h"
-#include "platform/data/TypeBuilder.h"
 
 // The level goal on screen: "done/goal" on its own label and a bar that springs to each count.
 class GoalView : public platform::Component {

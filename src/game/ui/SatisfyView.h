@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
-#include "platform/data/TypeBuilder.h"
 
 // The verdict label of the result screen.
 class SatisfyView : public platform::Component {

@@ -1,7 +1,7 @@
 #include "game/ui/ScoreCalculator.h"
 
-#include "platform/data/LoadContext.h"
 #include "platform/base/Trace.h"
+#include "platform/data/LoadContext.h"
 
 TF_REGISTER_COMPONENT(ScoreCalculator);
 

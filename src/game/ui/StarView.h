@@ -6,8 +6,8 @@
 #include "game/flow/NextLevelButton.h"
 #include "game/ui/SatisfyView.h"
 #include "game/ui/UIStar.h"
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 // The result panel: turns the published star grade into stars, verdict and restart button.
 // Its parent is the whole result screen, hidden until a grade arrives.

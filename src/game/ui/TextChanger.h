@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
-#include "platform/data/TypeBuilder.h"
 
 // A label that shows the next text of its list each time its object is shown.
 class TextChanger : public platform::Component {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/object/Component.h"
-#include "platform/ui/Text.h"
-#include "platform/data/TypeBuilder.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationPlayer.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Text.h"
 
 // The kind of tutorial a level shows.
 enum class AnimType { HOLD = 0, TAP = 1, NONE = 2 };

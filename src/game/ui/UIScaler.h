@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/time/Tween.h"
-#include "platform/data/TypeBuilder.h"
 
 // A pop of a UI element: its scale swings to _scale and back, a given number of times.
 class UIScaler : public platform::Component {

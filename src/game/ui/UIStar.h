@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/ui/UIScaler.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Image.h"
-#include "platform/data/TypeBuilder.h"
 
 // One star of the result screen: filled (and popping) or empty.
 class UIStar : public platform::Component {

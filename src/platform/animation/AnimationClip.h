@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/AnimationCurve.h"
-#include "platform/object/Asset.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Asset.h"
+#include "platform/time/AnimationCurve.h"
 
 namespace platform {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationClip.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
-#include "platform/data/TypeBuilder.h"
-#include "platform/animation/AnimationClip.h"
 
 namespace platform {
 

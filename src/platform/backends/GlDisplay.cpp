@@ -7,8 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/base/Files.h"
 #include "platform/backends/OpenAlAudio.h"
+#include "platform/base/Files.h"
 #include "platform/device/Audio.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Display.h"
 #include "platform/backends/GlRenderer.h"
+#include "platform/device/Display.h"
 
 struct GLFWwindow;
 

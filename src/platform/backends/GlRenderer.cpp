@@ -7,16 +7,16 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/ui/CanvasGroup.h"
+#include "platform/backends/BuiltinMeshes.h"
 #include "platform/core/Engine.h"
+#include "platform/device/ParticleSystem.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/backends/BuiltinMeshes.h"
-#include "platform/device/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Image.h"
-#include "platform/base/Math.h"
-#include "platform/ui/UIRect.h"
 #include "platform/backends/Font.h"
 #include "platform/backends/Matrix4.h"
+#include "platform/base/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object/Handle.h"
 #include "platform/device/Audio.h"
 #include "platform/device/AudioClip.h"
+#include "platform/object/Handle.h"
 
 namespace platform {
 

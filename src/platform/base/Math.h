@@ -69,14 +69,24 @@ struct Quaternion {
 };
 
 namespace math {
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
 // Linear interpolation with the fraction clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 // Rounds half to even, as the game's hit tests expect.
-inline float RoundHalfEven(float v) { return std::nearbyint(v); }
+inline float RoundHalfEven(float v) {
+  return std::nearbyint(v);
+}
 // Floating-point remainder with the sign of the dividend.
-inline float Repeat(float a, float b) { return std::fmod(a, b); }
+inline float Repeat(float a, float b) {
+  return std::fmod(a, b);
+}
 }  // namespace math
 
 }  // namespace platform

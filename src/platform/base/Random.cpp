@@ -30,7 +30,9 @@ void Random::Seed(std::uint64_t seed) {
   g.Next();
 }
 
-std::uint32_t Random::Next() { return Generator().Next(); }
+std::uint32_t Random::Next() {
+  return Generator().Next();
+}
 
 float Random::Range(float min, float max) {
   // 24 bits over [0, 1] inclusive of both ends.

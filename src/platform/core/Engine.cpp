@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/object/Component.h"
-#include "platform/data/DataCatalog.h"
 #include "platform/base/Log.h"
-#include "platform/data/ObjectBuilder.h"
 #include "platform/base/Random.h"
+#include "platform/base/Trace.h"
 #include "platform/core/Resources.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/ObjectBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/base/Trace.h"
-#include "platform/ui/UIRect.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object/Handle.h"
 #include "platform/base/Math.h"
-#include "platform/ui/Pointer.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Handle.h"
 #include "platform/object/SceneOperation.h"
+#include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
+#include "platform/ui/Pointer.h"
 
 namespace platform {
 

@@ -9,7 +9,9 @@ const AssetCatalog*& Resources::Current() {
   return catalog;
 }
 
-void Resources::Install(const AssetCatalog* catalog) { Current() = catalog; }
+void Resources::Install(const AssetCatalog* catalog) {
+  Current() = catalog;
+}
 
 Asset* Resources::LoadAsset(std::string_view name) {
   const AssetCatalog* catalog = Current();

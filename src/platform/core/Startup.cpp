@@ -9,7 +9,9 @@ std::vector<StartupHooks::Hook>& StartupHooks::List() {
   return hooks;
 }
 
-void StartupHooks::Add(Hook hook) { List().push_back(hook); }
+void StartupHooks::Add(Hook hook) {
+  List().push_back(hook);
+}
 
 void StartupHooks::RunAll() {
   for (Hook hook : List()) Engine::Guard(hook);

@@ -18,10 +18,10 @@ class StartupHooks {
 };
 
 // Registers a hook from a .cpp file: TF_STARTUP_HOOK(InitializeSDK::Initialize);
-#define TF_STARTUP_HOOK(fn)                                                  \
-  static const bool TF_CONCAT(tfStartupHook, __LINE__) = [] {               \
-    ::platform::StartupHooks::Add(&fn);                                      \
-    return true;                                                             \
+#define TF_STARTUP_HOOK(fn)                                   \
+  static const bool TF_CONCAT(tfStartupHook, __LINE__) = [] { \
+    ::platform::StartupHooks::Add(&fn);                       \
+    return true;                                              \
   }()
 
 }  // namespace platform

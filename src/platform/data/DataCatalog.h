@@ -57,9 +57,7 @@ class DataCatalog {
   const SceneDef* FindScene(std::string_view name) const;
   const TemplateDef* FindTemplate(std::string_view name) const;
   const std::map<std::string, SceneDef, std::less<>>& SceneDefs() const { return scenes_; }
-  const std::map<std::string, TemplateDef, std::less<>>& TemplateDefs() const {
-    return templates_;
-  }
+  const std::map<std::string, TemplateDef, std::less<>>& TemplateDefs() const { return templates_; }
 
   // Parses a JSON file, reporting a syntax error with its line and column.
   static nlohmann::json ReadJsonFile(const std::string& path, const std::string& shownName);

@@ -1,8 +1,8 @@
 #include "platform/data/LoadContext.h"
 
 #include "platform/data/DataCatalog.h"
-#include "platform/object/SceneObject.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/object/Component.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/LoadContext.h"
-#include "platform/object/Scene.h"
-#include "platform/object/SceneObject.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/object/Component.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/object/Asset.h"
 #include "platform/object/Component.h"
-#include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {

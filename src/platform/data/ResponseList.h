@@ -5,10 +5,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/object/Handle.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/Value.h"
+#include "platform/object/Handle.h"
 
 namespace platform {
 
@@ -38,7 +38,8 @@ class ResponseListBase {
 
 template <class T>
 Param PayloadParam() {
-  if constexpr (std::is_same_v<T, Void>) return {ParamKind::None};
+  if constexpr (std::is_same_v<T, Void>)
+    return {ParamKind::None};
   else if constexpr (requires { typename T::element_type; }) {
     return ParamOf<typename T::element_type*>();
   } else {
@@ -48,7 +49,8 @@ Param PayloadParam() {
 
 template <class T>
 Value PayloadValue(const T& payload) {
-  if constexpr (std::is_same_v<T, Void>) return std::monostate{};
+  if constexpr (std::is_same_v<T, Void>)
+    return std::monostate{};
   else if constexpr (requires { typename T::element_type; })
     return Handle<Tracked>(payload.Get());
   else
@@ -59,11 +61,7 @@ template <class T>
 class ResponseList : public ResponseListBase {
  public:
   void Invoke(const T& payload) const { InvokeWith(PayloadValue(payload)); }
-  void Invoke() const
-    requires std::is_same_v<T, Void>
-  {
-    InvokeWith(std::monostate{});
-  }
+  void Invoke() const requires std::is_same_v<T, Void> { InvokeWith(std::monostate{}); }
 };
 
 template <class T>

@@ -7,15 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/time/AnimationCurve.h"
-#include "platform/object/Asset.h"
-#include "platform/object/Component.h"
 #include "platform/base/Concat.h"
-#include "platform/data/LoadContext.h"
 #include "platform/base/Math.h"
-#include "platform/object/SceneObject.h"
+#include "platform/data/LoadContext.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/Value.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Component.h"
+#include "platform/object/SceneObject.h"
+#include "platform/time/AnimationCurve.h"
 
 namespace platform {
 

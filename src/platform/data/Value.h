@@ -4,8 +4,8 @@
 #include <typeindex>
 #include <variant>
 
-#include "platform/object/Handle.h"
 #include "platform/base/Math.h"
+#include "platform/object/Handle.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/device/AudioSource.h"
 
 #include "platform/base/Trace.h"
-#include "platform/object/Transform.h"
 #include "platform/device/Audio.h"
+#include "platform/object/Transform.h"
 
 namespace platform {
 

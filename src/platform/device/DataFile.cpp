@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/base/Files.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/data/LoadContext.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 namespace platform {
 

@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/data/TypeInfo.h"
 
 namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
+Engine& Component::GetEngine() const {
+  return object_->GetScene().GetEngine();
+}
 
 const std::string& Component::TypeName() const {
   static const std::string unknown = "Component";

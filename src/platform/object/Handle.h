@@ -33,8 +33,7 @@ class Handle {
     if (target) token_ = target->Token();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {
     site_ = other.Site();
   }
 
@@ -62,8 +61,8 @@ class Handle {
 
  private:
   [[noreturn]] void Fail() const {
-    std::string what = target_ ? "the referenced object has been destroyed"
-                               : "the reference is not set";
+    std::string what =
+        target_ ? "the referenced object has been destroyed" : "the reference is not set";
     if (site_) what = *site_ + ": " + what;
     throw NullReferenceError(what);
   }

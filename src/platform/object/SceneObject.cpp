@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/object/Scene.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Scene.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/Math.h"
 #include "platform/core/Engine.h"
 #include "platform/object/Handle.h"
-#include "platform/base/Math.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {

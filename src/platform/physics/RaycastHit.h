@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Handle.h"
 #include "platform/base/Math.h"
+#include "platform/object/Handle.h"
 
 namespace platform {
 

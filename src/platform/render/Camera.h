@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -15,8 +15,8 @@ enum class Mesh { Cube, Sphere, Cylinder, Torus, Plane, Cone };
 template <>
 struct EnumNames<Mesh> {
   static constexpr std::pair<Mesh, const char*> values[] = {
-      {Mesh::Cube, "cube"},     {Mesh::Sphere, "sphere"}, {Mesh::Cylinder, "cylinder"},
-      {Mesh::Torus, "torus"},   {Mesh::Plane, "plane"},   {Mesh::Cone, "cone"}};
+      {Mesh::Cube, "cube"},   {Mesh::Sphere, "sphere"}, {Mesh::Cylinder, "cylinder"},
+      {Mesh::Torus, "torus"}, {Mesh::Plane, "plane"},   {Mesh::Cone, "cone"}};
 };
 
 // Draws a built-in mesh with its materials. It draws the shared materials it lists until code

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object/Component.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
 
 namespace platform::services {
 

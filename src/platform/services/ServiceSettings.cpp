@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
 
 namespace platform::services {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/object/Component.h"
 #include "platform/base/Log.h"
+#include "platform/object/Component.h"
 #include "platform/object/SceneOperation.h"
 
 namespace platform {
@@ -20,7 +20,9 @@ co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexc
   return co::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() { task->Fail(std::current_exception()); }
+void Routine::promise_type::unhandled_exception() {
+  task->Fail(std::current_exception());
+}
 
 co::coroutine_handle<> Routine::SubAwaiter::await_suspend(handle_type parent) {
   RoutineTask* task = parent.promise().task;
@@ -71,7 +73,9 @@ void RoutineTask::Suspend(RoutineWait wait, co::coroutine_handle<> leaf) {
   scheduler_->Enqueue(*this);
 }
 
-void RoutineScheduler::Enqueue(RoutineTask& task) { waiting_.emplace_back(&task); }
+void RoutineScheduler::Enqueue(RoutineTask& task) {
+  waiting_.emplace_back(&task);
+}
 
 void RoutineScheduler::ResumeReady(long frame, float deltaTime) {
   frame_ = frame;

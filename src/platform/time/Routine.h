@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/time/Coroutine.h"
 #include "platform/object/Handle.h"
+#include "platform/time/Coroutine.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/base/Log.h"
 #include "platform/object/Transform.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 

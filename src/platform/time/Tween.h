@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/time/Easing.h"
-#include "platform/object/Handle.h"
 #include "platform/base/Math.h"
+#include "platform/object/Handle.h"
+#include "platform/time/Easing.h"
 
 namespace platform {
 

@@ -9,7 +9,9 @@ void Button::Describe(TypeBuilder<Button>& t) {
   t.Operation("Click", &Button::Click);
 }
 
-void Button::OnPointerDown(const PointerEvent& event) { downPointer_ = event.pointer; }
+void Button::OnPointerDown(const PointerEvent& event) {
+  downPointer_ = event.pointer;
+}
 
 void Button::OnPointerUp(const PointerEvent& event) {
   // Pointer ups reach the element that took the down, wherever the finger is now.
@@ -18,6 +20,8 @@ void Button::OnPointerUp(const PointerEvent& event) {
   Click();
 }
 
-void Button::Click() { onClick_.Invoke(); }
+void Button::Click() {
+  onClick_.Invoke();
+}
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/object/Component.h"
-#include "platform/ui/Pointer.h"
 #include "platform/data/ResponseList.h"
 #include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Pointer.h"
 
 namespace platform {
 

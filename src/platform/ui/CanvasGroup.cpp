@@ -4,6 +4,8 @@ namespace platform {
 
 TF_REGISTER_COMPONENT(CanvasGroup);
 
-void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) { t.Field("alpha", &CanvasGroup::alpha_); }
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha_);
+}
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/ui/Text.h"
 
-#include "platform/object/SceneObject.h"
 #include "platform/base/Trace.h"
+#include "platform/object/SceneObject.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/base/Random.h"
+#include "platform/data/DataCatalog.h"
 #include "support/TestSupport.h"
 
 using Quorvel::Pellatrix::RandomSound;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "events/VoidEvent.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/data/Errors.h"
 #include "platform/base/Trace.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/CanvasGroup.h"
 #include "scenes/SceneHarness.h"
 
 using Quorvel::Event::Void;

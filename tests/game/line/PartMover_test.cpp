@@ -39,8 +39,8 @@ DataDir Conveyor(const std::string& firstPart = "Line/A") {
   data.Scene("Boot", R"([{"name": "Line", "components": [{"type": "PartMover",
       "_parts": ["Line/A", "Line/B", "Line/C"], "_teleportAfterX": 6, "_time": "StepTime",
       "_stopTime": "StopTime", "_firstPart": ")" +
-                         firstPart + R"("}], "children": [)" + partA + ", " + part("B", 0) +
-                         ", " + part("C", -6) + R"(, {"name": "Stray", "position": [3, 1, 0]}]}])");
+                         firstPart + R"("}], "children": [)" + partA + ", " + part("B", 0) + ", " +
+                         part("C", -6) + R"(, {"name": "Stray", "position": [3, 1, 0]}]}])");
   return data;
 }
 
@@ -48,7 +48,9 @@ float X(TestEngine& engine, const char* path) {
   return engine.Object(path).GetTransform().Position().x;
 }
 
-PartMover& Mover(TestEngine& engine) { return *engine.Object("Line").GetComponent<PartMover>(); }
+PartMover& Mover(TestEngine& engine) {
+  return *engine.Object("Line").GetComponent<PartMover>();
+}
 
 // Runs frames until the part at `path` stands at x == -6 (its send-back); returns the frames run.
 int RunUntilSentBack(TestEngine& engine, const char* path, int limit = 400) {

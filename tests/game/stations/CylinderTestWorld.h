@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/DataCatalog.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
 

@@ -25,7 +25,8 @@ DataDir Station(float boxX, float reactivateTime = 0.25f) {
                            std::to_string(reactivateTime) + "}}");
   data.Template("LooseCover", R"({"name": "LooseCover", "layer": "IgnoreRaycast"})");
   data.Scene("Boot", R"([
-    {"name": "Box", "position": [)" + std::to_string(boxX) + R"(, 0, 0], "components": [
+    {"name": "Box", "position": [)" +
+                         std::to_string(boxX) + R"(, 0, 0], "components": [
       {"type": "BoxCollider", "size": [1, 1, 1]},
       {"type": "PhoneBox", "_phoneCover": "Box/Cover"},
       {"type": "Animator", "parameters": {"Drop": false}}],
@@ -56,9 +57,9 @@ TEST(PhoneControllerTest, BoxesAtOrRightOfTheArmAreCoveredAtOnce) {
     engine.RunFrames(1, kDt);
     engine.Capture().Clear();
     Arm(engine).TryPutPhoneCover();
-    EXPECT_TRUE(HasInOrder(engine.Capture().Lines(),
-                           {"1 active Box/Cover true", "1 raise CoverPut true", "1 raise PartDone",
-                            "1 active Arm/Held false"}))
+    EXPECT_TRUE(
+        HasInOrder(engine.Capture().Lines(), {"1 active Box/Cover true", "1 raise CoverPut true",
+                                              "1 raise PartDone", "1 active Arm/Held false"}))
         << "box at x " << x;
   }
 }
@@ -98,9 +99,9 @@ TEST(PhoneControllerTest, AHitShowsTheCoverReportsThenReloadsAndRecoversLast) {
   const Lines& lines = engine.Capture().Lines();
   // Each half of the reload runs while its clock is below 0.25 s or above 0: the return half's
   // clock, counted down in 32-bit steps of 1/60, stops one frame later than a whole 15.
-  EXPECT_TRUE(HasInOrder(lines, {"1 active Box/Cover true", "1 raise CoverPut true",
-                                 "1 raise PartDone", "1 active Arm/Held false",
-                                 "16 active Arm/Held true", "32 raise Recovered"}));
+  EXPECT_TRUE(HasInOrder(
+      lines, {"1 active Box/Cover true", "1 raise CoverPut true", "1 raise PartDone",
+              "1 active Arm/Held false", "16 active Arm/Held true", "32 raise Recovered"}));
   EXPECT_EQ(lines.back(), "32 raise Recovered");
 }
 
@@ -126,9 +127,9 @@ TEST(PhoneControllerTest, AReloadTimeOfZeroCompletesInTheFrameItStarts) {
   engine.RunFrames(1, kDt);
   engine.Capture().Clear();
   Arm(engine).TryPutPhoneCover();
-  EXPECT_TRUE(HasInOrder(engine.Capture().Lines(),
-                         {"1 active Arm/Held false", "1 active Arm/Held true",
-                          "1 raise Recovered"}));
+  EXPECT_TRUE(
+      HasInOrder(engine.Capture().Lines(),
+                 {"1 active Arm/Held false", "1 active Arm/Held true", "1 raise Recovered"}));
   EXPECT_EQ(engine.Object("Arm").GetTransform().Position(), (platform::Vector3{0, 3, 0}));
 }
 

@@ -10,8 +10,8 @@
 #include "events/GameEvents.h"
 #include "game/ui/UIScaler.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/ui/Image.h"
 #include "platform/object/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/ui/UIScaler.h"
-#include "platform/ui/Text.h"
 #include "platform/animation/AnimationPlayer.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;
