@@ -24,8 +24,11 @@ void AnalyticsLogger::OnCreate() {
 }
 
 std::string AnalyticsLogger::CalculateStringLevel(int level) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", level);
+  // The padding counts digits, not the sign: -5 gives level-005. Widened first, since the
+  // lowest int has no positive counterpart.
+  const long long n = level;
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%s%03lld", n < 0 ? "-" : "", n < 0 ? -n : n);
   return std::string("level") + digits;
 }
 

@@ -20,7 +20,8 @@ class AnalyticsLogger : public platform::Component {
   void OnCreate() override;
 
  private:
-  // "level" and the number with at least three digits: 7 gives level007.
+  // "level" and the number with at least three digits after any sign: 7 gives level007,
+  // -5 gives level-005.
   static std::string CalculateStringLevel(int level);
 
   platform::Handle<LevelManager> _levelManager;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/base/Files.h"
@@ -96,7 +97,9 @@ TEST_P(AnalyticsLoggerLevelName, HasAtLeastThreeDigits) {
 INSTANTIATE_TEST_SUITE_P(Levels, AnalyticsLoggerLevelName,
                          ::testing::Values(NameCase{0, "level000"}, NameCase{7, "level007"},
                                            NameCase{42, "level042"}, NameCase{999, "level999"},
-                                           NameCase{1000, "level1000"},
-                                           NameCase{1234, "level1234"}));
+                                           NameCase{1000, "level1000"}, NameCase{1234, "level1234"},
+                                           NameCase{-5, "level-005"}, NameCase{-42, "level-042"},
+                                           NameCase{-1234, "level-1234"},
+                                           NameCase{INT_MIN, "level-2147483648"}));
 
 }  // namespace
