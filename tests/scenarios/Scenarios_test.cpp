@@ -148,6 +148,13 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Scenario, ::testing::ValuesIn(CaseNames()), TestName);
+// An empty list is reported by the test below, with the folder it searched, rather than by
+// gtest's own check.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);
+
+// Without a case the parameterised suite runs nothing and would pass.
+TEST(ScenarioSuite, FindsItsCases) {
+  EXPECT_FALSE(CaseNames().empty()) << "no case directory with an expect.txt in " << kCasesDir;
+}
 
 }  // namespace
