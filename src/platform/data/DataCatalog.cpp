@@ -93,6 +93,16 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
         }
       } else if (key == "services") {
         if (!value.is_object()) throw DataError(shown, at, "expected an object of settings");
+        // Read only once the game runs, so checked here: a bad one must stop the start.
+        for (const auto& [sk, sv] : value.items()) {
+          if (sk != "publisherInitDelay" && sk != "facebookInitDelay")
+            throw DataError(
+                shown, at + "/" + sk,
+                "unknown key \"" + sk + "\" (expected publisherInitDelay, facebookInitDelay)");
+          if (!sv.is_number() || !(sv.get<double>() >= 0))
+            throw DataError(shown, at + "/" + sk,
+                            "expected a number of seconds >= 0, found " + sv.dump());
+        }
         catalog->game_.services = value;
       } else {
         throw DataError(shown, at, "unknown key \"" + key + "\" (expected boot, window, services)");

@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/data/Errors.h"
 
 namespace platform::services {
 
@@ -13,11 +12,8 @@ float ServiceSeconds(std::string_view key, float fallback) {
   if (!engine) return fallback;
   const nlohmann::json& services = engine->Data().Game().services;
   if (!services.is_object() || !services.contains(key)) return fallback;
-  const nlohmann::json& value = services.at(std::string(key));
-  if (!value.is_number() || value.get<double>() < 0)
-    throw DataError("game.json", "/services/" + std::string(key),
-                    "expected a number of seconds >= 0, found " + value.dump());
-  return value.get<float>();
+  // Checked when the data directory was loaded.
+  return services.at(std::string(key)).get<float>();
 }
 
 }  // namespace platform::services

@@ -5,7 +5,7 @@
 namespace platform::services {
 
 // A number of seconds from game.json "services" of the running engine (absent, or no engine:
-// the fallback); throws DataError when it is not a number of seconds >= 0.
+// the fallback). The data loader has checked that each is a number of seconds >= 0.
 float ServiceSeconds(std::string_view key, float fallback);
 
 }  // namespace platform::services

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
 #include "platform/services/ServicesHarness.h"
 
@@ -57,9 +58,27 @@ TEST_F(TovikKitTest, NotInitialisedBeforeItsTimeComes) {
   EXPECT_FALSE(TovikKit::IsInitialized());
 }
 
-TEST_F(TovikKitTest, ABadDelayIsReportedAsBadData) {
-  TestEngine engine(ServicesData(R"({"publisherInitDelay": "soon"})"));
-  EXPECT_THROW(TovikKit::Boot(), platform::DataError);
+TEST(ServiceSettingsData, ABadSettingFailsTheLoadNamingItsPath) {
+  struct Case {
+    const char* services;
+    const char* path;
+    const char* quoted;
+  };
+  for (const Case& c :
+       {Case{R"({"publisherInitDelay": "soon"})", "/services/publisherInitDelay", "\"soon\""},
+        Case{R"({"publisherInitDelay": -1})", "/services/publisherInitDelay", "-1"},
+        Case{R"({"facebookInitDelay": null})", "/services/facebookInitDelay", "null"},
+        Case{R"({"publisherDelay": 1})", "/services/publisherDelay", "\"publisherDelay\""}}) {
+    const auto data = ServicesData(c.services);
+    try {
+      platform::DataCatalog::Load(data.Path());
+      ADD_FAILURE() << c.services << " loaded";
+    } catch (const platform::DataError& e) {
+      EXPECT_EQ(e.File(), data.FileAt("game.json")) << c.services;
+      EXPECT_EQ(e.Path(), c.path) << c.services;
+      EXPECT_NE(e.Reason().find(c.quoted), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(TovikKitTest, LevelEventsReachGameEventSubscribersInsideTheCall) {
