@@ -280,4 +280,29 @@ TEST(EnginePointer, ActivatedOverlayTakesTheDownAndItsUpEvenAfterItIsHidden) {
                                       {"1 Overlay down 0", "2 Overlay up 0", "3 Panel down 0"}));
 }
 
+// An overlay scene loaded first but on a higher UI layer takes the touches over a later
+// scene's full-screen element; without a layer the later scene lies on top.
+TEST(EnginePointer, HigherUiLayerLiesOnTopOfScenesLoadedLater) {
+  for (const bool layered : {true, false}) {
+    DataDir data;
+    data.Raw("scenes/Boot.json",
+             std::string(R"({)") + (layered ? R"("uiLayer": 1, )" : "") +
+                 R"("objects": [{"name": "Overlay", "components": [{"type": "UIRect",
+                 "anchorMax": [1, 0.5]}, {"type": "TestPointerProbe", "label": "Overlay",
+                 "logFrames": false}]}]})")
+        .Scene("Level", R"([{"name": "Touch", "components": [{"type": "UIRect"},
+            {"type": "TestPointerProbe", "label": "Touch", "logFrames": false}]}])");
+    TestEngine engine(data);
+    engine->LoadSceneAdditive("Level");
+    engine.RunFrames(1);
+    engine->QueuePointer({Kind::Down, 0.5f, 0.25f, 0});
+    engine->QueuePointer({Kind::Down, 0.5f, 0.75f, 1});
+    engine.RunFrames(1);
+    EXPECT_TRUE(testsupport::HasInOrder(
+        engine.Capture().Lines("log"),
+        {layered ? "2 Overlay down 0" : "2 Touch down 0", "2 Touch down 1"}))
+        << (layered ? "layered" : "not layered");
+  }
+}
+
 }  // namespace

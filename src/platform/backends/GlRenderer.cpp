@@ -452,7 +452,7 @@ void GlRenderer::DrawUi(const Engine& engine) {
   uiMatrix_.At(1, 3) = 1;
   UseSprite(whiteTexture_);
   const ScreenRect screen{0, 0, s.screenWidth, s.screenHeight};
-  for (const auto& scene : engine.Scenes())
+  for (const Scene* scene : engine.ScenesInUiOrder())
     for (const auto& root : scene->Roots()) VisitUi(*root, screen, 1, {});
   placement_ = {};
   Flush(uiMatrix_);

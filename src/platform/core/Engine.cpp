@@ -247,9 +247,18 @@ void FindPointerTarget(SceneObject& object, const ScreenRect& parentRect, float 
 SceneObject* Engine::PointerTarget(float x, float y) const {
   const ScreenRect screen{0, 0, settings_.screenWidth, settings_.screenHeight};
   SceneObject* best = nullptr;
-  for (const auto& scene : scenes_)
+  for (const Scene* scene : ScenesInUiOrder())
     for (const auto& root : scene->Roots()) FindPointerTarget(*root, screen, x, y, best);
   return best;
+}
+
+std::vector<const Scene*> Engine::ScenesInUiOrder() const {
+  std::vector<const Scene*> order;
+  order.reserve(scenes_.size());
+  for (const auto& scene : scenes_) order.push_back(scene.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Scene* a, const Scene* b) { return a->UiLayer() < b->UiLayer(); });
+  return order;
 }
 
 void Engine::DeliverPointer(const PointerEvent& event) {

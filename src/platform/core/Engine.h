@@ -75,6 +75,8 @@ class Engine {
   bool SetActiveScene(Scene* scene);
   Scene* ActiveScene() const;
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top.
+  std::vector<const Scene*> ScenesInUiOrder() const;
   bool HasScene(std::string_view name) const;
 
   // Copies a template under a parent (nullptr: a root of the active scene) at a world pose.

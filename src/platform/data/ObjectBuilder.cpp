@@ -132,7 +132,13 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
 void ObjectBuilder::BuildScene(const nlohmann::json& data, const std::string& file) {
   if (!data.is_object()) FailAt(file, "", "a scene file holds {\"objects\": [...]}");
   for (const auto& [key, value] : data.items())
-    if (key != "objects") FailAt(file, "/" + key, "unknown key \"" + key + "\" in a scene file");
+    if (key != "objects" && key != "uiLayer")
+      FailAt(file, "/" + key, "unknown key \"" + key + "\" in a scene file");
+  if (data.contains("uiLayer")) {
+    const auto& layer = data["uiLayer"];
+    if (!layer.is_number_integer()) FailAt(file, "/uiLayer", "expected a whole number");
+    scene_.SetUiLayer(layer.get<int>());
+  }
   std::vector<SceneObject*> roots;
   if (data.contains("objects")) {
     const auto& objects = data["objects"];

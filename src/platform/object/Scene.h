@@ -24,6 +24,10 @@ class Scene : public Tracked {
   SceneObject* FindPath(std::string_view path) const;
   // Whether creation calls run as objects are added (false while the scene is being built).
   bool IsLive() const { return live_; }
+  // The scene's UI lies above that of every scene with a lower layer, in drawing and for
+  // touches; scenes of one layer stack in load order.
+  int UiLayer() const { return uiLayer_; }
+  void SetUiLayer(int layer) { uiLayer_ = layer; }
 
   SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
 
@@ -35,6 +39,7 @@ class Scene : public Tracked {
   std::string name_;
   Engine* engine_;
   bool live_ = false;
+  int uiLayer_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
