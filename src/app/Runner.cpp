@@ -28,136 +28,160 @@ namespace {
 constexpr long kUnboundedHeadlessFrames = 3600;
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const auto started = std::chrono::steady_clock::now();
-  CommandLine cl;
-  InputScript input;
+Runner::Runner(std::ostream& out, std::ostream& err)
+    : out_(&out), err_(&err), started_(std::chrono::steady_clock::now()) {}
+
+Runner::~Runner() {
+  // The game goes before the trace sink it may still write to.
+  window_.reset();
+  autoplayer_.reset();
+  display_.reset();
+  engine_.reset();
+  data_.reset();
+  if (traceInstalled_) {
+    platform::Trace::Install(nullptr, false);
+    platform::Log::SetSink(nullptr);
+  }
+}
+
+std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
   try {
-    cl = CommandLine::Parse(args);
-    if (cl.help) {
+    cl_ = CommandLine::Parse(args);
+    if (cl_.help) {
       out << CommandLine::Usage();
       return 0;
     }
-    if (!cl.inputFile.empty()) input = InputScript::Load(cl.inputFile);
+    if (!cl_.inputFile.empty()) input_ = InputScript::Load(cl_.inputFile);
   } catch (const std::invalid_argument& e) {
     err << "toyfactory: " << e.what() << '\n' << CommandLine::Usage();
     return 2;
   }
 
-  long frame = 0;
   platform::Trace::Install(
-      [&out, &frame](std::string_view kind, std::string_view text) {
-        out << frame << ' ' << kind;
-        if (!text.empty()) out << ' ' << text;
-        out << '\n';
+      [this](std::string_view kind, std::string_view text) {
+        std::ostream& o = *out_;
+        o << frame_ << ' ' << kind;
+        if (!text.empty()) o << ' ' << text;
+        o << '\n';
       },
-      cl.trace);
+      cl_.trace);
   platform::Log::SetSink([](platform::Log::Level level, std::string_view text) {
     platform::Trace::Line(level == platform::Log::Level::Error ? "error" : "log", text);
   });
-  struct Uninstall {
-    ~Uninstall() {
-      platform::Trace::Install(nullptr, false);
-      platform::Log::SetSink(nullptr);
-    }
-  } uninstall;
+  traceInstalled_ = true;
 
-  platform::Files::SetPersistentDataPath(cl.saveDir);
-  platform::Runtime::SetPlatform(cl.platform);
+  platform::Files::SetPersistentDataPath(cl_.saveDir);
+  platform::Runtime::SetPlatform(cl_.platform);
 
-  std::unique_ptr<platform::DataCatalog> data;
-  std::optional<platform::Engine> engine;
   try {
-    data = platform::DataCatalog::Load(cl.dataDir);
+    data_ = platform::DataCatalog::Load(cl_.dataDir);
     platform::EngineSettings settings;
-    settings.seed = cl.seed;
-    engine.emplace(*data, settings);
-    engine->CheckData();
+    settings.seed = cl_.seed;
+    engine_ = std::make_unique<platform::Engine>(*data_, settings);
+    engine_->CheckData();
   } catch (const platform::DataError& e) {
     err << "toyfactory: bad data: " << e.what() << '\n';
     return 3;
   }
 
-  const std::string first = cl.scene.empty() ? data->Game().boot : cl.scene;
-  if (!data->FindScene(first)) {
-    err << "toyfactory: no scene named \"" << first << "\" in " << cl.dataDir << "/scenes\n";
+  const std::string first = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
+  if (!data_->FindScene(first)) {
+    err << "toyfactory: no scene named \"" << first << "\" in " << cl_.dataDir << "/scenes\n";
     return 2;
   }
-  std::unique_ptr<platform::Display> display;
-  if (!cl.headless) {
+  if (!cl_.headless) {
     platform::DisplayOptions options;
-    options.dataDir = cl.dataDir;
-    options.vsync = !cl.frames;
-    display = WindowRunner::Open(options, err);
+    options.dataDir = cl_.dataDir;
+    options.vsync = !cl_.frames;
+    display_ = WindowRunner::Open(options, err);
   }
-  if (!cl.headless && !display && !cl.screenshotFile.empty())
+  if (!cl_.headless && !display_ && !cl_.screenshotFile.empty())
     err << "toyfactory: no window to draw in (no display, or a build without window back end); "
            "running headless\n";
 
   platform::StartupHooks::RunAll();
-  engine->Start(first);
-  std::unique_ptr<Autoplayer> autoplayer;
-  if (cl.autoplay) autoplayer = MakeAutoplayer(*engine);
-  if (display) {
+  engine_->Start(first);
+  if (cl_.autoplay) autoplayer_ = MakeAutoplayer(*engine_);
+  if (display_) {
     WindowRunSettings window;
-    window.frames = cl.frames;
-    if (!cl.inputFile.empty() || cl.autoplay || !cl.screenshotFile.empty()) window.fixedDt = cl.dt;
-    window.screenshotFile = cl.screenshotFile;
-    window.screenshotFrame = cl.screenshotFile.empty() ? -1 : cl.screenshotFrame;
-    window.frameTimeReport = cl.frames.has_value();
-    const int code =
-        WindowRunner(*display, window).Run(*engine, input.Events(), autoplayer.get(), frame, err);
-    out.flush();
-    return code;
+    window.frames = cl_.frames;
+    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty())
+      window.fixedDt = cl_.dt;
+    window.screenshotFile = cl_.screenshotFile;
+    window.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
+    window.frameTimeReport = cl_.frames.has_value();
+    window_ = std::make_unique<WindowRunner>(*display_, window);
+    if (!window_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, err)) return End();
+    return std::nullopt;
   }
 
   bool hasQuit = false;
-  for (const auto& e : input.Events()) hasQuit = hasQuit || e.kind == InputEvent::Kind::Quit;
-  std::optional<long> limit = cl.frames;
-  if (!limit && !hasQuit && !autoplayer) limit = kUnboundedHeadlessFrames;
+  for (const auto& e : input_.Events()) hasQuit = hasQuit || e.kind == InputEvent::Kind::Quit;
+  limit_ = cl_.frames;
+  if (!limit_ && !hasQuit && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
+  peakObjects_ = engine_->LiveObjectCount();
+  loopStarted_ = std::chrono::steady_clock::now();
+  if (limit_ && frame_ >= *limit_) return End();
+  return std::nullopt;
+}
 
-  std::size_t next = 0;
-  const auto& events = input.Events();
-  std::size_t peakObjects = engine->LiveObjectCount();
-  double firstFrameMs = 0;
-  auto loopStarted = std::chrono::steady_clock::now();
-  while (!limit || frame < *limit) {
-    const long f = frame + 1;
-    frame = f;
-    bool quit = false;
-    for (; next < events.size() && events[next].frame == f; ++next) {
-      const InputEvent& e = events[next];
-      if (e.kind == InputEvent::Kind::Quit)
-        quit = true;
-      else if (e.kind == InputEvent::Kind::Focus)
-        engine->QueueFocus(e.focused);
-      else
-        engine->QueuePointer(e.pointer);
-    }
-    if (autoplayer) autoplayer->BeforeFrame(*engine, f);
-    engine->RunFrame(cl.dt);
-    if (cl.stats) {
-      peakObjects = std::max(peakObjects, engine->LiveObjectCount());
-      if (f == 1) {
-        const auto now = std::chrono::steady_clock::now();
-        firstFrameMs = std::chrono::duration<double, std::milli>(now - started).count();
-        loopStarted = now;
-      }
-    }
-    if (quit || (autoplayer && autoplayer->IsDone() && !cl.frames)) break;
+bool Runner::Step(bool draw) {
+  return window_ ? window_->Step(draw) : HeadlessStep();
+}
+
+bool Runner::HeadlessStep() {
+  platform::Engine& engine = *engine_;
+  const auto& events = input_.Events();
+  const long f = frame_ + 1;
+  frame_ = f;
+  bool quit = false;
+  for (; next_ < events.size() && events[next_].frame == f; ++next_) {
+    const InputEvent& e = events[next_];
+    if (e.kind == InputEvent::Kind::Quit)
+      quit = true;
+    else if (e.kind == InputEvent::Kind::Focus)
+      engine.QueueFocus(e.focused);
+    else
+      engine.QueuePointer(e.pointer);
   }
-  out.flush();
-  if (cl.stats) {
+  if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
+  engine.RunFrame(cl_.dt);
+  if (cl_.stats) {
+    peakObjects_ = std::max(peakObjects_, engine.LiveObjectCount());
+    if (f == 1) {
+      const auto now = std::chrono::steady_clock::now();
+      firstFrameMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
+      loopStarted_ = now;
+    }
+  }
+  if (quit || (autoplayer_ && autoplayer_->IsDone() && !cl_.frames)) return false;
+  return !limit_ || frame_ < *limit_;
+}
+
+int Runner::End() {
+  out_->flush();
+  if (window_) return window_->End();
+  if (cl_.stats) {
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStarted).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStarted_).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    err << "stats: frames " << frame << ", frames per second "
-        << (seconds > 0 ? static_cast<double>(frame - 1) / seconds : 0.0) << ", peak live objects "
-        << peakObjects << ", peak resident memory " << usage.ru_maxrss / 1024.0
-        << " MB, start to first frame " << firstFrameMs << " ms\n";
+    *err_ << "stats: frames " << frame_ << ", frames per second "
+          << (seconds > 0 ? static_cast<double>(frame_ - 1) / seconds : 0.0)
+          << ", peak live objects " << peakObjects_ << ", peak resident memory "
+          << usage.ru_maxrss / 1024.0 << " MB, start to first frame " << firstFrameMs_ << " ms\n";
   }
   return 0;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Runner runner(out, err);
+  if (const std::optional<int> code = runner.Begin(args)) return *code;
+  while (runner.Step()) {
+  }
+  return runner.End();
 }
 
 }  // namespace app

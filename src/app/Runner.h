@@ -1,10 +1,71 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+
+namespace platform {
+class DataCatalog;
+class Display;
+class Engine;
+}  // namespace platform
+
 namespace app {
+
+class Autoplayer;
+class WindowRunner;
+
+// One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
+// (a browser's frame callback, which must return every frame) drives the same steps as Run.
+// The trace and log go to `out`, complaints to `err`; both must outlive the runner.
+class Runner {
+ public:
+  Runner(std::ostream& out, std::ostream& err);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Reads the command line, loads and checks the data, opens the window and starts the first
+  // scene. Returns the exit code when the run ends before its first frame (help, bad command
+  // line or input file, bad data, a screenshot of frame 0), nothing when frames are to run.
+  std::optional<int> Begin(const std::vector<std::string>& args);
+  // One frame; `draw` as WindowRunner::Step. False when the run is over.
+  bool Step(bool draw = true);
+  // After the last step: the stats line; returns the exit code.
+  int End();
+
+  long Frame() const { return frame_; }
+  bool HasWindow() const { return window_ != nullptr; }
+
+ private:
+  bool HeadlessStep();
+
+  std::ostream* out_;
+  std::ostream* err_;
+  std::chrono::steady_clock::time_point started_;
+  CommandLine cl_;
+  InputScript input_;
+  long frame_ = 0;
+  bool traceInstalled_ = false;
+  std::unique_ptr<platform::DataCatalog> data_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<platform::Display> display_;
+  std::unique_ptr<Autoplayer> autoplayer_;
+  std::unique_ptr<WindowRunner> window_;
+  // The headless loop.
+  std::optional<long> limit_;
+  std::size_t next_ = 0;
+  std::size_t peakObjects_ = 0;
+  double firstFrameMs_ = 0;
+  std::chrono::steady_clock::time_point loopStarted_;
+};
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or
 // input file, 3 bad data). The trace and log go to `out`, complaints to `err`.

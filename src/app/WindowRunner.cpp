@@ -76,58 +76,85 @@ bool WindowRunner::Screenshot(std::ostream& err) {
 
 int WindowRunner::Run(platform::Engine& engine, const std::vector<InputEvent>& script,
                       Autoplayer* autoplayer, long& frame, std::ostream& err) {
+  if (Begin(engine, script, autoplayer, frame, err))
+    while (Step()) {
+    }
+  return End();
+}
+
+bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
+                         Autoplayer* autoplayer, long& frame, std::ostream& err) {
+  engine_ = &engine;
+  script_ = &script;
+  autoplayer_ = autoplayer;
+  frame_ = &frame;
+  err_ = &err;
+  next_ = 0;
+  busy_ = slowest_ = 0;
+  measured_ = 0;
+  code_ = 0;
+  shot_ = false;
   FollowWindowShape(engine);
   if (settings_.screenshotFrame == 0) {
     display_->Draw(engine);
-    return Screenshot(err) ? 0 : 1;
+    shot_ = true;
+    code_ = Screenshot(err) ? 0 : 1;
+    return false;
   }
+  last_ = display_->Now();
+  objectsAtStart_ = display_->LiveGpuObjects();
+  return !settings_.frames || frame < *settings_.frames;
+}
 
-  std::size_t next = 0;
-  double last = display_->Now();
-  double busy = 0;
-  double slowest = 0;
-  long measured = 0;
-  const std::size_t objectsAtStart = display_->LiveGpuObjects();
-  while (!settings_.frames || frame < *settings_.frames) {
-    const double begin = display_->Now();
-    if (!DeliverWindowEvents(engine)) break;
-    FollowWindowShape(engine);
-    const long f = frame + 1;
-    frame = f;
-    bool quit = false;
-    for (; next < script.size() && script[next].frame == f; ++next) {
-      const InputEvent& e = script[next];
-      if (e.kind == InputEvent::Kind::Quit)
-        quit = true;
-      else if (e.kind == InputEvent::Kind::Focus)
-        engine.QueueFocus(e.focused);
-      else
-        engine.QueuePointer(e.pointer);
-    }
-    if (autoplayer) autoplayer->BeforeFrame(engine, f);
-    const double now = display_->Now();
-    const float dt = settings_.fixedDt
-                         ? *settings_.fixedDt
-                         : static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
-    last = now;
-    engine.RunFrame(dt);
-    display_->Draw(engine);
-    if (f == settings_.screenshotFrame) return Screenshot(err) ? 0 : 1;
-    display_->Present();
-    const double spent = display_->Now() - begin;
-    busy += spent;
-    slowest = std::max(slowest, spent);
-    ++measured;
-    if (quit || (autoplayer && autoplayer->IsDone() && !settings_.frames)) break;
+bool WindowRunner::Step(bool draw) {
+  platform::Engine& engine = *engine_;
+  const std::vector<InputEvent>& script = *script_;
+  const double begin = display_->Now();
+  if (!DeliverWindowEvents(engine)) return false;
+  FollowWindowShape(engine);
+  const long f = *frame_ + 1;
+  *frame_ = f;
+  bool quit = false;
+  for (; next_ < script.size() && script[next_].frame == f; ++next_) {
+    const InputEvent& e = script[next_];
+    if (e.kind == InputEvent::Kind::Quit)
+      quit = true;
+    else if (e.kind == InputEvent::Kind::Focus)
+      engine.QueueFocus(e.focused);
+    else
+      engine.QueuePointer(e.pointer);
   }
-  if (settings_.frameTimeReport && measured > 0) {
-    const double average = busy / static_cast<double>(measured);
-    err << std::fixed << std::setprecision(2) << "frame time: " << average * 1000.0
-        << " ms average over " << measured << " frames (" << 1.0 / average << " fps), slowest "
-        << slowest * 1000.0 << " ms; GL objects " << objectsAtStart << " at start, "
-        << display_->LiveGpuObjects() << " at end\n";
+  if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
+  const double now = display_->Now();
+  const float dt = settings_.fixedDt
+                       ? *settings_.fixedDt
+                       : static_cast<float>(std::clamp(now - last_, 0.0, kLongestFrame));
+  last_ = now;
+  engine.RunFrame(dt);
+  if (draw || f == settings_.screenshotFrame) display_->Draw(engine);
+  if (f == settings_.screenshotFrame) {
+    shot_ = true;
+    code_ = Screenshot(*err_) ? 0 : 1;
+    return false;
   }
-  return 0;
+  if (draw) display_->Present();
+  const double spent = display_->Now() - begin;
+  busy_ += spent;
+  slowest_ = std::max(slowest_, spent);
+  ++measured_;
+  if (quit || (autoplayer_ && autoplayer_->IsDone() && !settings_.frames)) return false;
+  return !settings_.frames || f < *settings_.frames;
+}
+
+int WindowRunner::End() {
+  if (settings_.frameTimeReport && measured_ > 0 && !shot_) {
+    const double average = busy_ / static_cast<double>(measured_);
+    *err_ << std::fixed << std::setprecision(2) << "frame time: " << average * 1000.0
+          << " ms average over " << measured_ << " frames (" << 1.0 / average << " fps), slowest "
+          << slowest_ * 1000.0 << " ms; GL objects " << objectsAtStart_ << " at start, "
+          << display_->LiveGpuObjects() << " at end\n";
+  }
+  return code_;
 }
 
 }  // namespace app

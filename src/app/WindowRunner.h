@@ -31,7 +31,9 @@ struct WindowRunSettings {
 
 // The window loop: each frame it turns window events and the input script into engine input,
 // runs the frame, draws it and presents it, until the window closes, the script quits, the
-// frame limit is reached or the screenshot is written.
+// frame limit is reached or the screenshot is written. The loop is split into Begin, Step and
+// End, so a host that owns the frame loop (a browser's frame callback, which must return every
+// frame) drives the same steps as Run does.
 class WindowRunner {
  public:
   // Opens a window through the linked back end; nullptr when there is none or no display.
@@ -45,6 +47,16 @@ class WindowRunner {
   int Run(platform::Engine& engine, const std::vector<InputEvent>& script, Autoplayer* autoplayer,
           long& frame, std::ostream& err);
 
+  // Before the first frame; everything passed must outlive the run. False when the run is
+  // already over (a screenshot of frame 0).
+  bool Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
+             Autoplayer* autoplayer, long& frame, std::ostream& err);
+  // One frame; without `draw` it is run but not drawn (a host catching up several frames
+  // draws the last). False when the run is over.
+  bool Step(bool draw = true);
+  // After the last step: the frame-time report; returns the exit code.
+  int End();
+
  private:
   // False when the window was closed.
   bool DeliverWindowEvents(platform::Engine& engine);
@@ -53,6 +65,20 @@ class WindowRunner {
 
   platform::Display* display_;
   WindowRunSettings settings_;
+
+  platform::Engine* engine_ = nullptr;
+  const std::vector<InputEvent>* script_ = nullptr;
+  Autoplayer* autoplayer_ = nullptr;
+  long* frame_ = nullptr;
+  std::ostream* err_ = nullptr;
+  std::size_t next_ = 0;
+  double last_ = 0;
+  double busy_ = 0;
+  double slowest_ = 0;
+  long measured_ = 0;
+  std::size_t objectsAtStart_ = 0;
+  int code_ = 0;
+  bool shot_ = false;
 };
 
 }  // namespace app

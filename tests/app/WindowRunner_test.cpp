@@ -141,6 +141,32 @@ TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) 
       << measured.err;
 }
 
+TEST(WindowRunner, HostDrivenStepsRunTheSameFramesAndUndrawnStepsAreNeitherDrawnNorPresented) {
+  TestEngine engine(HalfScreenButton());
+  FakeDisplay display;
+  using Kind = platform::PointerEvent::Kind;
+  display.polls = {{}, {Pointer(Kind::Down, 0.75f, 0.5f)}, {Pointer(Kind::Up, 0.75f, 0.5f)}};
+  app::WindowRunSettings settings;
+  settings.fixedDt = 1.0f / 60.0f;
+  settings.frames = 4;
+  std::ostringstream err;
+  long frame = 0;
+  app::WindowRunner runner(display, settings);
+  const std::vector<app::InputEvent> script;
+  ASSERT_TRUE(runner.Begin(engine.Get(), script, nullptr, frame, err));
+  // A host catching up draws only the last of the frames it runs.
+  EXPECT_TRUE(runner.Step(false));
+  EXPECT_TRUE(runner.Step(false));
+  EXPECT_TRUE(runner.Step(true));
+  EXPECT_FALSE(runner.Step(true));
+  EXPECT_EQ(runner.End(), 0);
+  EXPECT_EQ(frame, 4);
+  EXPECT_EQ(display.draws, 2);
+  EXPECT_EQ(display.presents, 2);
+  EXPECT_EQ(engine.Logs(),
+            (Lines{"0 R create", "0 R enable", "1 R first", "2 R down 0", "3 R up 0"}));
+}
+
 TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
   struct Case {
     int width, height;
