@@ -83,10 +83,9 @@ std::string Numbered(const std::vector<std::string>& lines) {
 
 class Scenario : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Scenario, TraceHoldsItsExpectedLines) {
-  const fs::path dir = kCasesDir / GetParam();
-  const testsupport::TempDir save;
-  const fs::path data = fs::exists(dir / "data") ? dir / "data" : fs::path(TF_SOURCE_DIR) / "data";
+// Runs one launch of a case directory on the save directory and checks what it holds.
+void RunLaunch(const fs::path& dir, const fs::path& defaultData, const testsupport::TempDir& save) {
+  const fs::path data = fs::exists(dir / "data") ? dir / "data" : defaultData;
   std::vector<std::string> args{"--headless",  "--trace", "--save-dir",
                                 save.String(), "--data",  data.string()};
   if (fs::exists(dir / "input.txt")) {
@@ -137,6 +136,18 @@ TEST_P(Scenario, TraceHoldsItsExpectedLines) {
       else
         EXPECT_EQ(*actual, *wanted) << relative << " in the save directory";
     }
+  }
+}
+
+TEST_P(Scenario, TraceHoldsItsExpectedLines) {
+  const fs::path dir = kCasesDir / GetParam();
+  const testsupport::TempDir save;
+  const fs::path data = fs::exists(dir / "data") ? dir / "data" : fs::path(TF_SOURCE_DIR) / "data";
+  RunLaunch(dir, data, save);
+  // then/: a second launch on the same save directory, with the first one's data by default.
+  if (!HasFailure() && fs::exists(dir / "then" / "expect.txt")) {
+    SCOPED_TRACE("second launch (then/)");
+    RunLaunch(dir / "then", data, save);
   }
 }
 

@@ -50,6 +50,8 @@ void NextLevelButton::GoToStart() {
   // The record's 32-bit count wraps rather than overflowing, whatever the save file held.
   int& passThrough = GameSaver::Save().PassThrough;
   passThrough = static_cast<int>(static_cast<std::uint32_t>(passThrough) + 1u);
+  // Kept at once, so the next launch resumes at the following level.
+  GameSaver::SaveChanged();
   _onMainMenuRequested->Raise();
 }
 

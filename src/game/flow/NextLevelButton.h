@@ -3,7 +3,7 @@
 #include "events/VoidEvent.h"
 #include "platform/object/Component.h"
 
-// Counts a passed level (in memory) and asks for the main menu; restart only asks.
+// Counts a passed level, writes the record, and asks for the main menu; restart only asks.
 class NextLevelButton : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<NextLevelButton>& t);

@@ -44,9 +44,15 @@ TEST_F(NextLevelButtonTest, GoToStartCountsALevelBeforeItAsksForTheMenu) {
   EXPECT_EQ(GameSaver::Save().Level, 0);
 }
 
-TEST_F(NextLevelButtonTest, GoToStartChangesTheRecordInMemoryOnly) {
+TEST_F(NextLevelButtonTest, GoToStartWritesTheRecordBeforeItAsksForTheMenu) {
+  std::string fileAtRaise;
+  RaiseProbe<Void> reader(
+      world.Asset<Quorvel::Event::VoidEvent>("MenuRequested"), [&](const Void&) {
+        fileAtRaise = platform::Files::ReadAllText(world.SaveFilePath()).value_or("");
+        return std::string();
+      });
   button->GoToStart();
-  EXPECT_EQ(platform::Files::ReadAllText(world.SaveFilePath()), R"({"Level":0,"PassThrough":0})");
+  EXPECT_EQ(fileAtRaise, R"({"Level":0,"PassThrough":1})");
 }
 
 TEST_F(NextLevelButtonTest, PassThroughWrapsAtThe32BitLimitInsteadOfOverflowing) {
@@ -60,6 +66,8 @@ TEST_F(NextLevelButtonTest, RestartAsksForTheMenuAndLeavesTheRecord) {
   button->Restart();
   EXPECT_EQ(listener->seen, Seen{"5"});
   EXPECT_EQ(GameSaver::Save().PassThrough, 5);
+  // Nothing is written: the file keeps the fresh record of the first access.
+  EXPECT_EQ(platform::Files::ReadAllText(world.SaveFilePath()), R"({"Level":0,"PassThrough":0})");
 }
 
 }  // namespace
