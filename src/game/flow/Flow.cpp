@@ -84,6 +84,8 @@ void Fader::Describe(platform::TypeBuilder<Fader>& t) {
   t.Field("_onFadeDone", &Fader::_onFadeDone);
   t.Operation("FadeOut", &Fader::FadeOut);
   t.Operation("FadeInOut", &Fader::FadeInOut);
+  t.Operation("Cover", &Fader::Cover);
+  t.Operation("Uncover", &Fader::Uncover);
 }
 
 void Fader::OnCreate() {
@@ -124,6 +126,25 @@ void Fader::FadeInOut() {
               .Fade(*fader->_canvasGroup, 0, fader->_alphaFadeTime)
               .SetEase(platform::Ease::InOutSine);
       });
+}
+
+void Fader::Cover() {
+  // A leg still running would fight this one over the opacity.
+  _legTween.Kill();
+  platform::Handle<Quorvel::Event::VoidEvent> done = _onFadeDone;
+  _legTween = GetEngine()
+                  .Tweens()
+                  .Fade(*_canvasGroup, 1, _alphaFadeTime)
+                  .SetEase(platform::Ease::InOutSine)
+                  .OnComplete([done] { done->Raise(); });
+}
+
+void Fader::Uncover() {
+  _legTween.Kill();
+  _legTween = GetEngine()
+                  .Tweens()
+                  .Fade(*_canvasGroup, 0, _alphaFadeTime)
+                  .SetEase(platform::Ease::InOutSine);
 }
 
 void Timer::Describe(platform::TypeBuilder<Timer>& t) {

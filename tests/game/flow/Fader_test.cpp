@@ -87,6 +87,31 @@ TEST_F(FaderTest, FadeInOutLeavesTheFirstFadeOutPending) {
   EXPECT_EQ(done->seen, (Seen{"5:1", "13:0"}));
 }
 
+TEST_F(FaderTest, CoverGoesFromWhereItIsToOpaqueAndReportsThereWithoutClearing) {
+  fader->Cover();
+  EXPECT_EQ(group->Alpha(), 0.3f) << "starts from its present opacity";
+  const std::vector<float> alpha = AlphaOver(8);
+  EXPECT_NEAR(alpha[1], 0.65f, 1e-6f);
+  EXPECT_EQ(alpha[3], 1.0f);
+  EXPECT_EQ(alpha[7], 1.0f) << "stays opaque until told to clear";
+  EXPECT_EQ(done->seen, (Seen{"5:1"}));
+}
+
+TEST_F(FaderTest, UncoverClearsWithoutReportingAndCoverTakesOverMidWay) {
+  fader->Cover();
+  world.RunUntil(5);
+  done->seen.clear();
+  fader->Uncover();
+  const std::vector<float> clearing = AlphaOver(2);
+  EXPECT_NEAR(clearing[1], 0.5f, 1e-6f);
+  // Covering again half way stops the clearing leg, so the two never fight.
+  fader->Cover();
+  const std::vector<float> covering = AlphaOver(4);
+  EXPECT_NEAR(covering[1], 0.75f, 1e-6f);
+  EXPECT_EQ(covering[3], 1.0f);
+  EXPECT_EQ(done->seen, (Seen{"11:1"})) << "only the cover reports";
+}
+
 }  // namespace
 
 namespace {
