@@ -118,6 +118,62 @@ TEST_F(ChannelTest, ResponseRaisingTheSameChannelRunsTheInnerRaiseToTheEndFirst)
             "A");
 }
 
+// A listener whose response raises its own channel again, once or twice a raise: the nesting
+// stops 64 raises deep with one error line naming the channel, and the channel works afresh
+// from the next raise on.
+struct RunawayCase {
+  const char* what;
+  const char* responses;
+};
+
+TEST(ChannelRunaway, ARaiseNestedInItselfPastTheLimitIsDroppedWithOneErrorLine) {
+  for (const RunawayCase& c : {RunawayCase{"once", R"([{"asset": "Ping", "call": "Raise"}])"},
+                               RunawayCase{"twice", R"([{"asset": "Ping", "call": "Raise"},
+                                 {"asset": "Ping", "call": "Raise"}])"}}) {
+    SCOPED_TRACE(c.what);
+    SceneHarness world;
+    world.Assets(R"({"Ping": {"type": "VoidEvent"}})");
+    world.Scene("Main", std::string(R"({"objects": [{"name": "Echo", "components": [
+      {"type": "VoidListener", "_channel": "Ping", "_responses": )") +
+                            c.responses + "}]}]}");
+    world.Start("Main");
+    world.TakeLines();
+    auto& ping = world.Asset<Quorvel::Event::VoidEvent>("Ping");
+    ping.Raise();
+    const auto lines = world.TakeLines();
+    std::size_t raises = 0;
+    std::vector<std::string> errors;
+    for (const auto& line : lines) {
+      if (line == "0 raise Ping") ++raises;
+      if (line.rfind("0 error ", 0) == 0) errors.push_back(line);
+    }
+    // Twice a raise, the second raise of each level after the limit is dropped too: the
+    // nested raises never multiply.
+    EXPECT_EQ(raises, 64u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("VoidEvent: \"Ping\""), std::string::npos) << errors[0];
+    EXPECT_EQ(lines.back(), errors[0]) << "the error comes when the limit is met";
+
+    ping.Raise();
+    EXPECT_EQ(world.TakeLinesOf("raise").size(), 64u) << "the next raise runs afresh";
+  }
+}
+
+TEST(ChannelRunaway, RaisesNestedThroughAnotherChannelAreBoundedToo) {
+  SceneHarness world;
+  world.Assets(R"({"Ping": {"type": "VoidEvent"}, "Pong": {"type": "VoidEvent"}})");
+  world.Scene("Main", R"({"objects": [{"name": "Echo", "components": [
+    {"type": "VoidListener", "_channel": "Ping", "_responses": [{"asset": "Pong", "call": "Raise"}]},
+    {"type": "VoidListener", "_channel": "Pong", "_responses": [{"asset": "Ping", "call": "Raise"}]}
+  ]}]})");
+  world.Start("Main");
+  world.TakeLines();
+  world.Asset<Quorvel::Event::VoidEvent>("Ping").Raise();
+  const auto errors = world.TakeLinesOf("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"Ping\""), std::string::npos) << errors[0];
+}
+
 // A response that unregisters listeners other than its own: no entry still to be called is lost
 // or repeated, and the list is whole again after the raise.
 struct RemovalCase {

@@ -68,6 +68,24 @@ TEST(ResponseList, AFailingCallIsOneErrorLineAndTheCallsAfterItStillRun) {
   EXPECT_EQ(engine.Logs(), (Lines{"0 Sleeper poke", "0 Sleeper poke 7"}));
 }
 
+// A button whose list clicks it again: the clicks stop 64 deep with one error line naming the
+// list's owner, and the button works afresh from the next click on.
+TEST(ResponseList, AListRunInsideItselfPastTheLimitIsDroppedWithOneErrorLine) {
+  DataDir data = SleeperData(R"([{"object": "Sleeper", "call": "Poke"},
+                                 {"object": "Press", "component": "Button", "call": "Click"}])");
+  TestEngine engine(data);
+  auto& button = *engine.Object("Press").GetComponent<platform::Button>();
+  for (int click = 0; click < 2; ++click) {
+    engine.Capture().Clear();
+    button.Click();
+    EXPECT_EQ(engine.Logs().size(), 64u) << "click " << click;
+    EXPECT_EQ(engine.Errors(),
+              (Lines{"0 ResponseList: the responses of Button on 'Press', field 'onClick' ran "
+                     "inside their own run 64 deep, so one of them sets the list off again "
+                     "without end; that run and the nested ones after it are dropped"}));
+  }
+}
+
 TEST(ResponseList, AStringArgumentPicksTheStringFormOverAnObjectForm) {
   DataDir data;
   data.Scene("Boot", R"([

@@ -128,6 +128,7 @@ Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
 
 void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Param& payload) {
   calls_.clear();
+  site_ = ctx.Site();
   detail::ExpectKind(j, j.is_array(), "a list of calls", ctx);
   for (std::size_t i = 0; i < j.size(); ++i) {
     auto scope = ctx.Enter(i);
@@ -255,6 +256,15 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
 }
 
 void ResponseListBase::InvokeWith(const Value& payload) const {
+  const NestingLimit::Entry entry(nesting_);
+  if (!entry.Entered()) {
+    if (entry.FirstRefusal())
+      Log::Error("ResponseList: the responses of " + (site_ ? *site_ : std::string("a list")) +
+                 " ran inside their own run " + std::to_string(NestingLimit::kMaxDepth) +
+                 " deep, so one of them sets the list off again without end; that run and the "
+                 "nested ones after it are dropped");
+    return;
+  }
   for (const Call& call : calls_) {
     // Each call is a boundary of its own: a failing one is one error line and the list goes on.
     try {

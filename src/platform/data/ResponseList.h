@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/base/NestingLimit.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/Value.h"
@@ -26,6 +29,8 @@ class ResponseListBase {
   // Reads the calls; `payload` is what the list's invoker passes.
   void Load(const nlohmann::json& j, LoadContext& ctx, const Param& payload);
   void Add(Call call) { calls_.push_back(std::move(call)); }
+  // Whose list it is, for messages: "Button on 'Menu/Start', field 'onClick'".
+  void SetSite(std::shared_ptr<const std::string> site) { site_ = std::move(site); }
   bool Empty() const { return calls_.empty(); }
   std::size_t Size() const { return calls_.size(); }
 
@@ -34,6 +39,9 @@ class ResponseListBase {
 
  private:
   std::vector<Call> calls_;
+  std::shared_ptr<const std::string> site_;
+  // A call may run this very list again (a button clicking itself).
+  mutable NestingLimit nesting_;
 };
 
 template <class T>
