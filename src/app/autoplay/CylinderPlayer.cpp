@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
@@ -22,14 +23,42 @@ constexpr int kPointer = 3;
 // the tolerance of the shipped levels and wider than one frame's turn.
 constexpr float kAim = 2.5f;
 
-class CylinderPlayer : public TapPlayer<CylinderSpawner> {
+// What the player watches in a cylinder level: the turning bases, and the paint of each spawner
+// (the colour it shows).
+struct CylinderSight {
+  struct Spawner {
+    platform::Handle<const CylinderSpawner> spawner;
+    Found<platform::MeshRenderer> paint;
+  };
+  Found<CylinderBase> bases;
+  std::vector<Spawner> spawners;
+
+  void Bind(const platform::Scene& scene) {
+    bases.Collect(scene);
+    Found<CylinderSpawner> all;
+    all.Collect(scene);
+    all.ForEachAny([this](CylinderSpawner& spawner) {
+      spawners.push_back({platform::Handle<const CylinderSpawner>(&spawner), {}});
+      spawners.back().paint.Collect(spawner.Object());
+    });
+  }
+
+  const platform::MeshRenderer* PaintOf(const CylinderSpawner& spawner) const {
+    for (const Spawner& s : spawners)
+      if (s.spawner.Get() == &spawner) return s.paint.FirstActive();
+    return nullptr;
+  }
+};
+
+class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
  public:
   CylinderPlayer() : TapPlayer(kPointer) {}
 
  protected:
-  bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& spawner) override {
-    const CylinderBase* base = BaseUnder(scene, spawner);
-    return base && MatchingHoleLinedUp(*base, spawner);
+  bool ShouldTap(const CylinderSight& sight, const CylinderSpawner& spawner) override {
+    const CylinderBase* base = BaseUnder(sight, spawner.Object());
+    const platform::MeshRenderer* paint = sight.PaintOf(spawner);
+    return base && paint && MatchingHoleLinedUp(*base, *paint, spawner.Object());
   }
 
  private:
@@ -38,20 +67,18 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner> {
   }
 
   // The base nearest the spawner, seen from above.
-  static const CylinderBase* BaseUnder(const platform::Scene& scene,
+  static const CylinderBase* BaseUnder(const CylinderSight& sight,
                                        const platform::SceneObject& spawner) {
     const platform::Vector3 at = spawner.GetTransform().Position();
     const CylinderBase* nearest = nullptr;
     float best = 0;
-    for (const auto& root : scene.Roots()) {
-      for (CylinderBase* base : root->GetComponentsInChildren<CylinderBase>(false)) {
-        const float d = FlatDistance(base->GetTransform().Position(), at);
-        if (!nearest || d < best) {
-          nearest = base;
-          best = d;
-        }
+    sight.bases.ForEachActive([&](const CylinderBase& base) {
+      const float d = FlatDistance(base.GetTransform().Position(), at);
+      if (!nearest || d < best) {
+        nearest = &base;
+        best = d;
       }
-    }
+    });
     return nearest;
   }
 
@@ -65,10 +92,9 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner> {
     return d;
   }
 
-  static bool MatchingHoleLinedUp(const CylinderBase& base, const platform::SceneObject& spawner) {
-    const auto* paint = spawner.GetComponentInChildren<platform::MeshRenderer>(false);
-    if (!paint) return false;
-    const platform::Color shown = paint->DrawnColor();
+  static bool MatchingHoleLinedUp(const CylinderBase& base, const platform::MeshRenderer& paint,
+                                  const platform::SceneObject& spawner) {
+    const platform::Color shown = paint.DrawnColor();
     const platform::Vector3 centre = base.GetTransform().Position();
     const platform::Vector3 at = spawner.GetTransform().Position();
     const auto& cylinders = base.CylindersByDegrees();

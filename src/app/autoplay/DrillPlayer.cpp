@@ -35,17 +35,20 @@ class DrillPlayer : public Autoplayer {
         finished_(engine, "LevelFinished", [this](Void) { levelFinished_ = true; }) {}
 
   void BeforeFrame(platform::Engine& engine, long frame) override {
-    platform::Scene* level = DrillScene(engine);
+    scenes_.Refresh(engine);
+    const Sight* sight = nullptr;
+    platform::Scene* level = DrillScene(sight);
     if (level != level_.Get()) StartLevel(level);
     if (!level) return;
-    platform::SceneObject* touch = FindActiveWith<InputHandler>(*level);
+    const InputHandler* handler = sight->touch.FirstActive();
+    const platform::SceneObject* touch = handler ? &handler->Object() : nullptr;
     if (state_ != State::Idle && !touch) {
       // The touch area went away under the finger: lift it all the same.
       engine.QueuePointer(lifted_);
       state_ = State::Idle;
       return;
     }
-    if (!touch || levelFinished_ || FindActiveWith<platform::Button>(*level, "StartUI")) return;
+    if (!touch || levelFinished_ || sight->startPrompt.FirstActive()) return;
 
     switch (state_) {
       case State::Idle:
@@ -66,7 +69,7 @@ class DrillPlayer : public Autoplayer {
         // The drill adds each frame's time after the frame of the press; so do we.
         if (frame - 1 > screwFrame_) held_ += engine.DeltaTime();
         const float next = held_ + engine.DeltaTime();
-        if (next > IdealBand(*level).above) Release(engine);
+        if (next > IdealBand(*sight).above) Release(engine);
         return;
       }
       case State::TimedOut:
@@ -81,15 +84,32 @@ class DrillPlayer : public Autoplayer {
   // Pressed: waiting for the screw to start; TimedOut: the screw ended while still held.
   enum class State { Idle, Pressed, Screwing, Released, TimedOut };
 
-  static platform::Scene* DrillScene(const platform::Engine& engine) {
-    for (const auto& scene : engine.Scenes())
-      if (FindActiveWith<Drill>(*scene)) return scene.get();
+  // What the player watches in each loaded scene.
+  struct Sight {
+    Found<Drill> drill;
+    Found<InputHandler> touch;
+    Found<platform::Button> startPrompt;
+    Found<ScoreCalculator> judge;
+    void Bind(const platform::Scene& scene) {
+      drill.Collect(scene);
+      touch.Collect(scene);
+      startPrompt.Collect(scene, "StartUI");
+      judge.Collect(scene);
+    }
+  };
+
+  // The first scene with a drill in play, and what the player watches there.
+  platform::Scene* DrillScene(const Sight*& sight) const {
+    for (const auto& bound : scenes_.All()) {
+      if (!bound.bundle.drill.FirstActive()) continue;
+      sight = &bound.bundle;
+      return bound.scene.Get();
+    }
     return nullptr;
   }
 
-  static ScoreCalculator::Band IdealBand(const platform::Scene& level) {
-    if (platform::SceneObject* judge = FindActiveWith<ScoreCalculator>(level))
-      return judge->GetComponent<ScoreCalculator>()->IdealBand();
+  static ScoreCalculator::Band IdealBand(const Sight& sight) {
+    if (const ScoreCalculator* judge = sight.judge.FirstActive()) return judge->IdealBand();
     return {0.78f, 0.79f};
   }
 
@@ -128,6 +148,7 @@ class DrillPlayer : public Autoplayer {
   ChannelWatch<FloatEvent, float> screwStart_;
   ChannelWatch<FloatEvent, float> screwEnd_;
   ChannelWatch<VoidEvent, Void> finished_;
+  PerScene<Sight> scenes_;
   platform::Handle<platform::Scene> level_;
   State state_ = State::Idle;
   bool opening_ = true;

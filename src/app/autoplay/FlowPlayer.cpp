@@ -36,30 +36,31 @@ class FlowPlayer : public Autoplayer {
       tappedNext_ = false;
       return;
     }
+    scenes_.Refresh(engine);
     if (publishedFrame_ && frame - *publishedFrame_ >= kResultPause) {
-      if (platform::SceneObject* next = FindActiveWith<platform::Button>(engine, "NextLevel")) {
-        Tap(engine, *next);
+      if (const platform::Button* next = FirstActive(&Sight::next)) {
+        Tap(engine, next->Object());
         tappedNext_ = true;
         publishedFrame_.reset();
-      } else if (platform::SceneObject* again =
-                     FindActiveWith<platform::Button>(engine, "Restart")) {
+      } else if (const platform::Button* again = FirstActive(&Sight::restart)) {
         // A failed level offers only a restart: play it again.
-        Tap(engine, *again);
+        Tap(engine, again->Object());
         publishedFrame_.reset();
-      } else if (!FindActiveWith<LevelManager>(engine)) {
+      } else if (!FirstActive(&Sight::levels)) {
         // A level played on its own has no list to go on with.
         ++passed_;
         publishedFrame_.reset();
       }
       return;
     }
-    platform::SceneObject* prompt = FindActiveWith<platform::Button>(engine, "StartUI");
+    const platform::Button* button = FirstActive(&Sight::startPrompt);
+    const platform::SceneObject* prompt = button ? &button->Object() : nullptr;
     if (!prompt) {
       prompt_.Reset();
       return;
     }
     if (prompt_.Get() != prompt) {
-      prompt_ = platform::Handle<platform::SceneObject>(prompt);
+      prompt_ = platform::Handle<const platform::SceneObject>(prompt);
       promptSince_ = frame;
     }
     if (frame - promptSince_ >= kPromptPause) {
@@ -74,22 +75,46 @@ class FlowPlayer : public Autoplayer {
   void Tap(platform::Engine& engine, const platform::SceneObject& element) {
     engine.QueuePointer(PointerAt(engine, element, platform::PointerEvent::Kind::Down, kPointer));
     liftAt_ = PointerAt(engine, element, platform::PointerEvent::Kind::Up, kPointer);
-    if (levelCount_ == 0) levelCount_ = CountLevels(engine);
+    if (levelCount_ == 0) levelCount_ = CountLevels();
   }
 
-  static int CountLevels(const platform::Engine& engine) {
-    for (const auto& scene : engine.Scenes())
-      for (const auto& root : scene->Roots())
-        for (LevelManager* manager : root->GetComponentsInChildren<LevelManager>(true))
-          return manager->LevelCount();
+  // The level list of the first level manager loaded, active or not.
+  int CountLevels() const {
+    for (const auto& bound : scenes_.All())
+      if (const LevelManager* manager = bound.bundle.levels.FirstAny())
+        return manager->LevelCount();
     return 1;
   }
 
+  // What the player watches in each loaded scene: the result's buttons, the start prompt, the
+  // level list.
+  struct Sight {
+    Found<platform::Button> next;
+    Found<platform::Button> restart;
+    Found<platform::Button> startPrompt;
+    Found<LevelManager> levels;
+    void Bind(const platform::Scene& scene) {
+      next.Collect(scene, "NextLevel");
+      restart.Collect(scene, "Restart");
+      startPrompt.Collect(scene, "StartUI");
+      levels.Collect(scene);
+    }
+  };
+
+  // The first active one of these, over the loaded scenes in order.
+  template <class C>
+  const C* FirstActive(Found<C> Sight::*which) const {
+    for (const auto& bound : scenes_.All())
+      if (const C* found = (bound.bundle.*which).FirstActive()) return found;
+    return nullptr;
+  }
+
   ChannelWatch<IntEvent, int> scorePublished_;
+  PerScene<Sight> scenes_;
   std::optional<long> publishedFrame_;
   std::optional<platform::PointerEvent> liftAt_;
   bool tappedNext_ = false;
-  platform::Handle<platform::SceneObject> prompt_;
+  platform::Handle<const platform::SceneObject> prompt_;
   long promptSince_ = 0;
   int levelCount_ = 0;
   int passed_ = 0;

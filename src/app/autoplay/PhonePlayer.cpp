@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
@@ -20,32 +21,68 @@ constexpr int kPointer = 2;
 constexpr float kReachLeft = -0.1f;
 constexpr float kReachRight = 0.45f;
 
-class PhonePlayer : public TapPlayer<PhoneController> {
+// What the player watches in a phone level: each arm's held cover, and each box with its own
+// cover.
+struct PhoneSight {
+  struct Arm {
+    platform::Handle<const PhoneController> arm;
+    platform::Handle<const platform::SceneObject> held;
+  };
+  struct Box {
+    platform::Handle<const PhoneBox> box;
+    platform::Handle<const platform::SceneObject> cover;
+  };
+  std::vector<Arm> arms;
+  std::vector<Box> boxes;  // in hierarchy order
+
+  void Bind(const platform::Scene& scene) {
+    Found<PhoneController> all;
+    all.Collect(scene);
+    all.ForEachAny([this](PhoneController& arm) {
+      arms.push_back(
+          {platform::Handle<const PhoneController>(&arm),
+           platform::Handle<const platform::SceneObject>(arm.Object().FindChild("HeldCover"))});
+    });
+    Found<PhoneBox> found;
+    found.Collect(scene);
+    found.ForEachAny([this](PhoneBox& box) {
+      boxes.push_back(
+          {platform::Handle<const PhoneBox>(&box),
+           platform::Handle<const platform::SceneObject>(box.Object().FindChild("Cover"))});
+    });
+  }
+
+  // The cover the arm holds is its child that looks like a cover: shown while it is loaded.
+  bool ArmHoldsCover(const PhoneController& controller) const {
+    for (const Arm& a : arms) {
+      if (a.arm.Get() != &controller) continue;
+      const platform::SceneObject* held = a.held.Get();
+      return held && held->IsActiveInHierarchy();
+    }
+    return false;
+  }
+
+  // A box on the line (active) without its cover, right under the arm.
+  bool UncoveredBoxUnderArm() const {
+    for (const Box& b : boxes) {
+      const PhoneBox* box = b.box.Get();
+      if (!box || !box->Object().IsActiveInHierarchy() || box->Object().IsDestroyed()) continue;
+      const platform::SceneObject* cover = b.cover.Get();
+      if (cover && cover->IsActiveSelf()) continue;
+      const float x = box->GetTransform().Position().x;
+      if (x >= kReachLeft && x <= kReachRight) return true;
+    }
+    return false;
+  }
+};
+
+class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
  public:
   PhonePlayer() : TapPlayer(kPointer) {}
 
  protected:
-  bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& arm) override {
-    return ArmHoldsCover(arm) && UncoveredBoxUnderArm(scene);
-  }
-
- private:
-  // The cover the arm holds is its child that looks like a cover: shown while it is loaded.
-  static bool ArmHoldsCover(const platform::SceneObject& arm) {
-    const platform::SceneObject* held = arm.FindChild("HeldCover");
-    return held && held->IsActiveInHierarchy();
-  }
-
-  static bool UncoveredBoxUnderArm(const platform::Scene& scene) {
-    for (const auto& root : scene.Roots()) {
-      for (PhoneBox* box : root->GetComponentsInChildren<PhoneBox>(false)) {
-        const platform::SceneObject* cover = box->Object().FindChild("Cover");
-        if (cover && cover->IsActiveSelf()) continue;
-        const float x = box->GetTransform().Position().x;
-        if (x >= kReachLeft && x <= kReachRight) return true;
-      }
-    }
-    return false;
+  bool ShouldTap(const PhoneSight& sight, const PhoneController& arm) override {
+    return sight.ArmHoldsCover(arm) && sight.UncoveredBoxUnderArm();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "events/IGameEventListener.h"
@@ -42,29 +43,92 @@ class ChannelWatch : public Quorvel::Event::IGameEventListener<T> {
   std::function<void(T)> onRaise_;
 };
 
-// The first object below `object` (itself included) that is active and has a C.
+// Objects that carry a C (and have the given name, if one is given), found once when the loaded
+// scenes change and kept as checked handles, inactive ones too: each frame only asks which of them
+// is active now. The order is the scene's hierarchy order, so the first active one is the object
+// a search of the tree would find.
 template <class C>
-platform::SceneObject* FindActiveWith(platform::SceneObject& object, std::string_view name = {}) {
-  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return nullptr;
-  if ((name.empty() || object.Name() == name) && object.GetComponent<C>()) return &object;
-  for (const auto& child : object.Children())
-    if (platform::SceneObject* found = FindActiveWith<C>(*child, name)) return found;
-  return nullptr;
-}
+class Found {
+ public:
+  void Collect(const platform::SceneObject& object, std::string_view name = {}) {
+    if (object.IsDestroyed()) return;
+    if (name.empty() || object.Name() == name)
+      if (C* component = object.GetComponent<C>())
+        entries_.push_back({platform::Handle<const platform::SceneObject>(&object),
+                            platform::Handle<C>(component)});
+    for (const auto& child : object.Children()) Collect(*child, name);
+  }
+  void Collect(const platform::Scene& scene, std::string_view name = {}) {
+    for (const auto& root : scene.Roots()) Collect(*root, name);
+  }
+  // The component of the first one whose object still lives, active or not.
+  C* FirstAny() const {
+    for (const Entry& e : entries_)
+      if (e.object && e.component) return e.component.Get();
+    return nullptr;
+  }
+  // Each component found whose object still lives, active or not.
+  template <class F>
+  void ForEachAny(F&& visit) const {
+    for (const Entry& e : entries_)
+      if (e.object && e.component) visit(*e.component.Get());
+  }
 
-template <class C>
-platform::SceneObject* FindActiveWith(const platform::Scene& scene, std::string_view name = {}) {
-  for (const auto& root : scene.Roots())
-    if (platform::SceneObject* found = FindActiveWith<C>(*root, name)) return found;
-  return nullptr;
-}
+  // The component of the first one active in the hierarchy now, or nullptr.
+  C* FirstActive() const {
+    for (const Entry& e : entries_)
+      if (Live(e)) return e.component.Get();
+    return nullptr;
+  }
+  // Each component whose object is active in the hierarchy now, in hierarchy order.
+  template <class F>
+  void ForEachActive(F&& visit) const {
+    for (const Entry& e : entries_)
+      if (Live(e)) visit(*e.component.Get());
+  }
 
-template <class C>
-platform::SceneObject* FindActiveWith(const platform::Engine& engine, std::string_view name = {}) {
-  for (const auto& scene : engine.Scenes())
-    if (platform::SceneObject* found = FindActiveWith<C>(*scene, name)) return found;
-  return nullptr;
-}
+ private:
+  struct Entry {
+    platform::Handle<const platform::SceneObject> object;
+    platform::Handle<C> component;
+  };
+  static bool Live(const Entry& e) {
+    const platform::SceneObject* object = e.object.Get();
+    return object && e.component && object->IsActiveInHierarchy() && !object->IsDestroyed();
+  }
+
+  std::vector<Entry> entries_;
+};
+
+// What a player looks up in each loaded scene (a Bundle with Bind(const Scene&)), bound again
+// only when the set of loaded scenes changes; kept in the engine's scene order.
+template <class Bundle>
+class PerScene {
+ public:
+  // Binds afresh when the loaded scenes are not the ones bound; true when it did.
+  bool Refresh(const platform::Engine& engine) {
+    const auto& scenes = engine.Scenes();
+    bool same = scenes.size() == bound_.size();
+    for (std::size_t i = 0; same && i < scenes.size(); ++i)
+      same = bound_[i].scene.Get() == scenes[i].get();
+    if (same) return false;
+    bound_.clear();
+    for (const auto& scene : scenes) {
+      bound_.push_back({platform::Handle<platform::Scene>(scene.get()), Bundle{}});
+      bound_.back().bundle.Bind(*scene);
+    }
+    return true;
+  }
+
+  struct Bound {
+    platform::Handle<platform::Scene> scene;
+    Bundle bundle;
+  };
+  const std::vector<Bound>& All() const { return bound_; }
+
+ private:
+  std::vector<Bound> bound_;
+};
 
 // A pointer event at the middle of a UI element, in screen fractions.
 inline platform::PointerEvent PointerAt(const platform::Engine& engine,
@@ -85,7 +149,9 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
 
 // A player of a tap station: when the station in a level's scene is ready for a tap (and no
 // start prompt shows), it taps the level's "TouchArea" and lifts the finger in the next frame.
-template <class Station>
+// Station is the station's component; Sight is what the player watches in a scene, bound once
+// per scene load with Bind(const Scene&).
+template <class Station, class Sight>
 class TapPlayer : public Autoplayer {
  public:
   void BeforeFrame(platform::Engine& engine, long) final {
@@ -94,23 +160,40 @@ class TapPlayer : public Autoplayer {
       lift_.reset();
       return;
     }
-    for (const auto& scene : engine.Scenes()) {
-      platform::SceneObject* station = FindActiveWith<Station>(*scene);
-      platform::SceneObject* touch = FindActiveWith<PointerDownButton>(*scene, "TouchArea");
-      if (!station || !touch || FindActiveWith<platform::Button>(*scene, "StartUI")) continue;
-      if (!ShouldTap(*scene, *station)) continue;
-      engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, pointer_));
-      lift_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, pointer_);
+    scenes_.Refresh(engine);
+    for (const auto& bound : scenes_.All()) {
+      const Lookups& in = bound.bundle;
+      Station* station = in.station.FirstActive();
+      PointerDownButton* touch = in.touch.FirstActive();
+      if (!station || !touch || in.startPrompt.FirstActive()) continue;
+      if (!ShouldTap(in.sight, *station)) continue;
+      engine.QueuePointer(
+          PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Down, pointer_));
+      lift_ = PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Up, pointer_);
       return;
     }
   }
 
  protected:
   explicit TapPlayer(int pointer) : pointer_(pointer) {}
-  virtual bool ShouldTap(const platform::Scene& scene, const platform::SceneObject& station) = 0;
+  virtual bool ShouldTap(const Sight& sight, const Station& station) = 0;
 
  private:
+  struct Lookups {
+    Found<Station> station;
+    Found<PointerDownButton> touch;
+    Found<platform::Button> startPrompt;
+    Sight sight;
+    void Bind(const platform::Scene& scene) {
+      station.Collect(scene);
+      touch.Collect(scene, "TouchArea");
+      startPrompt.Collect(scene, "StartUI");
+      sight.Bind(scene);
+    }
+  };
+
   int pointer_;
+  PerScene<Lookups> scenes_;
   std::optional<platform::PointerEvent> lift_;
 };
 

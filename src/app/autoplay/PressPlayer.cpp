@@ -32,19 +32,21 @@ class PressPlayer : public Autoplayer {
         levelFinished_(engine, "LevelFinished", [this](Void) { levelDone_ = true; }) {}
 
   void BeforeFrame(platform::Engine& engine, long frame) override {
-    platform::Scene* level = PressScene(engine);
+    scenes_.Refresh(engine);
+    const Sight* sight = nullptr;
+    platform::Scene* level = PressScene(sight);
     if (level != level_.Get()) StartLevel(level);
     if (!level) return;
-    platform::SceneObject* touch = FindActiveWith<InputHandler>(*level);
+    const InputHandler* handler = sight->touch.FirstActive();
+    const platform::SceneObject* touch = handler ? &handler->Object() : nullptr;
     if (holding_ && (!touch || ballFinished_ || frame - heldSince_ > kGiveUp)) {
       engine.QueuePointer(lifted_);
       holding_ = false;
       return;
     }
-    if (holding_ || !touch || levelDone_ || FindActiveWith<platform::Button>(*level, "StartUI"))
-      return;
+    if (holding_ || !touch || levelDone_ || sight->startPrompt.FirstActive()) return;
 
-    platform::SceneObject* ball = FindActiveWith<Ball>(*level);
+    const Ball* ball = sight->ball.FirstActive();
     if (!ball || !awaiting_) return;
     const platform::Vector3 now = ball->GetTransform().LocalPosition();
     const bool still = seen_ && now == last_;
@@ -52,7 +54,7 @@ class PressPlayer : public Autoplayer {
     if (!seen_) slot_ = now;
     seen_ = true;
     last_ = now;
-    if (!still || !moved || !ball->GetComponent<Ball>()->Rigidbody().IsKinematic()) {
+    if (!still || !moved || !ball->Rigidbody().IsKinematic()) {
       stillSince_ = -1;
       return;
     }
@@ -67,9 +69,27 @@ class PressPlayer : public Autoplayer {
   }
 
  private:
-  static platform::Scene* PressScene(const platform::Engine& engine) {
-    for (const auto& scene : engine.Scenes())
-      if (FindActiveWith<Press>(*scene)) return scene.get();
+  // What the player watches in each loaded scene.
+  struct Sight {
+    Found<Press> press;
+    Found<InputHandler> touch;
+    Found<platform::Button> startPrompt;
+    Found<Ball> ball;
+    void Bind(const platform::Scene& scene) {
+      press.Collect(scene);
+      touch.Collect(scene);
+      startPrompt.Collect(scene, "StartUI");
+      ball.Collect(scene);
+    }
+  };
+
+  // The first scene with a press in play, and what the player watches there.
+  platform::Scene* PressScene(const Sight*& sight) const {
+    for (const auto& bound : scenes_.All()) {
+      if (!bound.bundle.press.FirstActive()) continue;
+      sight = &bound.bundle;
+      return bound.scene.Get();
+    }
     return nullptr;
   }
 
@@ -91,6 +111,7 @@ class PressPlayer : public Autoplayer {
   ChannelWatch<VoidEvent, Void> requested_;
   ChannelWatch<VoidEvent, Void> finished_;
   ChannelWatch<VoidEvent, Void> levelFinished_;
+  PerScene<Sight> scenes_;
   platform::Handle<platform::Scene> level_;
   bool holding_ = false;
   bool levelDone_ = false;
