@@ -37,7 +37,7 @@ class DrillPlayer : public Autoplayer {
   void BeforeFrame(platform::Engine& engine, long frame) override {
     scenes_.Refresh(engine);
     const Sight* sight = nullptr;
-    platform::Scene* level = DrillScene(sight);
+    platform::Scene* level = SceneInPlay(scenes_, sight);
     if (level != level_.Get()) StartLevel(level);
     if (!level) return;
     const InputHandler* handler = sight->touch.FirstActive();
@@ -84,32 +84,11 @@ class DrillPlayer : public Autoplayer {
   // Pressed: waiting for the screw to start; TimedOut: the screw ended while still held.
   enum class State { Idle, Pressed, Screwing, Released, TimedOut };
 
-  // What the player watches in each loaded scene.
-  struct Sight {
-    Found<Drill> drill;
-    Found<InputHandler> touch;
-    Found<platform::Button> startPrompt;
-    Found<ScoreCalculator> judge;
-    void Bind(const platform::Scene& scene) {
-      drill.Collect(scene);
-      touch.Collect(scene);
-      startPrompt.Collect(scene, "StartUI");
-      judge.Collect(scene);
-    }
-  };
-
-  // The first scene with a drill in play, and what the player watches there.
-  platform::Scene* DrillScene(const Sight*& sight) const {
-    for (const auto& bound : scenes_.All()) {
-      if (!bound.bundle.drill.FirstActive()) continue;
-      sight = &bound.bundle;
-      return bound.scene.Get();
-    }
-    return nullptr;
-  }
+  // The extra thing watched: the judge of the grades.
+  using Sight = HoldSight<Drill, ScoreCalculator>;
 
   static ScoreCalculator::Band IdealBand(const Sight& sight) {
-    if (const ScoreCalculator* judge = sight.judge.FirstActive()) return judge->IdealBand();
+    if (const ScoreCalculator* judge = sight.extra.FirstActive()) return judge->IdealBand();
     return {0.78f, 0.79f};
   }
 

@@ -9,6 +9,7 @@
 
 #include "app/Autoplayer.h"
 #include "events/IGameEventListener.h"
+#include "game/ui/InputHandler.h"
 #include "game/ui/PointerDownButton.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
@@ -129,6 +130,34 @@ class PerScene {
  private:
   std::vector<Bound> bound_;
 };
+
+// What a player of a hold station watches in a scene: the station, the touch area, the start
+// prompt, and one more thing of its own (Extra).
+template <class Station, class Extra>
+struct HoldSight {
+  Found<Station> station;
+  Found<InputHandler> touch;
+  Found<platform::Button> startPrompt;
+  Found<Extra> extra;
+  void Bind(const platform::Scene& scene) {
+    station.Collect(scene);
+    touch.Collect(scene);
+    startPrompt.Collect(scene, "StartUI");
+    extra.Collect(scene);
+  }
+};
+
+// The first scene whose station is in play, with what the player watches there; nullptr when
+// no scene has one.
+template <class Sight>
+platform::Scene* SceneInPlay(const PerScene<Sight>& scenes, const Sight*& sight) {
+  for (const auto& bound : scenes.All()) {
+    if (!bound.bundle.station.FirstActive()) continue;
+    sight = &bound.bundle;
+    return bound.scene.Get();
+  }
+  return nullptr;
+}
 
 // A pointer event at the middle of a UI element, in screen fractions.
 inline platform::PointerEvent PointerAt(const platform::Engine& engine,

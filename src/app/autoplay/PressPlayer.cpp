@@ -34,7 +34,7 @@ class PressPlayer : public Autoplayer {
   void BeforeFrame(platform::Engine& engine, long frame) override {
     scenes_.Refresh(engine);
     const Sight* sight = nullptr;
-    platform::Scene* level = PressScene(sight);
+    platform::Scene* level = SceneInPlay(scenes_, sight);
     if (level != level_.Get()) StartLevel(level);
     if (!level) return;
     const InputHandler* handler = sight->touch.FirstActive();
@@ -46,7 +46,7 @@ class PressPlayer : public Autoplayer {
     }
     if (holding_ || !touch || levelDone_ || sight->startPrompt.FirstActive()) return;
 
-    const Ball* ball = sight->ball.FirstActive();
+    const Ball* ball = sight->extra.FirstActive();
     if (!ball || !awaiting_) return;
     const platform::Vector3 now = ball->GetTransform().LocalPosition();
     const bool still = seen_ && now == last_;
@@ -69,29 +69,8 @@ class PressPlayer : public Autoplayer {
   }
 
  private:
-  // What the player watches in each loaded scene.
-  struct Sight {
-    Found<Press> press;
-    Found<InputHandler> touch;
-    Found<platform::Button> startPrompt;
-    Found<Ball> ball;
-    void Bind(const platform::Scene& scene) {
-      press.Collect(scene);
-      touch.Collect(scene);
-      startPrompt.Collect(scene, "StartUI");
-      ball.Collect(scene);
-    }
-  };
-
-  // The first scene with a press in play, and what the player watches there.
-  platform::Scene* PressScene(const Sight*& sight) const {
-    for (const auto& bound : scenes_.All()) {
-      if (!bound.bundle.press.FirstActive()) continue;
-      sight = &bound.bundle;
-      return bound.scene.Get();
-    }
-    return nullptr;
-  }
+  // The extra thing watched: the ball.
+  using Sight = HoldSight<Press, Ball>;
 
   void StartLevel(platform::Scene* level) {
     level_ = platform::Handle<platform::Scene>(level);
