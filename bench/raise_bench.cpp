@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "events/GameEvents.h"
 #include "events/IGameEventListener.h"
+#include "events/IntEvent.h"
+#include "events/Vector3Event.h"
 #include "events/VoidEvent.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"

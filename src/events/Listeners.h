@@ -1,8 +1,12 @@
 #pragma once
 
 #include "events/BaseGameEventListener.h"
-#include "events/GameEvents.h"
+#include "events/BehaviourEvent.h"
+#include "events/BoolEvent.h"
+#include "events/FloatEvent.h"
+#include "events/IntEvent.h"
 #include "events/Responses.h"
+#include "events/Vector3Event.h"
 #include "events/VoidEvent.h"
 
 namespace Quorvel::Event {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "events/Listeners.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::Event::IntegerListener;
 

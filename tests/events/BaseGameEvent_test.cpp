@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "events/BehaviourEvent.h"
+#include "events/BoolEvent.h"
 #include "events/ConsolePrinter.h"
-#include "events/GameEvents.h"
+#include "events/FloatEvent.h"
+#include "events/IntEvent.h"
+#include "events/Vector3Event.h"
 #include "events/VoidEvent.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::Event::IGameEventListener;
 

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "events/GameEvents.h"
+#include "events/BehaviourEvent.h"
+#include "events/FloatEvent.h"
+#include "events/IntEvent.h"
+#include "events/Vector3Event.h"
 #include "events/VoidEvent.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/data/LoadContext.h"
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using platform::DataError;
 using platform::Handle;

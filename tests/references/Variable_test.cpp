@@ -7,7 +7,7 @@
 
 #include "events/VoidEvent.h"
 #include "references/RuntimeSet.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::ReferenceSystem::FloatVariable;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/data/Errors.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

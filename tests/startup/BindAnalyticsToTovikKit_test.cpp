@@ -6,7 +6,7 @@
 
 #include "startup/BindFBEvents.h"
 #include "startup/BindFirebaseEvents.h"
-#include "startup/StartupHarness.h"
+#include "support/StartupHarness.h"
 
 using platform::services::TovikGameEvent;
 using platform::services::TovikKit;

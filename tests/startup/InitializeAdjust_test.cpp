@@ -6,7 +6,7 @@
 
 #include "platform/object/SceneObject.h"
 #include "platform/services/AdjustComponent.h"
-#include "startup/StartupHarness.h"
+#include "support/StartupHarness.h"
 
 using platform::RuntimePlatform;
 using platform::services::Adjust;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "startup/StartupHarness.h"
+#include "support/StartupHarness.h"
 
 using platform::services::Facebook;
 using Quorvel::SdkSeparator::TovikKitSteps::InitializeFacebook;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "startup/InitializeSDK.h"
-#include "startup/StartupHarness.h"
+#include "support/StartupHarness.h"
 
 using Quorvel::SdkSeparator::InitializationStep;
 using Quorvel::SdkSeparator::InitializeSDK;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "startup/StartupHarness.h"
+#include "support/StartupHarness.h"
 
 using Quorvel::SdkSeparator::TovikKitSteps::SetATEStatus;
 using testsupport::StartupData;

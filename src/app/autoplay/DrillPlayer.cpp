@@ -6,7 +6,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
-#include "events/GameEvents.h"
+#include "events/FloatEvent.h"
 #include "events/VoidEvent.h"
 #include "game/stations/Drill.h"
 #include "game/ui/InputHandler.h"

@@ -7,7 +7,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
-#include "events/GameEvents.h"
+#include "events/IntEvent.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

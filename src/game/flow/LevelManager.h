@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "events/GameEvents.h"
+#include "events/IntEvent.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneOperation.h"
 #include "scenes/SceneField.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/GameEvents.h"
+#include "events/BoolEvent.h"
 #include "platform/object/Component.h"
 
 // Stops and restarts game time; losing focus pauses, regaining it does not unpause.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/GameEvents.h"
+#include "events/BehaviourEvent.h"
 #include "game/line/IResettable.h"
 #include "game/line/ISettable.h"
 #include "platform/base/Math.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "events/GameEvents.h"
+#include "events/BoolEvent.h"
+#include "events/IntEvent.h"
 #include "events/VoidEvent.h"
 #include "game/line/FactoryController.h"
 #include "game/stations/CylinderBase.h"

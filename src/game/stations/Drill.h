@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/GameEvents.h"
+#include "events/FloatEvent.h"
 #include "events/VoidEvent.h"
 #include "platform/object/Component.h"
 #include "platform/time/AnimationCurve.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/GameEvents.h"
+#include "events/BoolEvent.h"
 #include "events/VoidEvent.h"
 #include "platform/animation/Animator.h"
 #include "platform/object/Component.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "events/GameEvents.h"
+#include "events/BoolEvent.h"
+#include "events/FloatEvent.h"
 #include "events/VoidEvent.h"
 #include "game/line/FactoryPart.h"
 #include "platform/object/Component.h"

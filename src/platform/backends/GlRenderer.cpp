@@ -13,6 +13,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"

@@ -22,16 +22,4 @@ class Camera : public Component {
   Color background_{0.55f, 0.78f, 0.95f, 1};
 };
 
-// A directional light shining along its object's forward axis.
-class Light : public Component {
- public:
-  static void Describe(TypeBuilder<Light>& t);
-  Color GetColor() const { return color_; }
-  float Intensity() const { return intensity_; }
-
- private:
-  Color color_{1, 1, 1, 1};
-  float intensity_ = 1;
-};
-
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 #include "platform/base/Files.h"
 #include "platform/object/SceneObject.h"
-#include "platform/services/ServicesHarness.h"
 #include "save/GameSaver.h"
+#include "support/ServicesHarness.h"
 
 using testsupport::Lines;
 using testsupport::TestEngine;

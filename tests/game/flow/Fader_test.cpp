@@ -10,7 +10,7 @@
 #include "platform/base/Trace.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/CanvasGroup.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::Event::Void;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "events/VoidEvent.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::Event::Void;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/object/Scene.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

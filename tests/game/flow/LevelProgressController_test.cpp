@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "events/VoidEvent.h"
 #include "platform/base/Files.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::Event::Void;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Trace.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data/Errors.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::ReferenceSystem::FloatVariable;
 

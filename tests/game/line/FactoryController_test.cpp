@@ -8,7 +8,7 @@
 #include "game/line/FactoryPart.h"
 #include "game/line/FactoryPartSet.h"
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::ReferenceSystem::FloatVariable;
 

@@ -10,7 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::ReferenceSystem::FloatVariable;
 

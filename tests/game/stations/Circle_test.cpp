@@ -9,7 +9,7 @@
 #include "platform/base/Math.h"
 #include "platform/object/Transform.h"
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using platform::Quaternion;
 using platform::Vector3;

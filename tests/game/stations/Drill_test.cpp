@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/object/Transform.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Pointer.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 namespace {
 

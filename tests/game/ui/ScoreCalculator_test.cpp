@@ -8,7 +8,7 @@
 
 #include "platform/data/Errors.h"
 #include "references/Variable.h"
-#include "scenes/SceneHarness.h"
+#include "support/SceneHarness.h"
 
 using Quorvel::ReferenceSystem::FloatVariable;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/GameEvents.h"
+#include "events/IntEvent.h"
 #include "game/ui/UIScaler.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"

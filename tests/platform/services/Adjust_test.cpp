@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/ServicesHarness.h"
+#include "support/ServicesHarness.h"
 
 using platform::services::Adjust;
 using platform::services::AdjustConfig;

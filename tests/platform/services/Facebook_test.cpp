@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/services/ServicesHarness.h"
+#include "support/ServicesHarness.h"
 
 using platform::services::Facebook;
 using testsupport::ServicesData;

@@ -8,7 +8,7 @@
 
 #include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
-#include "platform/services/ServicesHarness.h"
+#include "support/ServicesHarness.h"
 
 using platform::services::TovikGameEvent;
 using platform::services::TovikKit;

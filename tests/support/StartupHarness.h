@@ -7,10 +7,10 @@
 
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/services/ServicesHarness.h"
 #include "startup/InitializeAdjust.h"
 #include "startup/InitializeFacebook.h"
 #include "startup/SdkInitializer.h"
+#include "support/ServicesHarness.h"
 
 namespace testsupport {
 

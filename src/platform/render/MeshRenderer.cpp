@@ -1,17 +1,8 @@
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
 
-TF_REGISTER_ASSET(Material);
 TF_REGISTER_COMPONENT(MeshRenderer);
-TF_REGISTER_COMPONENT(Camera);
-TF_REGISTER_COMPONENT(Light);
-
-void Material::Describe(TypeBuilder<Material>& t) {
-  t.Field("color", &Material::color_);
-}
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
   t.Field("mesh", &MeshRenderer::mesh_);
@@ -35,18 +26,6 @@ Color MeshRenderer::DrawnColor(std::size_t slot) const {
   if (slot < shared_.size())
     if (const Material* m = shared_[slot].Get()) return m->GetColor();
   return {1, 1, 1, 1};
-}
-
-void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fov", &Camera::fov_);
-  t.Field("near", &Camera::near_);
-  t.Field("far", &Camera::far_);
-  t.Field("background", &Camera::background_);
-}
-
-void Light::Describe(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color_);
-  t.Field("intensity", &Light::intensity_);
 }
 
 }  // namespace platform

@@ -1,31 +1,8 @@
 #include "events/ConsolePrinter.h"
-#include "events/GameEvents.h"
-#include "events/Listeners.h"
-#include "events/VoidEvent.h"
+
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
 
-namespace Quorvel::Event {
-
-void VoidEvent::Describe(platform::TypeBuilder<VoidEvent>& t) {
-  t.Operation("Raise", static_cast<void (VoidEvent::*)()>(&VoidEvent::Raise));
-}
-
-TF_REGISTER_TYPE(VoidEvent, "VoidEvent", Asset);
-TF_REGISTER_TYPE(VoidListener, "VoidListener", Component);
-TF_REGISTER_TYPE(BoolListener, "BoolListener", Component);
-TF_REGISTER_TYPE(IntegerListener, "IntegerListener", Component);
-TF_REGISTER_TYPE(FloatListener, "FloatListener", Component);
-TF_REGISTER_TYPE(Vector3Listener, "Vector3Listener", Component);
-TF_REGISTER_TYPE(BehaviourListener, "BehaviourListener", Component);
-
-}  // namespace Quorvel::Event
-
-TF_REGISTER_ASSET(BoolEvent);
-TF_REGISTER_ASSET(IntEvent);
-TF_REGISTER_ASSET(FloatEvent);
-TF_REGISTER_ASSET(Vector3Event);
-TF_REGISTER_ASSET(BehaviourEvent);
 TF_REGISTER_COMPONENT(ConsolePrinter);
 
 void ConsolePrinter::Describe(platform::TypeBuilder<ConsolePrinter>& t) {

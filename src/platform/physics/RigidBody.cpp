@@ -1,11 +1,10 @@
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
 
 TF_REGISTER_COMPONENT(RigidBody);
-TF_REGISTER_COMPONENT(BoxCollider);
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   t.Field("mass", &RigidBody::mass_);
@@ -50,22 +49,6 @@ void RigidBody::OnCreate() {
 
 void RigidBody::OnDestroy() {
   if (PhysicsWorld* world = world_.Get()) world->RemoveBody(*this);
-}
-
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-  t.Field("center", &BoxCollider::center_);
-  t.Field("size", &BoxCollider::size_);
-  t.Operation("SetSize", &BoxCollider::SetSize);
-}
-
-void BoxCollider::OnCreate() {
-  PhysicsWorld& world = PhysicsWorld::Of(GetEngine());
-  world_ = Handle<PhysicsWorld>(&world);
-  world.AddCollider(*this);
-}
-
-void BoxCollider::OnDestroy() {
-  if (PhysicsWorld* world = world_.Get()) world->RemoveCollider(*this);
 }
 
 }  // namespace platform

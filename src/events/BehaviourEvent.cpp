@@ -1,0 +1,3 @@
+#include "events/BehaviourEvent.h"
+
+TF_REGISTER_ASSET(BehaviourEvent);

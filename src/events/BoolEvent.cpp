@@ -1,0 +1,3 @@
+#include "events/BoolEvent.h"
+
+TF_REGISTER_ASSET(BoolEvent);

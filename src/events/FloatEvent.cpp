@@ -1,0 +1,3 @@
+#include "events/FloatEvent.h"
+
+TF_REGISTER_ASSET(FloatEvent);

@@ -1,0 +1,3 @@
+#include "events/IntEvent.h"
+
+TF_REGISTER_ASSET(IntEvent);

@@ -1,0 +1,17 @@
+#include "game/flow/StartButton.h"
+
+TF_REGISTER_COMPONENT(StartButton);
+
+void StartButton::Describe(platform::TypeBuilder<StartButton>& t) {
+  t.Field("_onStartEvent", &StartButton::_onStartEvent);
+  t.Field("_eventsAfterStart", &StartButton::_eventsAfterStart);
+  t.Operation("Invoke", &StartButton::Invoke);
+}
+
+void StartButton::Invoke() {
+  if (_alreadyRaised) return;
+  // Set first, so a response that calls Invoke again does nothing.
+  _alreadyRaised = true;
+  _onStartEvent->Raise();
+  for (const auto& channel : _eventsAfterStart) channel->Raise();
+}

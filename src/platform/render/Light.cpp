@@ -1,0 +1,12 @@
+#include "platform/render/Light.h"
+
+namespace platform {
+
+TF_REGISTER_COMPONENT(Light);
+
+void Light::Describe(TypeBuilder<Light>& t) {
+  t.Field("color", &Light::color_);
+  t.Field("intensity", &Light::intensity_);
+}
+
+}  // namespace platform

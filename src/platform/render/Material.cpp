@@ -1,0 +1,11 @@
+#include "platform/render/Material.h"
+
+namespace platform {
+
+TF_REGISTER_ASSET(Material);
+
+void Material::Describe(TypeBuilder<Material>& t) {
+  t.Field("color", &Material::color_);
+}
+
+}  // namespace platform

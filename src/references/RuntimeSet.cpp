@@ -1,0 +1,3 @@
+#include "references/RuntimeSet.h"
+
+TF_REGISTER_ASSET(FloatSet);
