@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Boundary.h"
 #include "platform/data/Errors.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/Facebook.h"
@@ -69,13 +70,7 @@ void BindAnalyticsToTovikKit::LogEventSafe(const TovikGameEvent& tovikEvent) {
   const std::string prefix =
       "AnalyticsBinder::" + platform::TypeRegistry::Instance().NameOf(typeid(*this)) +
       ": Exception on Log Event: ";
-  try {
-    LogEvent(tovikEvent);
-  } catch (const std::exception& e) {
-    platform::Log::Error(prefix + platform::ErrorTypeName(e) + ": " + e.what());
-  } catch (...) {
-    platform::Log::Error(prefix + "Error: an unknown failure");
-  }
+  platform::Guard([&] { LogEvent(tovikEvent); }, prefix);
 }
 
 // ---- Adjust ----

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Boundary.h"
 #include "startup/InitializeSDK.h"
 #include "support/StartupHarness.h"
 
@@ -84,7 +85,7 @@ TEST_F(SdkInitializerTest, AFailingStepEndsTheRunThereAndLeavesItUninitialised) 
 TEST_F(SdkInitializerTest, AFailingStepAtStartUpIsReportedAsOneErrorLine) {
   TestEngine engine(StartupData(kSteps, R"(["Broken", "C"])"));
   // The boundary the engine runs its start-up hooks in.
-  platform::Engine::Guard(&InitializeSDK::Initialize);
+  platform::Guard(&InitializeSDK::Initialize);
   EXPECT_EQ(engine.Errors(), (testsupport::Lines{"0 ArgumentError: step Broken cannot start"}));
   EXPECT_TRUE(RecordingStep::Runs().empty());
 }

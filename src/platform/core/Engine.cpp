@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Boundary.h"
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/ObjectBuilder.h"
@@ -31,16 +32,6 @@ Engine::~Engine() {
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
   Resources::Install(nullptr);
   if (running_ == this) running_ = nullptr;
-}
-
-void Engine::Guard(const std::function<void()>& callback) {
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
-  } catch (...) {
-    Log::Error("Error: an unknown failure");
-  }
 }
 
 void Engine::CheckData() {

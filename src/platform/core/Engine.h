@@ -98,9 +98,6 @@ class Engine {
     return nullptr;
   }
 
-  // Runs a callback at the engine's boundary: a failure becomes one error line.
-  static void Guard(const std::function<void()>& callback);
-
   // Timed callbacks for class-level code that has no component to own a routine (the outside
   // services' stand-ins). Each runs once in step 6, after the routines, in the first later
   // frame in which the game time summed since the call reaches `seconds`, in the order asked.

@@ -1,6 +1,6 @@
 #include "platform/core/Startup.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Boundary.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ void StartupHooks::Add(Hook hook) {
 }
 
 void StartupHooks::RunAll() {
-  for (Hook hook : List()) Engine::Guard(hook);
+  for (Hook hook : List()) Guard(hook);
 }
 
 }  // namespace platform

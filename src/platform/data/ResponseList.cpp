@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/core/Boundary.h"
 #include "platform/object/Asset.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
@@ -267,7 +268,7 @@ void ResponseListBase::InvokeWith(const Value& payload) const {
   }
   for (const Call& call : calls_) {
     // Each call is a boundary of its own: a failing one is one error line and the list goes on.
-    try {
+    Guard([&] {
       Tracked& target = *call.target;
       if (call.hasArg)
         call.operation->invoke(target, call.arg);
@@ -275,11 +276,7 @@ void ResponseListBase::InvokeWith(const Value& payload) const {
         call.operation->invoke(target, std::monostate{});
       else
         call.operation->invoke(target, payload);
-    } catch (const std::exception& e) {
-      Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
-    } catch (...) {
-      Log::Error("Error: call " + call.operation->name + " failed");
-    }
+    });
   }
 }
 

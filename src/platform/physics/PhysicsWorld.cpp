@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/Boundary.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -375,7 +376,7 @@ void PhysicsWorld::DeliverTo(SceneObject& to, const Collision& collision) {
     if (!target || !collider) return;
     Component* c = to.Components()[i].get();
     if (!c->IsCreated() || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
-    Engine::Guard([&] { c->OnCollision(collision); });
+    Guard([&] { c->OnCollision(collision); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/core/Boundary.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneOperation.h"
 
@@ -58,13 +59,7 @@ void RoutineTask::Resume() {
 void RoutineTask::Fail(std::exception_ptr error) {
   failed_ = true;
   finished_ = true;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
-  } catch (...) {
-    Log::Error("Error: a routine of " + owner_->TypeName() + " failed");
-  }
+  ReportFailure(std::move(error));
 }
 
 void RoutineTask::Suspend(RoutineWait wait, co::coroutine_handle<> leaf) {

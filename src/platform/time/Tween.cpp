@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/base/Log.h"
+#include "platform/core/Boundary.h"
 #include "platform/object/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace platform {
-
-namespace {
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(ErrorTypeName(e)) + ": " + e.what());
-  } catch (...) {
-    // Anything else thrown would otherwise leave the frame loop.
-    Log::Error("Error: a tween callback failed");
-  }
-}
-}  // namespace
 
 Tween* TweenHandle::Live() const {
   Tween* t = tween_.Get();
@@ -158,16 +144,16 @@ void TweenManager::Update(long frame, float deltaTime) {
     const bool reversed = t->pingPong_ && (t->legsDone_ % 2 == 1);
     if (t->apply_) {
       const float eased = Evaluate(t->ease_, reversed ? 1.0f - x : x);
-      Guarded([&] { t->apply_(eased); });
+      Guard([&] { t->apply_(eased); });
     }
-    if (t->onUpdate_ && !t->killed_) Guarded([&] { t->onUpdate_(); });
+    if (t->onUpdate_ && !t->killed_) Guard([&] { t->onUpdate_(); });
     if (!legDone || t->killed_) continue;
     ++t->legsDone_;
     if (t->loops_ != -1 && t->legsDone_ >= t->loops_) {
       t->killed_ = true;
       if (t->onComplete_) {
         auto complete = std::move(t->onComplete_);
-        Guarded([&] { complete(); });
+        Guard([&] { complete(); });
       }
     } else {
       t->elapsed_ = t->duration_ > 0 ? t->elapsed_ - t->duration_ : 0;

@@ -214,7 +214,7 @@ TEST_F(TweenTest, FailingCallbackIsOneErrorLineAndTheOtherTweensGoOn) {
   Logged(0.25f);
   Run(1);
   EXPECT_EQ(engine.Errors(), (Lines{"2 ArgumentOutOfRangeError: the list has no entry 3",
-                                    "2 Error: a tween callback failed"}));
+                                    "2 Error: an unknown failure"}));
   EXPECT_EQ(engine.Logs(), (Lines{"2 value 1", "2 update", "2 complete"}));
 }
 
