@@ -29,7 +29,8 @@ std::string DefaultSaveDir() {
 const char* CommandLine::Usage() {
   return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
-         "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n";
+         "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
+         "                  [--check]\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -88,6 +89,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument("--screenshot expects FILE@FRAME, got \"" + s + "\"");
       cl.screenshotFile = s.substr(0, at);
       cl.screenshotFrame = Number<long>(flag, s.substr(at + 1));
+    } else if (flag == "--check") {
+      cl.check = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else {

@@ -26,6 +26,8 @@ struct CommandLine {
   std::string screenshotFile;
   long screenshotFrame = -1;
   bool help = false;
+  // Tools for level designers and bug reports.
+  bool check = false;
 
   // Throws std::invalid_argument with a message for the user.
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/Autoplayer.h"
+#include "app/Check.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
@@ -58,6 +59,8 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
     err << "toyfactory: " << e.what() << '\n' << CommandLine::Usage();
     return 2;
   }
+
+  if (cl_.check) return RunCheck(cl_.dataDir, out);
 
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {

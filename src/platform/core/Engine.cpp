@@ -8,6 +8,7 @@
 #include "platform/core/Boundary.h"
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/ObjectBuilder.h"
 #include "platform/object/Component.h"
 #include "platform/object/Scene.h"
@@ -34,14 +35,20 @@ Engine::~Engine() {
   if (running_ == this) running_ = nullptr;
 }
 
-void Engine::CheckData() {
+void Engine::CheckData(DataErrors* errors) {
   for (const auto& [name, def] : data_.SceneDefs()) {
+    if (!def.readable) continue;
     Scene scratch(name, *this);
-    ObjectBuilder(data_, scratch).BuildScene(def.data, def.file);
+    DataErrors::Guard(errors, [&, &def = def] {
+      ObjectBuilder(data_, scratch, errors).BuildScene(def.data, def.file);
+    });
   }
   for (const auto& [name, def] : data_.TemplateDefs()) {
+    if (!def.readable) continue;
     Scene scratch(name, *this);
-    ObjectBuilder(data_, scratch).BuildTemplate(def.object, def.file);
+    DataErrors::Guard(errors, [&, &def = def] {
+      ObjectBuilder(data_, scratch, errors).BuildTemplate(def.object, def.file);
+    });
   }
 }
 

@@ -20,6 +20,7 @@ namespace platform {
 
 class Component;
 class DataCatalog;
+class DataErrors;
 class Scene;
 class SceneObject;
 
@@ -49,8 +50,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Builds every scene and template once without running them; throws DataError.
-  void CheckData();
+  // Builds every scene and template once without running them; throws the first DataError, or
+  // collects every one into `errors`.
+  void CheckData(DataErrors* errors = nullptr);
 
   // Frame 0: loads the first scene.
   void Start(std::string_view firstScene);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/DataErrors.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TypeInfo.h"
 
@@ -68,65 +69,85 @@ std::vector<fs::path> JsonFiles(const fs::path& dir) {
 }  // namespace
 
 std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
-  auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
-  catalog->directory_ = directory;
-  const fs::path root(directory);
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) throw DataError(directory, "", "is not a data directory");
+  return Load(directory, nullptr);
+}
 
-  const fs::path gamePath = root / "game.json";
-  if (fs::exists(gamePath, ec)) {
-    const std::string shown = gamePath.string();
-    const auto game = ReadJsonFile(shown, shown);
-    if (!game.is_object()) throw DataError(shown, "", "game.json holds an object");
-    for (const auto& [key, value] : game.items()) {
+void DataCatalog::LoadGameConfig(const std::string& shown, DataErrors* errors) {
+  const auto game = ReadJsonFile(shown, shown);
+  if (!game.is_object()) throw DataError(shown, "", "game.json holds an object");
+  for (const auto& [key, value] : game.items()) {
+    DataErrors::Guard(errors, [&, &key = key, &value = value] {
       const std::string at = "/" + key;
       if (key == "boot") {
         if (!value.is_string()) throw DataError(shown, at, "expected the boot scene's name");
-        catalog->game_.boot = value.get<std::string>();
+        game_.boot = value.get<std::string>();
       } else if (key == "window") {
         if (!value.is_object()) throw DataError(shown, at, "expected {\"width\", \"height\"}");
         for (const auto& [wk, wv] : value.items()) {
-          if ((wk != "width" && wk != "height") || !wv.is_number_integer() || wv.get<int>() <= 0)
-            throw DataError(shown, at + "/" + wk, "expected a positive \"width\" or \"height\"");
-          (wk == "width" ? catalog->game_.width : catalog->game_.height) = wv.get<int>();
+          DataErrors::Guard(errors, [&, &wk = wk, &wv = wv] {
+            if ((wk != "width" && wk != "height") || !wv.is_number_integer() || wv.get<int>() <= 0)
+              throw DataError(shown, at + "/" + wk, "expected a positive \"width\" or \"height\"");
+            (wk == "width" ? game_.width : game_.height) = wv.get<int>();
+          });
         }
       } else if (key == "services") {
         if (!value.is_object()) throw DataError(shown, at, "expected an object of settings");
         // Read only once the game runs, so checked here: a bad one must stop the start.
         for (const auto& [sk, sv] : value.items()) {
-          if (sk != "publisherInitDelay" && sk != "facebookInitDelay")
-            throw DataError(
-                shown, at + "/" + sk,
-                "unknown key \"" + sk + "\" (expected publisherInitDelay, facebookInitDelay)");
-          if (!sv.is_number() || !(sv.get<double>() >= 0))
-            throw DataError(shown, at + "/" + sk,
-                            "expected a number of seconds >= 0, found " + sv.dump());
+          DataErrors::Guard(errors, [&, &sk = sk, &sv = sv] {
+            if (sk != "publisherInitDelay" && sk != "facebookInitDelay")
+              throw DataError(
+                  shown, at + "/" + sk,
+                  "unknown key \"" + sk + "\" (expected publisherInitDelay, facebookInitDelay)");
+            if (!sv.is_number() || !(sv.get<double>() >= 0))
+              throw DataError(shown, at + "/" + sk,
+                              "expected a number of seconds >= 0, found " + sv.dump());
+          });
         }
-        catalog->game_.services = value;
+        game_.services = value;
       } else {
         throw DataError(shown, at, "unknown key \"" + key + "\" (expected boot, window, services)");
       }
-    }
+    });
   }
+}
+
+std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, DataErrors* errors) {
+  auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
+  catalog->directory_ = directory;
+  const fs::path root(directory);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    DataErrors::Report(errors, DataError(directory, "", "is not a data directory"));
+    return catalog;
+  }
+
+  const fs::path gamePath = root / "game.json";
+  if (fs::exists(gamePath, ec))
+    DataErrors::Guard(errors, [&] { catalog->LoadGameConfig(gamePath.string(), errors); });
 
   for (const auto& file : JsonFiles(root / "scenes")) {
     const std::string shown = file.string();
-    SceneDef def{file.stem().string(), shown, ReadJsonFile(shown, shown)};
+    SceneDef def{file.stem().string(), shown, {}};
+    def.readable = DataErrors::Guard(errors, [&] { def.data = ReadJsonFile(shown, shown); });
     catalog->scenes_.emplace(def.name, std::move(def));
   }
   for (const auto& file : JsonFiles(root / "templates")) {
     const std::string shown = file.string();
-    auto j = ReadJsonFile(shown, shown);
-    if (!j.is_object() || !j.contains("object") || j.size() != 1)
-      throw DataError(shown, "", "a template file holds {\"object\": {...}}");
-    TemplateDef def{file.stem().string(), shown, j["object"]};
+    TemplateDef def{file.stem().string(), shown, {}};
+    def.readable = DataErrors::Guard(errors, [&] {
+      auto j = ReadJsonFile(shown, shown);
+      if (!j.is_object() || !j.contains("object") || j.size() != 1)
+        throw DataError(shown, "", "a template file holds {\"object\": {...}}");
+      def.object = j["object"];
+    });
     catalog->templates_.emplace(def.name, std::move(def));
   }
-  catalog->LoadAssets();
+  catalog->LoadAssets(errors);
   if (!catalog->FindScene(catalog->game_.boot))
-    throw DataError(gamePath.string(), "/boot",
-                    "no scene named \"" + catalog->game_.boot + "\" in scenes/");
+    DataErrors::Report(errors,
+                       DataError(gamePath.string(), "/boot",
+                                 "no scene named \"" + catalog->game_.boot + "\" in scenes/"));
   return catalog;
 }
 
@@ -146,26 +167,28 @@ std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name, const n
 }
 
 void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
-                                  const std::string& path) {
+                                  const std::string& path, DataErrors* errors) {
   LoadContext ctx(*this, file);
   ctx.SetOwner(asset.TypeName() + " \"" + asset.Name() + "\"");
   for (const auto& [key, value] : body.items()) {
     if (key == "type") continue;
-    const FieldInfo* field = asset.Type().FindField(key);
-    if (!field)
-      throw DataError(file, path + "/" + key,
-                      "unknown field \"" + key + "\" of " + asset.TypeName());
-    try {
-      auto scope = ctx.Enter(key);
-      field->read(asset, value, ctx);
-    } catch (const DataError& e) {
-      throw DataError(file, path + e.Path(), e.Reason());
-    }
+    DataErrors::Guard(errors, [&, &key = key, &value = value] {
+      const FieldInfo* field = asset.Type().FindField(key);
+      if (!field)
+        throw DataError(file, path + "/" + key,
+                        "unknown field \"" + key + "\" of " + asset.TypeName());
+      try {
+        auto scope = ctx.Enter(key);
+        field->read(asset, value, ctx);
+      } catch (const DataError& e) {
+        throw DataError(file, path + e.Path(), e.Reason());
+      }
+    });
   }
   ctx.LeaveDefaults(asset, asset.Type(), body);
 }
 
-void DataCatalog::LoadAssets() {
+void DataCatalog::LoadAssets(DataErrors* errors) {
   struct Body {
     Asset* asset;
     nlohmann::json json;
@@ -176,26 +199,39 @@ void DataCatalog::LoadAssets() {
   // Every asset exists before any field is read, so assets may name each other.
   for (const auto& file : JsonFiles(fs::path(directory_) / "assets")) {
     const std::string shown = file.string();
-    auto j = ReadJsonFile(shown, shown);
-    if (!j.is_object()) throw DataError(shown, "", "an asset file holds {\"<Name>\": {...}}");
+    nlohmann::json j;
+    if (!DataErrors::Guard(errors, [&] {
+          j = ReadJsonFile(shown, shown);
+          if (!j.is_object()) throw DataError(shown, "", "an asset file holds {\"<Name>\": {...}}");
+        }))
+      continue;
     for (const auto& [name, body] : j.items()) {
-      if (assets_.assets_.count(name))
-        throw DataError(shown, "/" + name,
-                        "a shared asset named \"" + name + "\" is already defined");
-      auto asset = CreateAsset(name, body, shown, "/" + name);
-      bodies.push_back({asset.get(), body, shown, "/" + name});
-      assets_.assets_.emplace(name, std::move(asset));
+      DataErrors::Guard(errors, [&, &name = name, &body = body] {
+        if (assets_.assets_.count(name) || assets_.broken_.count(name))
+          throw DataError(shown, "/" + name,
+                          "a shared asset named \"" + name + "\" is already defined");
+        try {
+          auto asset = CreateAsset(name, body, shown, "/" + name);
+          bodies.push_back({asset.get(), body, shown, "/" + name});
+          assets_.assets_.emplace(name, std::move(asset));
+        } catch (const DataError&) {
+          assets_.broken_.insert(name);
+          throw;
+        }
+      });
     }
   }
   for (const auto& file : JsonFiles(fs::path(directory_) / "resources")) {
     const std::string shown = file.string();
-    auto j = ReadJsonFile(shown, shown);
-    const std::string name = file.stem().string();
-    auto asset = CreateAsset(name, j, shown, "");
-    bodies.push_back({asset.get(), j, shown, ""});
-    assets_.resources_.emplace(name, std::move(asset));
+    DataErrors::Guard(errors, [&] {
+      auto j = ReadJsonFile(shown, shown);
+      const std::string name = file.stem().string();
+      auto asset = CreateAsset(name, j, shown, "");
+      bodies.push_back({asset.get(), j, shown, ""});
+      assets_.resources_.emplace(name, std::move(asset));
+    });
   }
-  for (const Body& b : bodies) ReadAssetFields(*b.asset, b.json, b.file, b.path);
+  for (const Body& b : bodies) ReadAssetFields(*b.asset, b.json, b.file, b.path, errors);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,17 +11,24 @@
 #include "platform/object/Asset.h"
 
 namespace platform {
+class DataErrors;
+}
+
+namespace platform {
 
 struct SceneDef {
   std::string name;
   std::string file;
   nlohmann::json data;
+  // False when a check found the file unreadable: names of it still resolve, it is not built.
+  bool readable = true;
 };
 
 struct TemplateDef {
   std::string name;
   std::string file;
   nlohmann::json object;
+  bool readable = true;
 };
 
 // data/game.json.
@@ -37,11 +45,14 @@ class AssetCatalog {
   Asset* Find(std::string_view name) const;
   Asset* FindResource(std::string_view name) const;
   std::size_t Count() const { return assets_.size() + resources_.size(); }
+  // An asset a check could not make (its definition has an error), so that its uses say so.
+  bool IsBroken(std::string_view name) const { return broken_.count(name) > 0; }
 
  private:
   friend class DataCatalog;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> resources_;
+  std::set<std::string, std::less<>> broken_;
 };
 
 // The loaded data directory: game settings, assets, scene and template files. Loading checks
@@ -50,6 +61,8 @@ class DataCatalog {
  public:
   // Throws DataError naming the file, the JSON path and the reason.
   static std::unique_ptr<DataCatalog> Load(const std::string& directory);
+  // Collects every error into `errors` and goes on past each, loading what it can.
+  static std::unique_ptr<DataCatalog> Load(const std::string& directory, DataErrors* errors);
 
   const std::string& Directory() const { return directory_; }
   const GameConfig& Game() const { return game_; }
@@ -63,11 +76,12 @@ class DataCatalog {
   static nlohmann::json ReadJsonFile(const std::string& path, const std::string& shownName);
 
  private:
-  void LoadAssets();
+  void LoadGameConfig(const std::string& file, DataErrors* errors);
+  void LoadAssets(DataErrors* errors);
   std::unique_ptr<Asset> CreateAsset(const std::string& name, const nlohmann::json& body,
                                      const std::string& file, const std::string& path);
   void ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
-                       const std::string& path);
+                       const std::string& path, DataErrors* errors);
 
   std::string directory_;
   GameConfig game_;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DataCatalog.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/data/TypeInfo.h"
@@ -35,38 +36,55 @@ Vector3 ReadVector(const nlohmann::json& j, const std::string& file, const std::
 }
 }  // namespace
 
-ObjectBuilder::ObjectBuilder(const DataCatalog& catalog, Scene& scene)
-    : catalog_(catalog), scene_(scene) {}
+ObjectBuilder::ObjectBuilder(const DataCatalog& catalog, Scene& scene, DataErrors* errors)
+    : catalog_(catalog), scene_(scene), errors_(errors) {}
 
 std::unique_ptr<SceneObject> ObjectBuilder::BuildObject(const nlohmann::json& j,
                                                         const std::string& path,
                                                         const std::string& file) {
-  if (!j.is_object()) FailAt(file, path, "expected an object {\"name\": ...}, got " + Quote(j));
-  if (!j.contains("name") || !j["name"].is_string())
-    FailAt(file, path + "/name", "an object needs a \"name\" string");
-  auto object = std::make_unique<SceneObject>(j["name"].get<std::string>(), scene_);
+  if (!j.is_object()) {
+    DataErrors::Report(
+        errors_, DataError(file, path, "expected an object {\"name\": ...}, got " + Quote(j)));
+    return nullptr;
+  }
+  const bool named = j.contains("name") && j["name"].is_string();
+  if (!named)
+    DataErrors::Report(errors_,
+                       DataError(file, path + "/name", "an object needs a \"name\" string"));
+  // A check goes on with a nameless object, so the rest of it is checked too.
+  auto object = std::make_unique<SceneObject>(named ? j["name"].get<std::string>() : "", scene_);
   for (const auto& [key, value] : j.items()) {
-    const std::string at = path + "/" + key;
     if (key == "name") continue;
-    if (key == "active") {
-      if (!value.is_boolean()) FailAt(file, at, "expected true or false, got " + Quote(value));
-      object->activeSelf_ = value.get<bool>();
-    } else if (key == "position") {
-      object->GetTransform().SetLocalPosition(ReadVector(value, file, at, catalog_));
-    } else if (key == "rotation") {
-      object->GetTransform().SetLocalEulerAngles(ReadVector(value, file, at, catalog_));
-    } else if (key == "scale") {
-      object->GetTransform().SetLocalScale(ReadVector(value, file, at, catalog_));
-    } else if (key == "layer") {
-      if (value == "Default")
-        object->SetLayer(Layer::Default);
-      else if (value == "IgnoreRaycast")
-        object->SetLayer(Layer::IgnoreRaycast);
-      else
-        FailAt(file, at, "unknown layer " + Quote(value) + " (expected Default or IgnoreRaycast)");
-    } else if (key == "components") {
-      if (!value.is_array()) FailAt(file, at, "expected a list of components, got " + Quote(value));
-      for (std::size_t i = 0; i < value.size(); ++i) {
+    DataErrors::Guard(
+        errors_, [&, &key = key, &value = value] { ReadKey(*object, key, value, path, file); });
+  }
+  return object;
+}
+
+void ObjectBuilder::ReadKey(SceneObject& object, const std::string& key,
+                            const nlohmann::json& value, const std::string& path,
+                            const std::string& file) {
+  const std::string at = path + "/" + key;
+  if (key == "active") {
+    if (!value.is_boolean()) FailAt(file, at, "expected true or false, got " + Quote(value));
+    object.activeSelf_ = value.get<bool>();
+  } else if (key == "position") {
+    object.GetTransform().SetLocalPosition(ReadVector(value, file, at, catalog_));
+  } else if (key == "rotation") {
+    object.GetTransform().SetLocalEulerAngles(ReadVector(value, file, at, catalog_));
+  } else if (key == "scale") {
+    object.GetTransform().SetLocalScale(ReadVector(value, file, at, catalog_));
+  } else if (key == "layer") {
+    if (value == "Default")
+      object.SetLayer(Layer::Default);
+    else if (value == "IgnoreRaycast")
+      object.SetLayer(Layer::IgnoreRaycast);
+    else
+      FailAt(file, at, "unknown layer " + Quote(value) + " (expected Default or IgnoreRaycast)");
+  } else if (key == "components") {
+    if (!value.is_array()) FailAt(file, at, "expected a list of components, got " + Quote(value));
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      DataErrors::Guard(errors_, [&] {
         const std::string cpath = at + "/" + std::to_string(i);
         const auto& cj = value[i];
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
@@ -78,29 +96,30 @@ std::unique_ptr<SceneObject> ObjectBuilder::BuildObject(const nlohmann::json& j,
         auto made = type->create();
         std::unique_ptr<Component> component(dynamic_cast<Component*>(made.release()));
         component->type_ = type;
+        // Attached directly: creation calls wait until every setting is read.
+        component->object_ = &object;
+        Component& attached = *component;
+        object.components_.push_back(std::move(component));
+        pending_.push_back({&attached, &cj, cpath});
         if (cj.contains("enabled")) {
           if (!cj["enabled"].is_boolean())
             FailAt(file, cpath + "/enabled", "expected true or false, got " + Quote(cj["enabled"]));
-          component->enabled_ = cj["enabled"].get<bool>();
+          attached.enabled_ = cj["enabled"].get<bool>();
         }
-        // Attached directly: creation calls wait until every setting is read.
-        component->object_ = object.get();
-        Component& attached = *component;
-        object->components_.push_back(std::move(component));
-        pending_.push_back({&attached, &cj, cpath});
-      }
-    } else if (key == "children") {
-      if (!value.is_array()) FailAt(file, at, "expected a list of objects, got " + Quote(value));
-      for (std::size_t i = 0; i < value.size(); ++i)
-        object->AddChild(BuildObject(value[i], at + "/" + std::to_string(i), file));
-    } else {
-      FailAt(file, at,
-             "unknown key \"" + key +
-                 "\" (an object has name, active, position, rotation, scale, layer, components, "
-                 "children)");
+      });
     }
+  } else if (key == "children") {
+    if (!value.is_array()) FailAt(file, at, "expected a list of objects, got " + Quote(value));
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto child = BuildObject(value[i], at + "/" + std::to_string(i), file);
+      if (child) object.AddChild(std::move(child));
+    }
+  } else {
+    FailAt(file, at,
+           "unknown key \"" + key +
+               "\" (an object has name, active, position, rotation, scale, layer, components, "
+               "children)");
   }
-  return object;
 }
 
 void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObject*> roots) {
@@ -111,18 +130,20 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
     ctx.SetOwner(c.Label());
     for (const auto& [key, value] : p.json->items()) {
       if (key == "type" || key == "enabled") continue;
-      const FieldInfo* field = c.Type().FindField(key);
-      if (!field) {
-        throw DataError(file, p.path + "/" + key,
-                        "unknown field \"" + key + "\" of " + c.TypeName());
-      }
-      try {
-        auto scope = ctx.Enter(key);
-        field->read(c, value, ctx);
-      } catch (const DataError& e) {
-        // Paths inside the value are relative to the field; put the component's in front.
-        throw DataError(file, p.path + e.Path(), e.Reason());
-      }
+      DataErrors::Guard(errors_, [&, &key = key, &value = value] {
+        const FieldInfo* field = c.Type().FindField(key);
+        if (!field) {
+          throw DataError(file, p.path + "/" + key,
+                          "unknown field \"" + key + "\" of " + c.TypeName());
+        }
+        try {
+          auto scope = ctx.Enter(key);
+          field->read(c, value, ctx);
+        } catch (const DataError& e) {
+          // Paths inside the value are relative to the field; put the component's in front.
+          throw DataError(file, p.path + e.Path(), e.Reason());
+        }
+      });
     }
     ctx.LeaveDefaults(c, c.Type(), *p.json);
   }
@@ -133,20 +154,22 @@ void ObjectBuilder::BuildScene(const nlohmann::json& data, const std::string& fi
   if (!data.is_object()) FailAt(file, "", "a scene file holds {\"objects\": [...]}");
   for (const auto& [key, value] : data.items())
     if (key != "objects" && key != "uiLayer")
-      FailAt(file, "/" + key, "unknown key \"" + key + "\" in a scene file");
+      DataErrors::Report(errors_,
+                         DataError(file, "/" + key, "unknown key \"" + key + "\" in a scene file"));
   if (data.contains("uiLayer")) {
-    const auto& layer = data["uiLayer"];
-    if (!layer.is_number_integer()) FailAt(file, "/uiLayer", "expected a whole number");
-    scene_.SetUiLayer(layer.get<int>());
+    DataErrors::Guard(errors_, [&] {
+      const auto& layer = data["uiLayer"];
+      if (!layer.is_number_integer()) FailAt(file, "/uiLayer", "expected a whole number");
+      scene_.SetUiLayer(layer.get<int>());
+    });
   }
   std::vector<SceneObject*> roots;
   if (data.contains("objects")) {
     const auto& objects = data["objects"];
     if (!objects.is_array()) FailAt(file, "/objects", "expected a list of objects");
     for (std::size_t i = 0; i < objects.size(); ++i) {
-      SceneObject& root =
-          scene_.AddRoot(BuildObject(objects[i], "/objects/" + std::to_string(i), file));
-      roots.push_back(&root);
+      auto object = BuildObject(objects[i], "/objects/" + std::to_string(i), file);
+      if (object) roots.push_back(&scene_.AddRoot(std::move(object)));
     }
   }
   for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
@@ -156,6 +179,7 @@ void ObjectBuilder::BuildScene(const nlohmann::json& data, const std::string& fi
 std::unique_ptr<SceneObject> ObjectBuilder::BuildTemplate(const nlohmann::json& object,
                                                           const std::string& file) {
   auto root = BuildObject(object, "/object", file);
+  if (!root) return nullptr;
   root->RefreshActiveInHierarchy(true);
   ApplySettings(file, {root.get()});
   return root;

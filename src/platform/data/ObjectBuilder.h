@@ -10,6 +10,7 @@ namespace platform {
 
 class Component;
 class DataCatalog;
+class DataErrors;
 class Scene;
 class SceneObject;
 
@@ -17,7 +18,8 @@ class SceneObject;
 // so that a setting may name any object of the same scene or template.
 class ObjectBuilder {
  public:
-  ObjectBuilder(const DataCatalog& catalog, Scene& scene);
+  // With `errors` set, every error is collected and the build goes on past it (a check).
+  ObjectBuilder(const DataCatalog& catalog, Scene& scene, DataErrors* errors = nullptr);
 
   // Adds the scene file's objects as roots of the scene.
   void BuildScene(const nlohmann::json& data, const std::string& file);
@@ -32,11 +34,14 @@ class ObjectBuilder {
   };
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, const std::string& path,
                                            const std::string& file);
+  void ReadKey(SceneObject& object, const std::string& key, const nlohmann::json& value,
+               const std::string& path, const std::string& file);
   void ApplySettings(const std::string& file, std::vector<SceneObject*> roots);
 
   const DataCatalog& catalog_;
   Scene& scene_;
   std::vector<Pending> pending_;
+  DataErrors* errors_;
 };
 
 }  // namespace platform

@@ -18,6 +18,8 @@ Asset* ResolveAsset(const nlohmann::json& j, LoadContext& ctx) {
   ExpectKind(j, j.is_string(), "the name of a shared asset", ctx);
   const auto& name = j.get_ref<const std::string&>();
   Asset* asset = ctx.FindAsset(name);
+  if (!asset && ctx.Catalog().Assets().IsBroken(name))
+    ctx.Fail("shared asset \"" + name + "\" is not usable: its definition has an error");
   if (!asset) ctx.Fail("no shared asset named \"" + name + "\"");
   return asset;
 }

@@ -1,0 +1,121 @@
+#include "app/Check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "support/TestSupport.h"
+
+using testsupport::DataDir;
+
+namespace {
+
+struct CheckResult {
+  int code;
+  std::vector<std::string> lines;
+};
+
+CheckResult Check(const DataDir& data) {
+  std::ostringstream out;
+  const int code = app::RunCheck(data.Path(), out);
+  CheckResult r{code, {}};
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+  return r;
+}
+
+// The one message a normal start-up gives for the same data.
+std::string StartupMessage(const DataDir& data) {
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run({"--headless", "--data", data.Path(), "--frames", "0"}, out, err), 3);
+  std::string message = err.str();
+  const std::string prefix = "toyfactory: bad data: ";
+  EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+  message = message.substr(prefix.size());
+  if (!message.empty() && message.back() == '\n') message.pop_back();
+  return message;
+}
+
+TEST(Check, ShippedDataHasNoErrors) {
+  std::ostringstream out;
+  EXPECT_EQ(app::RunCheck(std::string(TF_SOURCE_DIR) + "/data", out), 0) << out.str();
+  EXPECT_NE(out.str().find("no errors"), std::string::npos) << out.str();
+}
+
+TEST(Check, ListsEveryErrorOfEveryFileWithFilePathAndReasonAndExitsThree) {
+  DataDir data;
+  data.Game(R"({"boot": "Boot", "window": {"width": -1}, "colour": 1})")
+      .Scene("Boot", R"([{"name": "A", "bogus": 1, "components": [
+            {"type": "Nope"},
+            {"type": "Text", "size": "big", "colour": [1, 0, 0]}]},
+          {"components": [{"type": "Text", "text": 3}]}])")
+      .Raw("scenes/Broken.json", "{\"objects\": [")
+      .Assets("things", R"({"Speed": {"type": "FloatVariable", "_value": "fast"},
+                            "Gizmo": {"type": "Gadget"}})")
+      .Template("Crate", R"({"name": "Crate", "components": [{"type": "Text", "sise": 1}]})");
+  const CheckResult r = Check(data);
+  EXPECT_EQ(r.code, 3);
+  const std::string game = data.FileAt("game.json"), boot = data.FileAt("scenes/Boot.json");
+  const std::string things = data.FileAt("assets/things.json");
+  const std::vector<std::string> expected = {
+      game + ": /colour: unknown key \"colour\" (expected boot, window, services)",
+      game + ": /window/width: expected a positive \"width\" or \"height\"",
+      data.FileAt("scenes/Broken.json") +
+          ": /: bad JSON at line 1, column 14: syntax error while parsing value - unexpected end "
+          "of input; expected '[', '{', or a literal",
+      things + ": /Gizmo/type: unknown asset type \"Gadget\"",
+      things + ": /Speed/_value: expected a number, got the string \"fast\"",
+      boot +
+          ": /objects/0/bogus: unknown key \"bogus\" (an object has name, active, position, "
+          "rotation, scale, layer, components, children)",
+      boot + ": /objects/0/components/0/type: unknown component type \"Nope\"",
+      boot + ": /objects/1/name: an object needs a \"name\" string",
+      boot + ": /objects/0/components/1/colour: unknown field \"colour\" of Text",
+      boot + ": /objects/0/components/1/size: expected a number, got the string \"big\"",
+      boot + ": /objects/1/components/0/text: expected a string, got the number 3",
+      data.FileAt("templates/Crate.json") +
+          ": /object/components/0/sise: unknown field \"sise\" of Text",
+      data.Path() + ": 12 errors",
+  };
+  EXPECT_EQ(r.lines, expected);
+}
+
+TEST(Check, ItsFirstErrorIsTheOneStartUpStopsAt) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "Text", "size": "big"}]}])")
+      .Template("Crate", R"({"name": "Crate", "components": [{"type": "Nope"}]})")
+      .Assets("things", R"({"Gizmo": {"type": "Gadget"}})");
+  const CheckResult r = Check(data);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[0], StartupMessage(data));
+}
+
+TEST(Check, UsesOfABrokenAssetOrAnUnreadableFileSayWhyInsteadOfThatTheyAreMissing) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [
+            {"type": "LoadSceneOnStart", "sceneToLoad": "Level"},
+            {"type": "FloatListener", "_channel": "Moved"}]}])")
+      .Raw("scenes/Level.json", "{")
+      .Assets("things", R"({"Moved": {"type": "FloatEvnt"}})");
+  const CheckResult r = Check(data);
+  EXPECT_EQ(r.code, 3);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_NE(r.lines[0].find("Level.json: /: bad JSON"), std::string::npos) << r.lines[0];
+  EXPECT_NE(r.lines[1].find("unknown asset type \"FloatEvnt\""), std::string::npos);
+  EXPECT_NE(r.lines[2].find("/objects/0/components/1/_channel: shared asset \"Moved\" is not "
+                            "usable: its definition has an error"),
+            std::string::npos)
+      << r.lines[2];
+}
+
+TEST(Check, ADirectoryThatIsNotThereIsOneError) {
+  std::ostringstream out;
+  EXPECT_EQ(app::RunCheck("/nonexistent/data", out), 3);
+  EXPECT_EQ(out.str(),
+            "/nonexistent/data: /: is not a data directory\n/nonexistent/data: 1 error\n");
+}
+
+}  // namespace
