@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/base/FloatText.h"
 
 namespace app {
 
@@ -15,6 +18,14 @@ T Number(const std::string& flag, const std::string& text) {
   if (ec != std::errc() || ptr != end)
     throw std::invalid_argument(flag + " expects a number, got \"" + text + "\"");
   return value;
+}
+
+// Float from_chars is missing from some standard libraries (the web build's).
+template <>
+float Number<float>(const std::string& flag, const std::string& text) {
+  const std::optional<float> value = platform::ParseFloat(text);
+  if (!value) throw std::invalid_argument(flag + " expects a number, got \"" + text + "\"");
+  return *value;
 }
 
 std::string DefaultSaveDir() {

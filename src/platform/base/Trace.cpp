@@ -1,8 +1,8 @@
 #include "platform/base/Trace.h"
 
-#include <charconv>
 #include <iostream>
 
+#include "platform/base/FloatText.h"
 #include "platform/object/Asset.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
@@ -24,9 +24,7 @@ void Trace::Line(std::string_view kind, std::string_view text) {
 }
 
 std::string Trace::Format(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, end);
+  return ShortestFloatText(v);
 }
 
 std::string Trace::Format(Vector3 v) {

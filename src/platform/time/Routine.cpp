@@ -10,27 +10,27 @@
 
 namespace platform {
 
-co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+void Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
   RoutineTask* task = h.promise().task;
-  if (task->HasFailed()) return co::noop_coroutine();
+  if (task->HasFailed()) return;
   if (h.promise().continuation) {
     task->SetLeaf(h.promise().continuation);
-    return h.promise().continuation;
+    task->HandOver(h.promise().continuation);
+    return;
   }
   task->MarkFinished();
-  return co::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
   task->Fail(std::current_exception());
 }
 
-co::coroutine_handle<> Routine::SubAwaiter::await_suspend(handle_type parent) {
+void Routine::SubAwaiter::await_suspend(handle_type parent) {
   RoutineTask* task = parent.promise().task;
   sub.promise().task = task;
   sub.promise().continuation = parent;
   task->SetLeaf(sub);
-  return sub;
+  task->HandOver(sub);
 }
 
 RoutineTask::RoutineTask(Component& owner, Routine routine, RoutineScheduler& scheduler)
@@ -51,8 +51,8 @@ void RoutineTask::Resume() {
   if (finished_ || running_) return;
   running_ = true;
   wait_ = RoutineWait{};
-  co::coroutine_handle<> leaf = leaf_;
-  leaf.resume();
+  next_ = {};
+  for (co::coroutine_handle<> h = leaf_; h; h = std::exchange(next_, {})) h.resume();
   running_ = false;
 }
 

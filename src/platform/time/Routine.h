@@ -23,9 +23,12 @@ class Routine {
   struct promise_type;
   using handle_type = co::coroutine_handle<promise_type>;
 
+  // Nested routines hand over through their task's trampoline (RoutineTask::Resume) rather than
+  // by returning the next handle from await_suspend: that symmetric transfer needs tail calls,
+  // which WebAssembly on some phone browsers lacks.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    co::coroutine_handle<> await_suspend(handle_type h) noexcept;
+    void await_suspend(handle_type h) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -50,7 +53,7 @@ class Routine {
       if (sub) sub.destroy();
     }
     bool await_ready() const noexcept { return !sub || sub.done(); }
-    co::coroutine_handle<> await_suspend(handle_type parent);
+    void await_suspend(handle_type parent);
     void await_resume() const noexcept {}
   };
 
@@ -102,8 +105,12 @@ class RoutineTask : public Tracked {
   bool IsFinished() const { return finished_; }
   bool IsRunning() const { return running_; }
 
-  // Runs the routine up to its next wait (or its end).
+  // Runs the routine up to its next wait (or its end): resumes its innermost coroutine, then
+  // each one that coroutine handed over to (a sub-routine started, a waiter whose sub-routine
+  // ended), one after the other.
   void Resume();
+  // The coroutine to resume once the running one has suspended.
+  void HandOver(co::coroutine_handle<> next) { next_ = next; }
   void Fail(std::exception_ptr error);
   void Suspend(RoutineWait wait, co::coroutine_handle<> leaf);
   void SetLeaf(co::coroutine_handle<> leaf) { leaf_ = leaf; }
@@ -117,6 +124,7 @@ class RoutineTask : public Tracked {
   RoutineScheduler* scheduler_;
   Routine::handle_type top_;
   co::coroutine_handle<> leaf_;
+  co::coroutine_handle<> next_;
   RoutineWait wait_;
   bool running_ = false;
   bool finished_ = false;
@@ -142,12 +150,11 @@ class RoutineScheduler {
 namespace detail {
 template <class Self>
 struct WaitAwaiterBase {
-  co::coroutine_handle<> await_suspend(Routine::handle_type h) {
+  void await_suspend(Routine::handle_type h) {
     RoutineTask& task = *h.promise().task;
     RoutineWait wait = static_cast<Self*>(this)->MakeWait();
     wait.beganFrame = task.Scheduler().Frame();
     task.Suspend(std::move(wait), h);
-    return co::noop_coroutine();
   }
   void await_resume() const noexcept {}
 };

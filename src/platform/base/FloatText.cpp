@@ -1,0 +1,126 @@
+#include "platform/base/FloatText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// A float's n significant decimal digits as a whole number and the power of ten of its first
+// digit: value ~ digits x 10^(exponent - n + 1).
+struct Decimal {
+  long long digits = 0;
+  int exponent = 0;
+  int count = 0;
+};
+
+Decimal Rounded(float value, int count) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*e", count - 1, static_cast<double>(value));
+  Decimal d;
+  d.count = count;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') d.digits = d.digits * 10 + (*p - '0');
+  d.exponent = std::atoi(p + 1);
+  return d;
+}
+
+long long Power10(int n) {
+  long long p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// Keeps `count` digits when a step carried into a new one (999 + 1) or borrowed one (100 - 1).
+Decimal Normalised(Decimal d) {
+  if (d.digits >= Power10(d.count)) {
+    d.digits /= 10;
+    ++d.exponent;
+  } else if (d.digits < Power10(d.count - 1)) {
+    d.digits = d.digits * 10 + 9;
+    --d.exponent;
+  }
+  return d;
+}
+
+std::string Scientific(const Decimal& d) {
+  const std::string digits = std::to_string(d.digits);
+  std::string s(1, digits[0]);
+  if (digits.size() > 1) s += "." + digits.substr(1);
+  char exp[16];
+  std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  return s + exp;
+}
+
+// A whole number is written out exactly, as to_chars does, not as its digits padded with zeros.
+std::string Fixed(const Decimal& d, float value) {
+  const std::string digits = std::to_string(d.digits);
+  const int n = static_cast<int>(digits.size());
+  if (d.exponent < 0)
+    return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + digits;
+  if (d.exponent + 1 >= n) {
+    char whole[64];
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+    return whole;
+  }
+  return digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
+         digits.substr(static_cast<std::size_t>(d.exponent + 1));
+}
+
+bool ReadsBack(const Decimal& d, float value) {
+  return std::strtof(Scientific(d).c_str(), nullptr) == value;
+}
+
+}  // namespace
+
+std::string ShortestFloatText(float value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  const std::string sign = value < 0 ? "-" : "";
+  const float magnitude = std::fabs(value);
+  for (int count = 1; count <= 9; ++count) {
+    // The nearest decimal of this many digits (printf rounds a tie to even, as to_chars does),
+    // else a neighbour: where the value sits next to a power of two its round-trip range is
+    // lopsided, and the neighbour on the wide side may read back when the nearest does not.
+    // Only the one on the value's side can, so the first that reads back is the closest.
+    const Decimal nearest = Rounded(magnitude, count);
+    Decimal best;
+    bool found = false;
+    for (const long long step : {0LL, -1LL, 1LL}) {
+      Decimal d = nearest;
+      d.digits += step;
+      d = Normalised(d);
+      if (ReadsBack(d, magnitude)) {
+        best = d;
+        found = true;
+        break;
+      }
+    }
+    if (!found) continue;
+    const std::string fixed = Fixed(best, magnitude);
+    const std::string scientific = Scientific(best);
+    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+  }
+  return sign + Scientific(Rounded(magnitude, 9));
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+  if (text.empty() || text.front() == '+' || text.front() == ' ' || text.front() == '\t')
+    return std::nullopt;
+  const std::string s(text);
+  // Hexadecimal is a form from_chars does not read by default.
+  if (s.find_first_of("xX") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The shortest text that reads back as the same 32-bit float, in the form std::to_chars gives
+// it (fixed or scientific, whichever is shorter, fixed on a tie): 1, 0.5, 0.0625, 1e+10. Made
+// from printf and strtof so it is the same on a standard library without float to_chars.
+std::string ShortestFloatText(float value);
+
+// A float written as from_chars reads one (no leading space or '+'); nothing when the whole
+// text is not a number.
+std::optional<float> ParseFloat(std::string_view text);
+
+}  // namespace platform
