@@ -9,7 +9,7 @@ if(PkgConfig_FOUND)
 endif()
 
 if(TF_GLFW_FOUND AND TF_GLES_FOUND AND TF_OPENAL_FOUND AND TF_STB_FOUND)
-  file(GLOB_RECURSE TF_BACKEND_SOURCES CONFIGURE_DEPENDS
+  file(GLOB TF_BACKEND_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/*.cpp)
   # Object files, so the back end's self-registration is not dropped by the linker.
   add_library(tf_backends OBJECT ${TF_BACKEND_SOURCES})

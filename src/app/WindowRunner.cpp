@@ -1,7 +1,6 @@
 #include "app/WindowRunner.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <stdexcept>
@@ -16,18 +15,12 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // The reference screen's height; its width follows the window's shape.
 constexpr float kReferenceHeight = 960;
-
-bool HasDisplayServer() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
 }  // namespace
 
 std::unique_ptr<platform::Display> WindowRunner::Open(const platform::DisplayOptions& options,
                                                       std::ostream& err) {
   const auto& factory = platform::DisplayBackend::Get();
-  if (!factory || !HasDisplayServer()) return nullptr;
+  if (!factory) return nullptr;
   try {
     return factory(options);
   } catch (const std::exception& e) {

@@ -1,12 +1,13 @@
 #include "platform/backends/GlDisplay.h"
 
 #include <GLFW/glfw3.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/backends/GlScreenshot.h"
 #include "platform/backends/OpenAlAudio.h"
 #include "platform/base/Files.h"
 #include "platform/device/Audio.h"
@@ -27,9 +28,17 @@ std::string FontFile(const std::string& dataDir) {
   return !dataDir.empty() && Files::FileExists(own) ? own : TF_DEFAULT_FONT;
 }
 
+bool HasDisplayServer() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
 const bool kRegistered = [] {
-  DisplayBackend::Register(
-      [](const DisplayOptions& options) { return std::make_unique<GlDisplay>(options); });
+  DisplayBackend::Register([](const DisplayOptions& options) -> std::unique_ptr<Display> {
+    if (!HasDisplayServer()) return nullptr;
+    return std::make_unique<GlDisplay>(options);
+  });
   return true;
 }();
 
@@ -157,20 +166,8 @@ void GlDisplay::CheckGlErrors(const char* where) {
 }
 
 void GlDisplay::SaveScreenshot(const std::string& file) {
-  const int w = PixelWidth(), h = PixelHeight();
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  SaveFramebufferPng(file, PixelWidth(), PixelHeight());
   CheckGlErrors("reading the screenshot");
-  // GL's rows run bottom up; a picture's run top down.
-  const auto row = static_cast<std::size_t>(w) * 4;
-  for (std::size_t top = 0, bottom = static_cast<std::size_t>(h) - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), static_cast<int>(row)))
-    throw std::runtime_error("cannot write the screenshot \"" + file + "\"");
 }
 
 void GlDisplay::Present() {

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -123,6 +126,13 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
     FailWrite(path, ErrnoText(renameError));
   }
   SyncDirectoryOf(path);
+#ifdef __EMSCRIPTEN__
+  // In a browser the files live in memory, mirrored to IndexedDB by the page: mirror this write
+  // now, so a reload or a closed tab keeps it.
+  EM_ASM({
+    if (Module.persistSaves) Module.persistSaves();
+  });
+#endif
 }
 
 }  // namespace platform

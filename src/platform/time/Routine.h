@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/object/Handle.h"
 #include "platform/time/Coroutine.h"

@@ -1,0 +1,37 @@
+# The web page: the module with the web back end, its data package and the page's own files in
+# build/web. Everything the page loads comes from its own origin.
+set(TF_PAGE_DIR "${CMAKE_SOURCE_DIR}/build/web")
+file(GLOB TF_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/platform/backends/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
+list(FILTER TF_WEB_BACKEND_SOURCES EXCLUDE REGEX "/GlDisplay\\.cpp$")
+add_library(tf_web_backends OBJECT ${TF_WEB_BACKEND_SOURCES})
+target_link_libraries(tf_web_backends PUBLIC tf_platform PRIVATE tf_warnings)
+target_include_directories(tf_web_backends SYSTEM PRIVATE "${TF_WEB_SYSROOT}/include")
+target_compile_definitions(tf_web_backends PRIVATE TF_DEFAULT_FONT="/fonts/Text.ttf")
+# stb's own code is not ours to hold to our warnings.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/backends/web/StbImplementation.cpp
+  PROPERTIES COMPILE_OPTIONS "-w")
+
+add_executable(toyfactory src/app/WebMain.cpp)
+target_link_libraries(toyfactory PRIVATE tf_core tf_web_backends tf_warnings)
+set_target_properties(toyfactory PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TF_PAGE_DIR}" SUFFIX ".js")
+target_link_options(toyfactory PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
+set_property(TARGET toyfactory APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+
+# The data package (data/ and a font cut down to the glyphs the game draws), the page, its
+# manifest and the service worker that lets it start offline.
+file(GLOB_RECURSE TF_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+file(GLOB TF_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(
+  OUTPUT "${TF_PAGE_DIR}/game.data" "${TF_PAGE_DIR}/game-data.js" "${TF_PAGE_DIR}/sw.js"
+         "${TF_PAGE_DIR}/index.html"
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web-page.py --data ${CMAKE_SOURCE_DIR}/data
+          --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --page ${CMAKE_SOURCE_DIR}/web
+          --out "${TF_PAGE_DIR}" --work "${CMAKE_BINARY_DIR}/page"
+  DEPENDS ${TF_DATA_FILES} ${TF_PAGE_FILES} ${CMAKE_SOURCE_DIR}/tools/web-page.py toyfactory
+  COMMENT "Packing the data and writing the page")
+add_custom_target(web_page ALL DEPENDS "${TF_PAGE_DIR}/game.data" "${TF_PAGE_DIR}/sw.js")

@@ -1,0 +1,82 @@
+// The browser's entry point. The page hands over the command line (from its address) and runs
+// main once the data package is in place; main begins the run and returns, and the browser's
+// frame callback steps it, since a loop that never returns would freeze the page. When the run
+// ends the page is told its exit code (3: bad data, shown on the page).
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+
+namespace {
+
+// The one run of the page: it outlives main, which returns to the browser at once.
+std::unique_ptr<app::Runner> theRun;
+
+// A run without a window (the page's headless mode) takes this much of each browser frame.
+constexpr double kHeadlessSliceMs = 12;
+
+void Finish(int code) {
+  emscripten_cancel_main_loop();
+  std::cout.flush();
+  std::cerr.flush();
+  theRun.reset();
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      code);
+}
+
+void BrowserFrame() {
+  if (!theRun) return;
+  if (theRun->HasWindow()) {
+    const bool first = theRun->Frame() == 0;
+    if (!theRun->Step()) return Finish(theRun->End());
+    if (first)
+      EM_ASM({
+        if (Module.onFirstFrame) Module.onFirstFrame();
+      });
+    return;
+  }
+  const double until = emscripten_get_now() + kHeadlessSliceMs;
+  while (emscripten_get_now() < until)
+    if (!theRun->Step()) return Finish(theRun->End());
+}
+
+bool StepsByHand() {
+  return EM_ASM_INT({ return Module.stepByHand ? 1 : 0; }) != 0;
+}
+
+}  // namespace
+
+// For the browser checks: runs `frames` frames at once, drawing only the last; 1 while the run
+// goes on, 0 once it has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE int tf_advance(int frames) {
+  for (int i = 0; i < frames && theRun; ++i)
+    if (!theRun->Step(i + 1 == frames)) Finish(theRun->End());
+  return theRun ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
+  return theRun ? theRun->Frame() : -1;
+}
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  theRun = std::make_unique<app::Runner>(std::cout, std::cerr);
+  const std::optional<int> code = theRun->Begin(std::vector<std::string>(argv + 1, argv + argc));
+  if (code) {
+    Finish(*code);
+    return *code;
+  }
+  EM_ASM({
+    if (Module.onGameStart) Module.onGameStart();
+  });
+  if (!StepsByHand()) emscripten_set_main_loop(&BrowserFrame, 0, false);
+  return 0;
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes the web page's files: the data package (the game's data/ and a font cut down to the
+glyphs the game can draw), the page's own files, and the service worker listing them all under
+a version made from their contents."""
+import argparse
+import glob
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+PAGE_FILES = ["index.html", "manifest.webmanifest", "icon.svg"]
+MODULE_FILES = ["toyfactory.js", "toyfactory.wasm", "game-data.js", "game.data"]
+
+
+def glyphs(data_dir):
+    """Every character in the data's strings, and the printable ASCII that numbers, names and
+    texts set by code are made of."""
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+
+    def walk(value):
+        if isinstance(value, str):
+            chars.update(value)
+        elif isinstance(value, list):
+            for v in value:
+                walk(v)
+        elif isinstance(value, dict):
+            for k, v in value.items():
+                walk(v)
+
+    for path in glob.glob(os.path.join(data_dir, "**", "*.json"), recursive=True):
+        with open(path, encoding="utf-8") as f:
+            try:
+                walk(json.load(f))
+            except ValueError:
+                pass  # the game's own check reports a broken file, naming it
+    return "".join(sorted(c for c in chars if c >= " "))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--font", required=True)
+    ap.add_argument("--page", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--data-only", action="store_true",
+                    help="write only the data package (a test's own data)")
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    os.makedirs(args.work, exist_ok=True)
+
+    fonts = os.path.join(args.work, "fonts")
+    os.makedirs(fonts, exist_ok=True)
+    text_file = os.path.join(args.work, "glyphs.txt")
+    with open(text_file, "w", encoding="utf-8") as f:
+        f.write(glyphs(args.data))
+    own = os.path.join(args.data, "fonts", "Text.ttf")
+    source = own if os.path.exists(own) else args.font
+    subprocess.run(["pyftsubset", source, "--text-file=" + text_file,
+                    "--output-file=" + os.path.join(fonts, "Text.ttf"), "--no-hinting",
+                    "--layout-features=kern", "--desubroutinize"], check=True)
+
+    packager = "/usr/share/emscripten/tools/file_packager"
+    env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
+    subprocess.run([packager, os.path.join(args.out, "game.data"),
+                    "--preload", os.path.abspath(args.data) + "@/data",
+                    fonts + "@/fonts", "--exclude", "*/fonts/Text.ttf",
+                    "--js-output=" + os.path.join(args.out, "game-data.js")],
+                   check=True, env=env, cwd=args.work, stdout=subprocess.DEVNULL)
+    if args.data_only:
+        return 0
+
+    for name in PAGE_FILES:
+        shutil.copyfile(os.path.join(args.page, name), os.path.join(args.out, name))
+    files = PAGE_FILES + MODULE_FILES
+    digest = hashlib.sha256()
+    for name in files:
+        with open(os.path.join(args.out, name), "rb") as f:
+            digest.update(f.read())
+    with open(os.path.join(args.page, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
+    worker = worker.replace("@FILES@", json.dumps(["./"] + files))
+    with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
