@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten chromium fonttools dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+packages=(emscripten chromium python3-websocket fonttools dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   cmake make python3)
 missing=()
 for p in "${packages[@]}"; do

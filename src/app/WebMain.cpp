@@ -62,6 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tf_advance(int frames) {
   return theRun ? 1 : 0;
 }
 
+// The trace so far, out to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_flush() {
+  std::cout.flush();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
   return theRun ? theRun->Frame() : -1;
 }
