@@ -297,21 +297,85 @@ TEST_F(Window, ShowsTheResultWithItsStarsPopping) {
   const Picture rest = Screenshot(kShipped, 480, {"--autoplay"});
   ASSERT_TRUE(peak.Loaded() && rest.Loaded());
   const Rgb panel{255, 250, 240};
-  EXPECT_TRUE(Near(rest.At(100, 560), panel, 2)) << "panel: " << rest.At(100, 560);
-  EXPECT_TRUE(Green(rest.At(375, 645))) << "next: " << rest.At(375, 645);
-  EXPECT_GT(rest.Share(210, 440, 330, 490, [](Rgb c) { return c.r < 120 && c.b < 140; }), 0.05)
-      << "no verdict";
+  EXPECT_TRUE(Near(rest.At(100, 660), panel, 2)) << "panel: " << rest.At(100, 660);
+  // Next in the lower part of the screen, where a thumb reaches; no pause button over it.
+  EXPECT_TRUE(Green(rest.At(375, 760))) << "next: " << rest.At(375, 760);
+  EXPECT_EQ(rest.Share(16, 16, 86, 86, White), 0) << "the pause button shows on the result";
+  const auto ink = [](Rgb c) { return c.r < 120 && c.b < 140; };
+  EXPECT_GT(rest.Share(210, 300, 330, 350, ink), 0.05) << "no level number";
+  EXPECT_GT(rest.Share(150, 560, 390, 610, ink), 0.05) << "no verdict";
   // Three filled stars in a row.
   for (const int x : {135, 270, 405})
-    EXPECT_TRUE(Yellow(rest.At(x, 335))) << "star at " << x << ": " << rest.At(x, 335);
+    EXPECT_TRUE(Yellow(rest.At(x, 450))) << "star at " << x << ": " << rest.At(x, 450);
   // The middle star stands taller at the top of its pop.
   const auto height = [&panel](const Picture& p) {
     int rows = 0;
-    for (int y = 235; y < 420; ++y) rows += Near(p.At(270, y), panel, 12) ? 0 : 1;
+    for (int y = 345; y < 530; ++y) rows += Near(p.At(270, y), panel, 12) ? 0 : 1;
     return rows;
   };
   EXPECT_GT(height(peak), height(rest) * 1.15)
       << "peak " << height(peak) << " rows, at rest " << height(rest);
+}
+
+// Each judged action answers over the station: a word in the verdict's colour, and a pip of
+// that colour under the goal bar.
+TEST_F(Window, AnswersAnIdealTapWithAGoldWordAndPip) {
+  Progress(2);  // Phone1: the built-in player's first cover lands ideal at frame 98
+  const Picture p = Screenshot(kShipped, 104, {"--autoplay"});
+  ASSERT_TRUE(p.Loaded());
+  EXPECT_GT(p.Share(100, 384, 440, 451, Yellow), 0.08) << "no gold word over the box";
+  const auto dark = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60; };
+  EXPECT_GT(p.Share(100, 384, 440, 451, dark), 0.03) << "the word has no outline";
+  EXPECT_TRUE(Yellow(p.At(134, 125))) << "first pip: " << p.At(134, 125);
+}
+
+TEST_F(Window, AnswersAnEarlyReleaseWithARedWord) {
+  // Drill1: the start tap, then a hold let go after a twentieth of a second: bad.
+  const Picture p = Screenshot(
+      kShipped, 70,
+      {"--input", Script("40 down 0.5 0.6\n42 up 0.5 0.6\n60 down 0.5 0.6\n63 up 0.5 0.6\n"),
+       "--trace"});
+  ASSERT_TRUE(p.Loaded());
+  EXPECT_NE(last_.out.find("DrillBadScore"), std::string::npos) << last_.out;
+  EXPECT_GT(p.Share(170, 192, 370, 259, Red), 0.08) << "no red word over the drill";
+  EXPECT_TRUE(Red(p.At(134, 125))) << "first pip: " << p.At(134, 125);
+}
+
+TEST_F(Window, ShowsThePauseScreenOverTheLevel) {
+  const std::string input =
+      Script("40 down 0.5 0.6\n42 up 0.5 0.6\n60 down 0.094 0.053\n61 up 0.094 0.053\n");
+  const Picture level = Screenshot(kShipped, 58, {"--input", input});
+  const Picture paused = Screenshot(kShipped, 80, {"--input", input});
+  ASSERT_TRUE(level.Loaded() && paused.Loaded());
+  EXPECT_GT(paused.Share(0, 403, 540, 480, White), 0.02) << "no \"Paused\"";
+  EXPECT_GT(paused.Share(0, 499, 540, 557, [](Rgb c) { return c.r > 190 && c.b > 200; }), 0.01)
+      << "no word on how to go on";
+  // The level lies dimmed under it: the floor comes out much darker.
+  const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+  EXPECT_LT(brightness(paused.At(60, 300)) * 2, brightness(level.At(60, 300)))
+      << "paused " << paused.At(60, 300) << ", playing " << level.At(60, 300);
+}
+
+TEST_F(Window, CoversTheLevelSwapBeforeTheNewLevelShows) {
+  // The built-in player taps Next at frame 511; the overlay covers the screen over half a second
+  // and the levels swap under it (frames 542 to 544), then it clears.
+  // Each run passes the level and saves it, so each starts again from the first level.
+  Progress(0);
+  const Picture before = Screenshot(kShipped, 505, {"--autoplay"});
+  Progress(0);
+  const Picture halfway = Screenshot(kShipped, 526, {"--autoplay"});
+  Progress(0);
+  const Picture covered = Screenshot(kShipped, 542, {"--autoplay"});
+  ASSERT_TRUE(before.Loaded() && halfway.Loaded() && covered.Loaded());
+  const Rgb fader{26, 26, 38};
+  EXPECT_TRUE(Near(before.At(100, 660), {255, 250, 240}, 2))
+      << "result panel: " << before.At(100, 660);
+  // Half way the result panel shows through a half-opaque overlay.
+  const Rgb mid = halfway.At(100, 660);
+  EXPECT_TRUE(mid.r > fader.r + 40 && mid.r < 215) << "half way: " << mid;
+  // At the swap nothing but the overlay.
+  EXPECT_GT(covered.CommonestShare(), 0.97) << "something shows through at the swap";
+  EXPECT_TRUE(Near(covered.At(270, 480), fader, 3)) << "swap: " << covered.At(270, 480);
 }
 
 TEST_F(Window, PulsesTheTutorialHint) {
@@ -323,7 +387,7 @@ TEST_F(Window, PulsesTheTutorialHint) {
   const auto hint = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; };
   const auto width = [&hint](const Picture& p) {
     int left = p.Width(), right = -1;
-    for (int y = 730; y < 830; ++y)
+    for (int y = 860; y < 940; ++y)
       for (int x = 0; x < p.Width(); ++x)
         if (hint(p.At(x, y))) {
           left = std::min(left, x);
@@ -331,7 +395,7 @@ TEST_F(Window, PulsesTheTutorialHint) {
         }
     return right - left;
   };
-  ASSERT_GT(width(rest), 100) << "no hint under the station";
+  ASSERT_GT(width(rest), 100) << "no hint at the bottom of the screen";
   EXPECT_GT(width(peak), width(rest) * 1.08)
       << "peak " << width(peak) << " px wide, at rest " << width(rest);
 }

@@ -17,6 +17,8 @@ class ScoreCalculator : public platform::Component {
     float upTo;
   };
   Band IdealBand() const { return {_goodTime, _idealTime}; }
+  // The timings judged good or ideal.
+  Band GoodBand() const { return {_badTime, _goodTimeAfter}; }
 
   void CalculateScore(float timer);
   void CalculateScoreWithCounter(bool countScore);

@@ -9,6 +9,7 @@ void StarView::Describe(platform::TypeBuilder<StarView>& t) {
   t.Field("_restartButton", &StarView::_restartButton);
   t.Field("_satisfyView", &StarView::_satisfyView);
   t.Field("_onLevelFailed", &StarView::_onLevelFailed);
+  t.Field("_onLevelPassed", &StarView::_onLevelPassed);
   t.Operation("CheckScore", &StarView::CheckScore);
 }
 
@@ -31,6 +32,10 @@ void StarView::ShowVerdict(bool satisfy) {
   _satisfyView->CheckScore(satisfy);
 }
 
+void StarView::RaisePassed() const {
+  if (Quorvel::Event::VoidEvent* passed = _onLevelPassed.Get()) passed->Raise();
+}
+
 void StarView::CheckScore(int starAmount) {
   platform::Log::Info("CheckScore");
   ResultScreen().SetActive(true);
@@ -39,6 +44,7 @@ void StarView::CheckScore(int starAmount) {
       _restartButton->Object().SetActive(false);
       for (const auto& star : _stars) star->UpdateSprite(true);
       ShowVerdict(true);
+      RaisePassed();
       break;
     case 1:
       _restartButton->Object().SetActive(true);
@@ -46,6 +52,7 @@ void StarView::CheckScore(int starAmount) {
       for (std::size_t i = 0; i + 1 < _stars.size(); ++i) _stars[i]->UpdateSprite(true);
       _stars.at(2)->UpdateSprite(false);
       ShowVerdict(true);
+      RaisePassed();
       break;
     case 0:
       _restartButton->Object().SetActive(true);

@@ -22,9 +22,12 @@ class StarView : public platform::Component {
  private:
   platform::SceneObject& ResultScreen() const;
   void ShowVerdict(bool satisfy);
+  void RaisePassed() const;
 
   platform::Handle<NextLevelButton> _restartButton;
   platform::Handle<SatisfyView> _satisfyView;
   platform::Handle<Quorvel::Event::VoidEvent> _onLevelFailed;
+  // Raised for a passing grade, after the verdict; unset: nothing is raised.
+  platform::Handle<Quorvel::Event::VoidEvent> _onLevelPassed;
   std::vector<platform::Handle<UIStar>> _stars;
 };

@@ -20,6 +20,7 @@ void TutorialView::Describe(platform::TypeBuilder<TutorialView>& t) {
   t.Field("_holdText", &TutorialView::_holdText);
   t.Field("_tapText", &TutorialView::_tapText);
   t.Field("_animTypes", &TutorialView::_animTypes);
+  t.Field("_levelHints", &TutorialView::_levelHints);
   t.Field("_hintText", &TutorialView::_hintText);
   t.Operation("SetAnimationByIndex", &TutorialView::SetAnimationByIndex);
 }
@@ -33,21 +34,26 @@ void TutorialView::OnCreate() {
 void TutorialView::SetAnimationByIndex(int levelIndex) {
   if (levelIndex < static_cast<int>(_animTypes.size())) {
     _animType = _animTypes.at(static_cast<std::size_t>(levelIndex));
-    PlaySetAnimation();
+    PlaySetAnimation(levelIndex);
   } else {
     platform::Log::Error("<color=red> You didn't add animType to list '_animTypes'. </color>");
     _animType = AnimType::NONE;
   }
 }
 
-void TutorialView::PlaySetAnimation() {
+void TutorialView::PlaySetAnimation(int levelIndex) {
   platform::Log::Info(NameOf(_animType));
+  const auto hint = [&](const std::string& kindText) {
+    const auto at = static_cast<std::size_t>(levelIndex);
+    return levelIndex >= 0 && at < _levelHints.size() && !_levelHints[at].empty() ? _levelHints[at]
+                                                                                  : kindText;
+  };
   switch (_animType) {
     case AnimType::TAP:
-      PlayAnimation(_tap->Name(), _tapText);
+      PlayAnimation(_tap->Name(), hint(_tapText));
       break;
     case AnimType::HOLD:
-      PlayAnimation(_hold->Name(), _holdText);
+      PlayAnimation(_hold->Name(), hint(_holdText));
       break;
     default:
       platform::Log::Error("<color=red> We don't have this type of animation. </color>");

@@ -30,7 +30,7 @@ class TutorialView : public platform::Component {
   void OnCreate() override;
 
  private:
-  void PlaySetAnimation();
+  void PlaySetAnimation(int levelIndex);
   void PlayAnimation(const std::string& name, const std::string& hint);
 
   platform::Handle<platform::AnimationClip> _hold;
@@ -38,6 +38,9 @@ class TutorialView : public platform::Component {
   std::string _holdText;
   std::string _tapText;
   std::vector<AnimType> _animTypes;
+  // Per level index, the hint that says what that level's station wants; an empty or missing
+  // entry keeps the hold or tap text.
+  std::vector<std::string> _levelHints;
   platform::Handle<platform::Text> _hintText;
   platform::Handle<platform::AnimationPlayer> _anims;
   AnimType _animType = AnimType::NONE;

@@ -7,6 +7,7 @@ TF_REGISTER_COMPONENT(UIStar);
 void UIStar::Describe(platform::TypeBuilder<UIStar>& t) {
   t.Field("_filledSprite", &UIStar::_filledSprite);
   t.Field("_emptySprite", &UIStar::_emptySprite);
+  t.Field("_popSound", &UIStar::_popSound);
   t.Operation("UpdateSprite", &UIStar::UpdateSprite);
 }
 
@@ -19,6 +20,7 @@ void UIStar::UpdateSprite(bool fill) {
   if (fill) {
     _starImage->SetSprite(_filledSprite);
     _uiScaler->Popup(2);
+    if (PlaySound* sound = _popSound.Get()) sound->Play();
   } else {
     _starImage->SetSprite(_emptySprite);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/feedback/PlaySound.h"
 #include "game/ui/UIScaler.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
@@ -17,6 +18,8 @@ class UIStar : public platform::Component {
  private:
   platform::Sprite _filledSprite;
   platform::Sprite _emptySprite;
+  // Heard as the star fills and pops; unset: silent.
+  platform::Handle<PlaySound> _popSound;
   platform::Handle<UIScaler> _uiScaler;
   platform::Handle<platform::Image> _starImage;
 };

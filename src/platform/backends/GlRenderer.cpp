@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/backends/BuiltinMeshes.h"
 #include "platform/core/Engine.h"
@@ -487,6 +488,20 @@ void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, fl
         fill.right = rect.left + (rect.right - rect.left) * slider->FillFraction();
         if (fill.right > fill.left) AddQuad(fill, Faded(slider->FillColor(), alpha), kSolid);
       } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        if (text->Outline().a > 0) {
+          // Eight offset copies under the glyphs make an outline a few pixels wide.
+          const float w = std::max(1.5f, text->Size() / 14);
+          for (const auto& [dx, dy] : {std::pair{-w, 0.0f},
+                                       {w, 0.0f},
+                                       {0.0f, -w},
+                                       {0.0f, w},
+                                       {-w * 0.7f, -w * 0.7f},
+                                       {w * 0.7f, -w * 0.7f},
+                                       {-w * 0.7f, w * 0.7f},
+                                       {w * 0.7f, w * 0.7f}})
+            AddText({rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy},
+                    text->GetText(), text->Size(), text->Align(), Faded(text->Outline(), alpha));
+        }
         AddText(rect, text->GetText(), text->Size(), text->Align(), Faded(text->GetColor(), alpha));
       }
     }

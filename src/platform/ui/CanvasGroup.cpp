@@ -6,6 +6,7 @@ TF_REGISTER_COMPONENT(CanvasGroup);
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
   t.Field("alpha", &CanvasGroup::alpha_);
+  t.Operation("SetAlpha", &CanvasGroup::SetAlpha);
 }
 
 }  // namespace platform

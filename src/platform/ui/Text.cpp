@@ -12,6 +12,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("size", &Text::size_);
   t.Field("color", &Text::color_);
   t.Field("align", &Text::align_);
+  t.Field("outline", &Text::outline_);
   t.Operation("SetText", &Text::SetText);
 }
 

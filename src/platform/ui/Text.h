@@ -20,12 +20,15 @@ class Text : public Component {
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   const std::string& Align() const { return align_; }
+  // Drawn around every glyph so the text reads over any scene; clear: no outline.
+  Color Outline() const { return outline_; }
 
  private:
   std::string text_;
   float size_ = 32;
   Color color_{1, 1, 1, 1};
   std::string align_ = "center";
+  Color outline_{0, 0, 0, 0};
 };
 
 }  // namespace platform

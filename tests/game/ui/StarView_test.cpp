@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "events/IntEvent.h"
+#include "events/VoidEvent.h"
 #include "game/ui/UIScaler.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
@@ -26,11 +27,13 @@ DataDir ResultScreen(bool restartStartsActive) {
   DataDir data;
   data.Game(R"({"boot": "Result"})")
       .Assets("channels", R"({"LevelFailed": {"type": "VoidEvent"},
+                             "LevelPassed": {"type": "VoidEvent"},
                              "MainMenuRequested": {"type": "VoidEvent"}})")
       .Scene("Result", R"([{"name": "Screen", "components": [{"type": "UIRect"}], "children": [
         {"name": "Panel", "components": [{"type": "UIRect"},
           {"type": "StarView", "_restartButton": "Screen/Panel/Restart",
-           "_satisfyView": "Screen/Panel/Verdict", "_onLevelFailed": "LevelFailed"}],
+           "_satisfyView": "Screen/Panel/Verdict", "_onLevelFailed": "LevelFailed",
+           "_onLevelPassed": "LevelPassed"}],
          "children": [
           {"name": "Stars", "children": [
             {"name": "Star0", "components": [{"type": "Image"}, {"type": "UIScaler", "_time": 0.25},
@@ -59,6 +62,7 @@ struct GradeCase {
   std::vector<bool> popping;
   std::string verdict;
   int levelFailedRaises;
+  int levelPassedRaises;
 };
 
 std::vector<std::string> StarSprites(TestEngine& engine) {
@@ -91,23 +95,26 @@ TEST(StarViewTest, EachGradeShowsItsStarsButtonVerdictAndChannel) {
        {"shape:star", "shape:star", "shape:star"},
        {true, true, true},
        "Satisfy!",
-       0},
+       0,
+       1},
       {1,
        false,
        true,
        {"shape:star", "shape:star", "shape:circle"},
        {true, true, false},
        "Satisfy!",
-       0},
+       0,
+       1},
       {0,
        false,
        true,
        {"shape:star", "shape:circle", "shape:circle"},
        {true, false, false},
        "Not Satisfy!",
-       1},
-      {3, true, true, {"none", "none", "none"}, {false, false, false}, "?", 0},
-      {-1, false, false, {"none", "none", "none"}, {false, false, false}, "?", 0},
+       1,
+       0},
+      {3, true, true, {"none", "none", "none"}, {false, false, false}, "?", 0, 0},
+      {-1, false, false, {"none", "none", "none"}, {false, false, false}, "?", 0, 0},
   };
   for (const GradeCase& c : cases) {
     SCOPED_TRACE("grade " + std::to_string(c.grade));
@@ -127,6 +134,10 @@ TEST(StarViewTest, EachGradeShowsItsStarsButtonVerdictAndChannel) {
     EXPECT_EQ(lines.front(), "1 log CheckScore");
     const auto raise = std::find(lines.begin(), lines.end(), "1 raise LevelFailed");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 raise LevelFailed"), c.levelFailedRaises);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 raise LevelPassed"), c.levelPassedRaises);
+    if (c.levelPassedRaises > 0) {
+      EXPECT_EQ(lines.back(), "1 raise LevelPassed") << "raised last, after the verdict";
+    }
     if (c.levelFailedRaises > 0) {
       const auto label =
           std::find(lines.begin(), lines.end(), "1 text Screen/Panel/Verdict Not Satisfy!");
@@ -170,12 +181,15 @@ TEST(StarViewShippedTest, TheMainSceneShowsTheGradeAndClearsUpWhenTheLevelGoes) 
   channel("GoalPosted")->Raise(5);
   channel("GoalUpdated")->Raise(2);
   EXPECT_EQ(object("UI/Goal/Label").GetComponent<platform::Text>()->GetText(), "2/5");
+  dynamic_cast<Quorvel::Event::VoidEvent&>(*catalog->Assets().Find("LevelFinished")).Raise();
   channel("ScorePublished")->Raise(1);
   EXPECT_TRUE(object("UI/Result").IsActiveSelf());
   EXPECT_TRUE(object("UI/Result/Panel/Restart").IsActiveInHierarchy());
   EXPECT_TRUE(object("UI/Result/Panel/NextLevel").IsActiveInHierarchy());
   EXPECT_EQ(object("UI/Result/Panel/Verdict").GetComponent<platform::Text>()->GetText(),
-            "Satisfy!");
+            "Well done!");
+  EXPECT_EQ(object("UI/Result/Panel/Level").GetComponent<platform::Text>()->GetText(), "Level 1");
+  EXPECT_FALSE(object("UI/Pause").IsActiveSelf()) << "no pause button over the result";
 
   channel("LevelUnloaded")->Raise(0);
   EXPECT_FALSE(object("UI/Result").IsActiveSelf());

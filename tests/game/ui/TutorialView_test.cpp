@@ -96,6 +96,26 @@ TEST_F(TutorialViewTest, ALevelWithoutTutorialOrEntryShowsNothingAndSaysWhy) {
   }
 }
 
+TEST(TutorialViewLevelHintsTest, ALevelsOwnHintReplacesTheKindsTextWhereItHasOne) {
+  DataDir data;
+  data.Game(R"({"boot": "Tut"})")
+      .Assets("clips", R"({"Clip": {"type": "AnimationClip", "curves": []}})")
+      .Scene("Tut", R"([
+          {"name": "Hint", "components": [{"type": "Text"}]},
+          {"name": "Hand", "components": [{"type": "AnimationPlayer", "clips": ["Clip"]},
+            {"type": "TutorialView", "_hold": "Clip", "_tap": "Clip",
+             "_holdText": "Hold", "_tapText": "Tap", "_animTypes": ["HOLD", "HOLD", "TAP"],
+             "_levelHints": ["Hold until flat", ""], "_hintText": "Hint"}]}])");
+  TestEngine engine(data, "Tut");
+  const auto hint = [&](int level) {
+    engine.Object("Hand").GetComponent<TutorialView>()->SetAnimationByIndex(level);
+    return engine.Object("Hint").GetComponent<platform::Text>()->GetText();
+  };
+  EXPECT_EQ(hint(0), "Hold until flat");
+  EXPECT_EQ(hint(1), "Hold") << "an empty entry keeps the kind's text";
+  EXPECT_EQ(hint(2), "Tap") << "past the list's end likewise";
+}
+
 TEST(TutorialViewShortListTest, TwoEntriesAndLevelTwoIsTheMissingEntryError) {
   DataDir data;
   data.Game(R"({"boot": "Tut"})")

@@ -1,0 +1,65 @@
+#include "game/feedback/JudgementWord.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
+#include "platform/object/Transform.h"
+
+TF_REGISTER_COMPONENT(JudgementWord);
+
+void JudgementWord::Describe(platform::TypeBuilder<JudgementWord>& t) {
+  t.Field("_idealText", &JudgementWord::_idealText);
+  t.Field("_goodText", &JudgementWord::_goodText);
+  t.Field("_badText", &JudgementWord::_badText);
+  t.Field("_idealColor", &JudgementWord::_idealColor);
+  t.Field("_goodColor", &JudgementWord::_goodColor);
+  t.Field("_badColor", &JudgementWord::_badColor);
+  t.Field("_time", &JudgementWord::_time);
+  t.Operation("ShowIdeal", &JudgementWord::ShowIdeal);
+  t.Operation("ShowGood", &JudgementWord::ShowGood);
+  t.Operation("ShowBad", &JudgementWord::ShowBad);
+}
+
+void JudgementWord::OnCreate() {
+  _text = Object().GetComponent<platform::Text>();
+  _group = Object().GetComponent<platform::CanvasGroup>();
+  // Found, not set in data: a missing one is reported as what the object lacks.
+  _text.SetSite(std::make_shared<const std::string>(
+      Label() + ", field '_text' (a Text on the word's own object)"));
+  _group.SetSite(std::make_shared<const std::string>(
+      Label() + ", field '_group' (a CanvasGroup on the word's own object)"));
+  if (platform::CanvasGroup* group = _group.Get()) group->SetAlpha(0);
+}
+
+void JudgementWord::ShowIdeal() {
+  Show(_idealText, _idealColor, 1.35f);
+}
+
+void JudgementWord::ShowGood() {
+  Show(_goodText, _goodColor, 1.1f);
+}
+
+void JudgementWord::ShowBad() {
+  Show(_badText, _badColor, 1.1f);
+}
+
+void JudgementWord::Show(const std::string& word, platform::Color color, float peak) {
+  _text->SetText(word);
+  _text->SetColor(color);
+  _show.Kill();
+  platform::Handle<JudgementWord> self(this);
+  const auto apply = [self, peak](float t) {
+    JudgementWord* me = self.Get();
+    if (!me) return;
+    // Springs up to its peak in the first fifth, settles, and fades over the last two fifths.
+    const float grow = std::min(t / 0.2f, 1.0f);
+    const float scale = t < 0.2f ? 0.5f + (peak - 0.5f) * grow
+                                 : peak - (peak - 1) * std::min((t - 0.2f) / 0.2f, 1.0f);
+    me->GetTransform().SetLocalScale({scale, scale, 1});
+    me->_group->SetAlpha(t >= 1 ? 0 : t < 0.6f ? 1 : std::max(0.0f, 1 - (t - 0.6f) / 0.4f));
+  };
+  apply(0);
+  _show = GetEngine().Tweens().Value(0, 1, _time, apply, this);
+}

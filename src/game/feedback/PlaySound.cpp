@@ -1,0 +1,34 @@
+#include "game/feedback/PlaySound.h"
+
+TF_REGISTER_COMPONENT(PlaySound);
+
+void PlaySound::Describe(platform::TypeBuilder<PlaySound>& t) {
+  t.Field("_source", &PlaySound::_source);
+  t.Field("_clip", &PlaySound::_clip);
+  t.Field("_volume", &PlaySound::_volume);
+  t.Field("_pitch", &PlaySound::_pitch);
+  t.Field("_interval", &PlaySound::_interval);
+  t.Operation("Play", &PlaySound::Play);
+}
+
+void PlaySound::Play() {
+  _source->SetPitch(_pitch);
+  _source->PlayOneShot(*_clip, _volume);
+}
+
+void PlaySound::OnFirstFrame() {
+  _started = true;
+  if (_interval > 0) StartRoutine(Repeat(_interval));
+}
+
+void PlaySound::OnEnabled() {
+  // Routines end when the object goes inactive; the loop starts again when it comes back.
+  if (_started && _interval > 0) StartRoutine(Repeat(_interval));
+}
+
+platform::Routine PlaySound::Repeat(float interval) {
+  for (;;) {
+    Play();
+    co_await platform::WaitSeconds{interval};
+  }
+}

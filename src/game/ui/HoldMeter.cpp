@@ -1,0 +1,48 @@
+#include "game/ui/HoldMeter.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/object/SceneObject.h"
+
+TF_REGISTER_COMPONENT(HoldMeter);
+
+void HoldMeter::Describe(platform::TypeBuilder<HoldMeter>& t) {
+  t.Field("_score", &HoldMeter::_score);
+  t.Field("_goodMark", &HoldMeter::_goodMark);
+  t.Field("_idealMark", &HoldMeter::_idealMark);
+  t.Operation("Begin", &HoldMeter::Begin);
+  t.Operation("End", &HoldMeter::End);
+}
+
+void HoldMeter::OnCreate() {
+  _slider = Object().GetComponent<platform::Slider>();
+  // Found, not set in data: a missing one is reported as what the object lacks.
+  _slider.SetSite(std::make_shared<const std::string>(
+      Label() + ", field '_slider' (a Slider on the meter's own object)"));
+}
+
+void HoldMeter::Begin(float maxSeconds) {
+  const float length = maxSeconds > 0 ? maxSeconds : 1;
+  _slider->SetMaxValue(length);
+  _slider->SetValue(0);
+  const ScoreCalculator::Band good = _score->GoodBand();
+  const ScoreCalculator::Band ideal = _score->IdealBand();
+  Place(*_goodMark, good.above / length, good.upTo / length);
+  Place(*_idealMark, ideal.above / length, ideal.upTo / length);
+  _filling = true;
+}
+
+void HoldMeter::End() {
+  _filling = false;
+}
+
+void HoldMeter::OnFrame() {
+  if (_filling) _slider->SetValue(_slider->Value() + GetEngine().DeltaTime());
+}
+
+void HoldMeter::Place(platform::UIRect& mark, float from, float to) {
+  mark.anchorMin.x = std::clamp(from, 0.0f, 1.0f);
+  mark.anchorMax.x = std::clamp(to, 0.0f, 1.0f);
+}

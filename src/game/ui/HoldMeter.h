@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/ui/ScoreCalculator.h"
+#include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIRect.h"
+
+// A bar that fills while the player holds, over marks of the good and ideal timings the level's
+// score calculator judges with, so the player sees when to let go. Needs a Slider on its own
+// object; the marks are child elements placed along the bar when a hold begins.
+class HoldMeter : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<HoldMeter>& t);
+  // A hold begins that can last at most `maxSeconds`: the bar empties and starts filling.
+  void Begin(float maxSeconds);
+  // The hold ended: the bar stays where it got to.
+  void End();
+  bool IsFilling() const { return _filling; }
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  static void Place(platform::UIRect& mark, float from, float to);
+
+  platform::Handle<ScoreCalculator> _score;
+  platform::Handle<platform::UIRect> _goodMark;
+  platform::Handle<platform::UIRect> _idealMark;
+  platform::Handle<platform::Slider> _slider;
+  bool _filling = false;
+};

@@ -1,0 +1,22 @@
+#include "game/ui/LevelNumberView.h"
+
+#include <cstdint>
+
+#include "platform/object/SceneObject.h"
+#include "save/GameSaver.h"
+
+TF_REGISTER_COMPONENT(LevelNumberView);
+
+void LevelNumberView::Describe(platform::TypeBuilder<LevelNumberView>& t) {
+  t.Field("_format", &LevelNumberView::_format);
+  t.Operation("Show", &LevelNumberView::Show);
+}
+
+void LevelNumberView::Show() {
+  // Widened, so the largest count the record can hold still reads as a positive number.
+  const std::int64_t number = static_cast<std::int64_t>(GameSaver::Save().PassThrough) + 1;
+  std::string text = _format;
+  if (const auto at = text.find("{0}"); at != std::string::npos)
+    text.replace(at, 3, std::to_string(number));
+  Object().GetComponent<platform::Text>()->SetText(text);
+}
