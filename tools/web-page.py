@@ -67,7 +67,7 @@ def main():
     env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
     subprocess.run([packager, os.path.join(args.out, "game.data"),
                     "--preload", os.path.abspath(args.data) + "@/data",
-                    fonts + "@/fonts", "--exclude", "*/fonts/Text.ttf",
+                    fonts + "@/fonts",
                     "--js-output=" + os.path.join(args.out, "game-data.js")],
                    check=True, env=env, cwd=args.work, stdout=subprocess.DEVNULL)
     if args.data_only:

@@ -80,10 +80,12 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
 
   try {
     data_ = platform::DataCatalog::Load(cl_.dataDir);
+    StepDone("data loaded");
     platform::EngineSettings settings;
     settings.seed = cl_.seed;
     engine_ = std::make_unique<platform::Engine>(*data_, settings);
     engine_->CheckData();
+    StepDone("data checked");
   } catch (const platform::DataError& e) {
     err << "toyfactory: bad data: " << e.what() << '\n';
     return 3;
@@ -99,6 +101,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
     options.dataDir = cl_.dataDir;
     options.vsync = !cl_.frames;
     display_ = WindowRunner::Open(options, err);
+    if (display_) StepDone("window open");
   }
   if (!cl_.headless && !display_ && !cl_.screenshotFile.empty())
     err << "toyfactory: no window to draw in (no display, or a build without window back end); "
@@ -106,11 +109,12 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
 
   platform::StartupHooks::RunAll();
   engine_->Start(first);
+  StepDone("started");
   if (cl_.autoplay) autoplayer_ = MakeAutoplayer(*engine_);
   if (display_) {
     WindowRunSettings window;
     window.frames = cl_.frames;
-    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty())
+    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty() || fixedSteps_)
       window.fixedDt = cl_.dt;
     window.screenshotFile = cl_.screenshotFile;
     window.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -41,12 +42,26 @@ class Runner {
   // After the last step: the stats line; returns the exit code.
   int End();
 
+  // Told as each start-up step is done ("data loaded", "data checked", "window open",
+  // "started"), for a host that measures where the start-up time goes.
+  void OnStartupStep(std::function<void(const char* step)> listener) {
+    onStep_ = std::move(listener);
+  }
+
+  // Before Begin: every window frame steps at --dt whatever the clock says, as a scripted run
+  // does (a host stepping frames by hand, for a trace to compare).
+  void StepAtFixedTime() { fixedSteps_ = true; }
+
   long Frame() const { return frame_; }
   bool HasWindow() const { return window_ != nullptr; }
 
  private:
   bool HeadlessStep();
+  void StepDone(const char* step) {
+    if (onStep_) onStep_(step);
+  }
 
+  std::function<void(const char*)> onStep_;
   std::ostream* out_;
   std::ostream* err_;
   std::chrono::steady_clock::time_point started_;
@@ -54,6 +69,7 @@ class Runner {
   InputScript input_;
   long frame_ = 0;
   bool traceInstalled_ = false;
+  bool fixedSteps_ = false;
   std::unique_ptr<platform::DataCatalog> data_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;

@@ -73,7 +73,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  EM_ASM({ performance.mark('tf main'); });
   theRun = std::make_unique<app::Runner>(std::cout, std::cerr);
+  // Where the start-up time goes, for the page's budget measurement.
+  theRun->OnStartupStep(
+      [](const char* step) { EM_ASM({ performance.mark('tf ' + UTF8ToString($0)); }, step); });
+  if (StepsByHand()) theRun->StepAtFixedTime();
   const std::optional<int> code = theRun->Begin(std::vector<std::string>(argv + 1, argv + argc));
   if (code) {
     Finish(*code);

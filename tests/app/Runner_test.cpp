@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +186,34 @@ TEST(RunnerExitCodes, GoodRunIsZeroAndBadCommandLinesAreTwo) {
   EXPECT_EQ(with({"--frames", "many"}).exitCode, 2);
   EXPECT_EQ(with({"--input", (saves.Path() / "missing.txt").string()}).exitCode, 2);
   EXPECT_EQ(with({"--wat"}).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A host driving the run itself (the page's frame callback) gets the same frames and the same
+// trace as Run, and is told each start-up step as it is done.
+TEST(RunnerSteps, BeginStepEndGiveRunsTraceAndReportEachStartupStep) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "ConsolePrinter"}]}])");
+  TempDir saves;
+  const std::vector<std::string> args{"--headless", "--trace",   "--frames",   "3",
+                                      "--data",     data.Path(), "--save-dir", saves.String()};
+  std::ostringstream out, err;
+  std::vector<std::string> steps;
+  app::Runner runner(out, err);
+  runner.OnStartupStep([&steps](const char* step) { steps.push_back(step); });
+  ASSERT_FALSE(runner.Begin(args).has_value()) << err.str();
+  int frames = 0;
+  while (runner.Step()) ++frames;
+  EXPECT_EQ(runner.End(), 0);
+  EXPECT_EQ(frames + 1, 3);
+  EXPECT_EQ(runner.Frame(), 3);
+  EXPECT_EQ(steps, (std::vector<std::string>{"data loaded", "data checked", "started"}));
+  std::ostringstream whole, wholeErr;
+  EXPECT_EQ(app::Run(args, whole, wholeErr), 0);
+  EXPECT_EQ(out.str(), whole.str());
 }
 
 }  // namespace

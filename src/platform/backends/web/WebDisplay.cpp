@@ -40,6 +40,11 @@ std::string FontFile(const std::string& dataDir) {
   return !dataDir.empty() && Files::FileExists(own) ? own : TF_DEFAULT_FONT;
 }
 
+// A point in the page's start-up timeline, for its budget measurement.
+void Mark(const char* name) {
+  EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
+}
+
 const bool kRegistered = [] {
   DisplayBackend::Register(
       [](const DisplayOptions& options) { return std::make_unique<WebDisplay>(options); });
@@ -62,7 +67,9 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   if (context_ <= 0) throw std::runtime_error("this browser has no WebGL2");
   emscripten_webgl_make_context_current(context_);
   FollowCanvasSize();
+  Mark("tf context");
   renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir));
+  Mark("tf renderer");
 
   // Returning true from a touch handler stops the browser's own use of it: scrolling, zooming,
   // the long-press menu and the mouse events it would make up afterwards.
@@ -83,6 +90,7 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
                                 reinterpret_cast<em_focus_callback_func>(&WebDisplay::OnFocus));
   Audio::Install(OpenAlAudio::Open(std::cerr));
   Haptics::Install(std::make_unique<WebHaptics>());
+  Mark("tf audio");
 }
 
 WebDisplay::~WebDisplay() {
