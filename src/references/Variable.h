@@ -11,15 +11,22 @@ class Variable : public platform::Asset {
  public:
   const T& Value() const { return _value; }
   void SetValue(T value) { _value = value; }
+  // The value the data gave it, whatever the run has set since: what a load may check.
+  const T& StoredValue() const { return stored_; }
 
   template <class Self>
   static void DescribeVariable(platform::TypeBuilder<Self>& t) {
-    t.Field("_value", &Variable::_value);
+    t.Field("_value", +[](Self& self, const nlohmann::json& j, platform::LoadContext& ctx) {
+      Variable& v = self;
+      platform::FieldCodec<T>::Read(j, v._value, ctx);
+      v.stored_ = v._value;
+    });
     t.Operation("SetValue", &Variable::SetValue);
   }
 
  private:
   T _value{};
+  T stored_{};
 };
 
 class FloatVariable : public Variable<float> {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/stations/PhoneBox.h"
+#include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/object/SceneObject.h"
 
@@ -15,7 +16,18 @@ void PartMover::Describe(platform::TypeBuilder<PartMover>& t) {
   t.Field("_time", &PartMover::_time);
   t.Field("_stopTime", &PartMover::_stopTime);
   t.Field("_firstPart", &PartMover::_firstPart);
+  t.Check(&PartMover::CheckSettings);
   t.Operation("PauseConveyour", &PartMover::PauseConveyour);
+}
+
+void PartMover::CheckSettings(const PartMover& self, platform::LoadContext& ctx) {
+  // The stored value: a level loaded later in the run must not fail on what the run has set.
+  if (self._time.IsSet() && self._time->StoredValue() < 0) {
+    auto scope = ctx.Enter("_time");
+    ctx.Fail("the step time \"" + self._time->Name() + "\" is " +
+             platform::Trace::Format(self._time->StoredValue()) +
+             " s; a conveyor's step lasts 0 s or more (0: one step a frame)");
+  }
 }
 
 void PartMover::OnCreate() {
@@ -33,16 +45,21 @@ platform::Routine PartMover::MoveParts() {
       platform::Transform& part = *_parts[i];
       auto tween =
           GetEngine().Tweens().MoveX(part, part.Position().x + _teleportAfterX, _time->Value());
+      // A pause called before the first step holds its tweens too.
+      if (_stopped) tween.Pause();
       if (i == _tweens.size())
         _tweens.push_back(tween);
       else
         _tweens[i] = tween;
     }
     float timer = 0;
-    while (timer < _time->Value()) {
+    // A step takes a frame at least, however short its time (data or a response may make it 0
+    // or less), and never ends while paused: a pause that came this frame has stopped its
+    // tweens, and fresh ones would move on through the pause.
+    do {
       if (!_stopped) timer += GetEngine().DeltaTime();
       co_await platform::NextFrame{};
-    }
+    } while (timer < _time->Value() || _stopped);
     // The clock can find the step over a frame before the tweens reach their ends: finish
     // them here, so no tween of this step writes the leading part's x after its send-back.
     for (auto& tween : _tweens) tween.Finish();

@@ -19,6 +19,7 @@ class PartMover : public platform::Component {
   void OnFirstFrame() override;
 
  private:
+  static void CheckSettings(const PartMover& self, platform::LoadContext& ctx);
   platform::Routine MoveParts();
   platform::Routine ResumeWithDelay();
   void SendBackLeadingPart();

@@ -186,6 +186,11 @@ void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body, cons
     });
   }
   ctx.LeaveDefaults(asset, asset.Type(), body);
+  try {
+    ctx.CheckSettings(asset, asset.Type());
+  } catch (const DataError& e) {
+    throw DataError(file, path + e.Path(), e.Reason());
+  }
 }
 
 void DataCatalog::LoadAssets(DataErrors* errors) {

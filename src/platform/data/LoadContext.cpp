@@ -55,6 +55,10 @@ void LoadContext::LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohm
   }
 }
 
+void LoadContext::CheckSettings(const Tracked& self, const TypeInfo& type) {
+  if (type.check) type.check(self, *this);
+}
+
 std::string LoadContext::Describe(const nlohmann::json& value) {
   std::string text = value.dump();
   if (text.size() > 60) text = text.substr(0, 57) + "...";

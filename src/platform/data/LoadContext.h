@@ -57,6 +57,8 @@ class LoadContext {
   // The settings of `self` that `given` leaves out keep their defaults; references among them
   // still learn their site, so a read while unset names the field.
   void LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given);
+  // Runs the type's check of its settings as a whole, if it has one.
+  void CheckSettings(const Tracked& self, const TypeInfo& type);
 
   // "a number", "the string \"abc\"": what a value is, for messages.
   static std::string Describe(const nlohmann::json& value);

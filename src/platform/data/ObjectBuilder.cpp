@@ -146,6 +146,11 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
       });
     }
     ctx.LeaveDefaults(c, c.Type(), *p.json);
+    try {
+      ctx.CheckSettings(c, c.Type());
+    } catch (const DataError& e) {
+      throw DataError(file, p.path + e.Path(), e.Reason());
+    }
   }
   pending_.clear();
 }

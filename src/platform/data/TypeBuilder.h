@@ -210,6 +210,15 @@ class TypeBuilder {
     return *this;
   }
 
+  // A check of the settings once every one is read, for what no single setting's reader can
+  // tell; it fails through ctx.Fail, entering the setting it blames.
+  TypeBuilder& Check(void (*check)(const T& self, LoadContext& ctx)) {
+    info_.check = [check](const Tracked& self, LoadContext& ctx) {
+      check(static_cast<const T&>(self), ctx);
+    };
+    return *this;
+  }
+
   template <class U, class R>
   TypeBuilder& Operation(const char* name, R (U::*fn)()) {
     static_assert(std::is_base_of_v<U, T>);

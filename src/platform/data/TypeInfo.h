@@ -39,6 +39,8 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::function<bool(const Tracked&)> isInstance;
+  // Checks the settings as a whole once all are read; empty for most types.
+  std::function<void(const Tracked& self, LoadContext& ctx)> check;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::vector<const OperationInfo*> FindOperations(std::string_view op) const;

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "game/stations/PhoneBox.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/Errors.h"
 #include "platform/object/SceneObject.h"
+#include "references/Variable.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -17,7 +20,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // A conveyor of three parts at x = 6, 0, -6 (list order), each carrying a phone box; part A
 // also hangs a second box under an inactive object. `firstPart` names the leading part.
-DataDir Conveyor(const std::string& firstPart = "Line/A") {
+DataDir Conveyor(const std::string& firstPart = "Line/A", const std::string& stepTime = "1") {
   auto part = [](const std::string& name, float x) {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
            R"(, 0, 0], "components": [{"type": "PhoneBox", "_phoneCover": "Line/)" + name +
@@ -34,7 +37,7 @@ DataDir Conveyor(const std::string& firstPart = "Line/A") {
                            {"type": "Animator", "parameters": {"Drop": false}}],
                           "children": [{"name": "Cover"}]}]}]})";
   DataDir data;
-  data.Assets("line", R"({"StepTime": {"type": "FloatVariable", "_value": 1},
+  data.Assets("line", R"({"StepTime": {"type": "FloatVariable", "_value": )" + stepTime + R"(},
                           "StopTime": {"type": "FloatVariable", "_value": 0.5}})");
   data.Scene("Boot", R"([{"name": "Line", "components": [{"type": "PartMover",
       "_parts": ["Line/A", "Line/B", "Line/C"], "_teleportAfterX": 6, "_time": "StepTime",
@@ -88,6 +91,61 @@ TEST(PartMoverTest, APauseLengthensTheStepByItsTimeAndPartsEndInPlace) {
   EXPECT_NEAR(withPause - unpaused, 30, 1);
   EXPECT_EQ(X(paused, "Line/B"), 6.0f);
   EXPECT_EQ(X(paused, "Line/C"), 0.0f);
+}
+
+// The pause comes between the frame whose clock reaches the step time and the one that would
+// end the step: the step waits out the pause with its parts standing, and the next step runs
+// its full length.
+TEST(PartMoverTest, APauseInTheFrameAStepEndsHoldsThatStepToo) {
+  TestEngine plain(Conveyor());
+  const int first = RunUntilSentBack(plain, "Line/A");
+  const int second = RunUntilSentBack(plain, "Line/B");
+
+  TestEngine engine(Conveyor());
+  engine.RunFrames(first - 1, kDt);
+  Mover(engine).PauseConveyour();
+  const float b = X(engine, "Line/B");
+  engine.RunFrames(10, kDt);
+  EXPECT_EQ(X(engine, "Line/B"), b) << "parts stand still while paused";
+  EXPECT_NE(X(engine, "Line/A"), -6.0f) << "no step ends while paused";
+  // Half a second at 60 frames a second, to the frame.
+  EXPECT_NEAR(first - 1 + 10 + RunUntilSentBack(engine, "Line/A"), first + 30, 1);
+  EXPECT_EQ(X(engine, "Line/B"), 6.0f);
+  EXPECT_EQ(X(engine, "Line/C"), 0.0f);
+  EXPECT_EQ(RunUntilSentBack(engine, "Line/B"), second);
+  EXPECT_EQ(X(engine, "Line/A"), 0.0f);
+  EXPECT_EQ(X(engine, "Line/C"), 6.0f);
+}
+
+// A step time of 0, or one set below 0 while the game runs: one step a frame, never more.
+TEST(PartMoverTest, AStepTimeOfZeroOrLessEndsOneStepAFrame) {
+  for (const float runtime : {0.0f, -1.0f}) {
+    SCOPED_TRACE(runtime);
+    TestEngine engine(Conveyor("Line/A", "0"));
+    auto* time = dynamic_cast<Quorvel::ReferenceSystem::FloatVariable*>(
+        engine->Data().Assets().Find("StepTime"));
+    ASSERT_NE(time, nullptr);
+    time->SetValue(runtime);
+    engine.RunFrames(1, kDt);  // the first frame starts the first step
+    for (const char* leader : {"Line/A", "Line/B", "Line/C", "Line/A"}) {
+      engine.RunFrames(1, kDt);
+      EXPECT_EQ(X(engine, leader), -6.0f) << leader << " sent back in frame " << engine->Frame();
+    }
+    EXPECT_EQ(X(engine, "Line/B"), 6.0f);
+    EXPECT_EQ(X(engine, "Line/C"), 0.0f);
+  }
+}
+
+TEST(PartMoverData, AStepTimeBelowZeroIsADataErrorNamingTheSetting) {
+  const DataDir data = Conveyor("Line/A", "-0.5");
+  try {
+    TestEngine engine(data);
+    FAIL() << "loaded";
+  } catch (const platform::DataError& e) {
+    EXPECT_EQ(e.File(), data.FileAt("scenes/Boot.json"));
+    EXPECT_EQ(e.Path(), "/objects/0/components/0/_time");
+    EXPECT_NE(e.Reason().find("\"StepTime\" is -0.5"), std::string::npos) << e.what();
+  }
 }
 
 TEST(PartMoverTest, ASecondPauseDoesNotExtendTheFirst) {
