@@ -15,4 +15,6 @@ void PhoneBox::OnCreate() {
 
 void PhoneBox::ToggleCoverGraphics(bool toggle) {
   _phoneCover->Object().SetActive(toggle);
+  // The drop animation plays while "Drop" holds, and the conveyor's reset clears it.
+  _animator->SetBool(HASH_DROP, toggle);
 }
