@@ -73,12 +73,16 @@ platform::Routine Press::Cycle() {
   co_await WaitUntil{enabled};
   // Once found cleared here the station stays still for good.
   while (_enabled) {
+    const long began = GetEngine().Frame();
     co_await MoveBall();
     StartRoutine(MoveHolderBack());
     co_await WaitForInput();
     if (_inputPressed) co_await MovePressDown();
     co_await MovePressUp();
     co_await MoveScoop();
+    // With every time 0 and a ball ready at once a cycle takes no frame at all, and the loop
+    // would go round inside this one for ever: one cycle a frame at most.
+    if (GetEngine().Frame() == began) co_await NextFrame{};
   }
 }
 

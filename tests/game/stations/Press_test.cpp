@@ -170,6 +170,26 @@ TEST_F(PressTest, EnableWhileRunningStopsForGoodAfterTheScoop) {
   EXPECT_EQ(Lines("BallRequested").size(), 1u);
 }
 
+// Every time 0 and the ball held at rest whenever it is asked for: each cycle is over in the
+// frame it begins, and the next one waits for the next frame.
+TEST(PressCycle, WithEveryTimeZeroRunsOneCycleAFrame) {
+  using nlohmann::json;
+  PressTestWorld world(
+      PressTimes{0, 0, 0, 0, 0},
+      json::array(
+          {{{"name", "HoldAtRest"},
+            {"components", json::array({{{"type", "VoidListener"},
+                                         {"_channel", "BallRequested"},
+                                         {"_responses", json::array({{{"object", "Line/Ball0"},
+                                                                      {"component", "RigidBody"},
+                                                                      {"call", "SetKinematic"},
+                                                                      {"arg", true}}})}}})}}}));
+  world.GetPress().Enable();
+  world.Run(4);
+  EXPECT_EQ(world.FramesOf("BallRequested"), (std::vector<long>{1, 2, 3, 4}));
+  EXPECT_EQ(world.FramesOf("ScoopStarted"), (std::vector<long>{1, 2, 3, 4}));
+}
+
 class PressWithNoDownTime : public PressTest {
  protected:
   PressWithNoDownTime() : PressTest(PressTimes{0.25f, 0, 0.125f, 0.5f, 0.125f}) {}
