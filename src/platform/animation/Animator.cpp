@@ -27,6 +27,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("states", &Animator::ReadStates);
   t.Field("anyState", &Animator::ReadAnyState);
   t.Field("defaultState", &Animator::defaultState_);
+  t.Check(&Animator::CheckSettings);
   t.Operation("SetTrigger",
               static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
   t.Operation("ResetTrigger",
@@ -70,7 +71,7 @@ Animator::Transition Animator::ReadTransition(const nlohmann::json& value, LoadC
       detail::ExpectKind(field, field.is_object(), "an object {\"parameter\": bool}", ctx);
       for (const auto& [name, wanted] : field.items()) {
         auto inner = ctx.Enter(name);
-        Condition c{StringToHash(name), true};
+        Condition c{StringToHash(name), true, name};
         FieldCodec<bool>::Read(wanted, c.value, ctx);
         t.when.push_back(c);
       }
@@ -133,6 +134,42 @@ void Animator::ReadAnyState(Animator& self, const nlohmann::json& value, LoadCon
   }
 }
 
+void Animator::CheckSettings(const Animator& self, LoadContext& ctx) {
+  // Without states an animator does nothing, and its creation resolves nothing either.
+  if (self.states_.empty()) return;
+  auto resolve = [&self, &ctx](Transition t) {
+    try {
+      self.Resolve(t);
+    } catch (const std::invalid_argument& e) {
+      ctx.Fail(e.what());
+    }
+  };
+  {
+    auto states = ctx.Enter("states");
+    for (std::size_t i = 0; i < self.states_.size(); ++i) {
+      auto state = ctx.Enter(i);
+      auto transitions = ctx.Enter("transitions");
+      for (std::size_t j = 0; j < self.states_[i].transitions.size(); ++j) {
+        auto transition = ctx.Enter(j);
+        resolve(self.states_[i].transitions[j]);
+      }
+    }
+  }
+  {
+    auto anyState = ctx.Enter("anyState");
+    for (std::size_t i = 0; i < self.anyState_.size(); ++i) {
+      auto transition = ctx.Enter(i);
+      resolve(self.anyState_[i]);
+    }
+  }
+  if (!self.defaultState_.empty()) {
+    auto scope = ctx.Enter("defaultState");
+    Transition probe;
+    probe.to = self.defaultState_;
+    resolve(probe);
+  }
+}
+
 // ---- parameters ----
 
 const Animator::Parameter* Animator::FindParameter(int hash) const {
@@ -180,7 +217,7 @@ void Animator::Resolve(Transition& t) const {
     const Parameter* p = FindParameter(c.hash);
     if (!p || p->isTrigger)
       throw std::invalid_argument("a transition to \"" + t.to +
-                                  "\" tests an undeclared bool parameter");
+                                  "\" tests the undeclared bool parameter \"" + c.name + "\"");
   }
   if (!t.trigger.empty()) {
     const Parameter* p = FindParameter(StringToHash(t.trigger));

@@ -46,6 +46,7 @@ class Animator : public Component {
   struct Condition {
     int hash = 0;
     bool value = true;
+    std::string name;  // as the data wrote it, for messages
   };
   struct Transition {
     std::string to;
@@ -73,6 +74,8 @@ class Animator : public Component {
     bool isTrigger = false;
   };
 
+  // Names of states, parameters and triggers, checked when the data is loaded.
+  static void CheckSettings(const Animator& self, LoadContext& ctx);
   static void ReadParameters(Animator& self, const nlohmann::json& value, LoadContext& ctx);
   static void ReadTriggers(Animator& self, const nlohmann::json& value, LoadContext& ctx);
   static void ReadStates(Animator& self, const nlohmann::json& value, LoadContext& ctx);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/AnimationTestScene.h"
+#include "platform/data/Errors.h"
 
 using platform::Animator;
 
@@ -78,12 +79,34 @@ TEST_F(AnimatorTest, UnknownParameterIsAnErrorNamingTheObject) {
   EXPECT_THROW(Anim().SetTrigger("Growing"), std::invalid_argument);
 }
 
-TEST(AnimatorData, TransitionToAMissingStateIsReportedOnCreation) {
-  AnimationTestScene scene(R"({"type": "Animator", "parameters": {"On": false},
-    "states": [{"name": "A", "transitions": [{"to": "Nowhere", "when": {"On": true}}]}]})");
-  const auto errors = scene.Engine().Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Nowhere"), std::string::npos);
+// A name the animator does not declare is a data error at load, naming where it is written,
+// not an error line when a level holding the animator is first loaded.
+TEST(AnimatorData, AnUndeclaredNameIsADataErrorNamingItsPath) {
+  struct Case {
+    const char* animator;
+    const char* path;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {R"("states": [{"name": "A", "transitions": [{"to": "Nowhere", "when": {"On": true}}]}])",
+       "/states/0/transitions/0", "\"Nowhere\""},
+      {R"("states": [{"name": "A"}, {"name": "B", "transitions": [{"to": "A", "when": {"Of": true}}]}])",
+       "/states/1/transitions/0", "\"Of\""},
+      {R"("states": [{"name": "A"}], "anyState": [{"to": "A", "trigger": "Hop"}])", "/anyState/0",
+       "\"Hop\""},
+      {R"("states": [{"name": "A"}], "defaultState": "Z")", "/defaultState", "\"Z\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animator);
+    try {
+      AnimationTestScene scene(std::string(R"({"type": "Animator", "parameters": {"On": false},)") +
+                               c.animator + "}");
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::DataError& e) {
+      EXPECT_EQ(e.Path(), std::string("/objects/0/components/0") + c.path);
+      EXPECT_NE(e.Reason().find(c.quoted), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
