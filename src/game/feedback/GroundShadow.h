@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/data/TypeBuilder.h"
+#include "platform/object/Component.h"
+#include "platform/object/Transform.h"
+
+// A flat shadow on the ground under a moving thing, so its height and depth read: every frame
+// it stands at the target's x and z on the ground's height, and narrows as the target rises.
+// Its object carries the shadow's flat dark mesh.
+class GroundShadow : public platform::Component {
+ public:
+  static void Describe(platform::TypeBuilder<GroundShadow>& t);
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  void Follow();
+
+  platform::Handle<platform::Transform> _target;
+  // World height of the ground the shadow lies on.
+  float _groundHeight = 0;
+  // Height above the ground at which the shadow has narrowed to its smallest.
+  float _fadeHeight = 3;
+  platform::Vector3 _fullScale{1, 0.02f, 1};
+};
