@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -62,6 +63,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       cl.dataDir = value();
     } else if (flag == "--save-dir") {
       cl.saveDir = value();
+      // An empty one would put the saves wherever the program happens to be started.
+      if (cl.saveDir.empty()) throw std::invalid_argument("--save-dir expects a directory");
     } else if (flag == "--headless") {
       cl.headless = true;
     } else if (flag == "--frames") {
@@ -71,10 +74,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (flag == "--dt") {
       cl.dt = Number<float>(flag, value());
       if (!(cl.dt > 0)) throw std::invalid_argument("--dt expects a positive number of seconds");
+      if (!std::isfinite(cl.dt) || cl.dt > kLongestDt)
+        throw std::invalid_argument("--dt expects at most " +
+                                    std::to_string(static_cast<int>(kLongestDt)) +
+                                    " seconds a frame");
     } else if (flag == "--scene") {
       cl.scene = value();
     } else if (flag == "--input") {
       cl.inputFile = value();
+      if (cl.inputFile.empty()) throw std::invalid_argument("--input expects a file");
     } else if (flag == "--trace") {
       cl.trace = true;
     } else if (flag == "--autoplay") {
@@ -100,6 +108,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument("--screenshot expects FILE@FRAME, got \"" + s + "\"");
       cl.screenshotFile = s.substr(0, at);
       cl.screenshotFrame = Number<long>(flag, s.substr(at + 1));
+      if (cl.screenshotFrame < 1)
+        throw std::invalid_argument("--screenshot expects a frame of 1 or more, got \"" +
+                                    s.substr(at + 1) + "\"");
     } else if (flag == "--check") {
       cl.check = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -108,6 +119,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       throw std::invalid_argument("unknown option \"" + flag + "\"");
     }
   }
+  if (!cl.screenshotFile.empty() && cl.frames && cl.screenshotFrame > *cl.frames)
+    throw std::invalid_argument("--screenshot frame " + std::to_string(cl.screenshotFrame) +
+                                " comes after the last of --frames " + std::to_string(*cl.frames));
   return cl;
 }
 

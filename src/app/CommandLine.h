@@ -11,6 +11,10 @@ namespace app {
 
 // toyfactory's command line.
 struct CommandLine {
+  // The longest headless frame: more would be no frame of a game, and every second of it is
+  // work for the physics catch-up.
+  static constexpr float kLongestDt = 10;
+
   std::string dataDir;
   std::string saveDir;
   bool headless = false;

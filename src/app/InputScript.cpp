@@ -1,11 +1,34 @@
 #include "app/InputScript.h"
 
-#include <fstream>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/base/Files.h"
+
 namespace app {
+
+namespace {
+// The whole word as a number, or nothing: "3abc", "0x1f" and "0.5x" are not numbers.
+template <class T>
+std::optional<T> WholeWord(const std::string& word) {
+  T value{};
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// A screen fraction: finite, from 0 (top or left edge) to 1.
+std::optional<float> Fraction(const std::string& word) {
+  const std::optional<float> value = WholeWord<float>(word);
+  if (!value || !std::isfinite(*value) || *value < 0 || *value > 1) return std::nullopt;
+  return value;
+}
+}  // namespace
 
 InputScript InputScript::Parse(const std::string& text, const std::string& fileName) {
   InputScript script;
@@ -25,13 +48,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       throw std::invalid_argument(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
     InputEvent e;
-    try {
-      std::size_t used = 0;
-      e.frame = std::stol(w[0], &used);
-      if (used != w[0].size() || e.frame < 1) throw std::invalid_argument("frame");
-    } catch (const std::exception&) {
+    const std::optional<long> frame = WholeWord<long>(w[0]);
+    if (!frame || *frame < 1)
       fail("a line starts with a frame number of 1 or more, got \"" + w[0] + "\"");
-    }
+    e.frame = *frame;
     if (e.frame < lastFrame) fail("frames must not go backwards");
     lastFrame = e.frame;
     if (w.size() < 2) fail("a frame number needs an event: down, up, focus or quit");
@@ -42,16 +62,20 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
           kind == "down" ? platform::PointerEvent::Kind::Down : platform::PointerEvent::Kind::Up;
       if (w.size() != 2 && w.size() != 4 && w.size() != 5)
         fail(kind + " takes nothing, or x y, or x y pointer");
-      try {
-        if (w.size() >= 4) {
-          e.pointer.x = std::stof(w[2]);
-          e.pointer.y = std::stof(w[3]);
-        }
-        if (w.size() == 5) e.pointer.pointer = std::stoi(w[4]);
-      } catch (const std::exception&) {
-        fail("x and y are screen fractions and pointer a small whole number");
+      if (w.size() >= 4) {
+        const std::optional<float> x = Fraction(w[2]);
+        const std::optional<float> y = Fraction(w[3]);
+        if (!x || !y)
+          fail("x and y are screen fractions from 0 to 1, got \"" + w[2] + "\" \"" + w[3] + "\"");
+        e.pointer.x = *x;
+        e.pointer.y = *y;
       }
-      if (e.pointer.pointer < 0 || e.pointer.pointer > 31) fail("pointer must be 0 to 31");
+      if (w.size() == 5) {
+        const std::optional<int> pointer = WholeWord<int>(w[4]);
+        if (!pointer || *pointer < 0 || *pointer > 31)
+          fail("pointer must be a whole number from 0 to 31, got \"" + w[4] + "\"");
+        e.pointer.pointer = *pointer;
+      }
       const int p = e.pointer.pointer;
       if (kind == "down" && !down.insert(p).second)
         fail("pointer " + std::to_string(p) + " is already down");
@@ -72,11 +96,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::invalid_argument(path + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path);
+  std::string text;
+  try {
+    text = platform::Files::ReadRegularFile(path);
+  } catch (const std::runtime_error& e) {
+    throw std::invalid_argument(path + ": cannot be read: " + e.what());
+  }
+  return Parse(text, path);
 }
 
 }  // namespace app

@@ -27,6 +27,10 @@ namespace app {
 namespace {
 // A run with nothing to end it would never stop; give it a minute of game time.
 constexpr long kUnboundedHeadlessFrames = 3600;
+// A run that waits for its input's quit line or for the autoplayer ends here all the same (an
+// hour of game at 60 frames a second): a quit line far ahead or a level the autoplayer cannot
+// finish must not run for ever.
+constexpr long kLongestRun = 216000;
 }  // namespace
 
 Runner::Runner(std::ostream& out, std::ostream& err)
@@ -128,6 +132,8 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   for (const auto& e : input_.Events()) hasQuit = hasQuit || e.kind == InputEvent::Kind::Quit;
   limit_ = cl_.frames;
   if (!limit_ && !hasQuit && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
+  capped_ = !limit_;
+  if (capped_) limit_ = kLongestRun;
   peakObjects_ = engine_->LiveObjectCount();
   loopStarted_ = std::chrono::steady_clock::now();
   if (limit_ && frame_ >= *limit_) return End();
@@ -164,7 +170,13 @@ bool Runner::HeadlessStep() {
     }
   }
   if (quit || (autoplayer_ && autoplayer_->IsDone() && !cl_.frames)) return false;
-  return !limit_ || frame_ < *limit_;
+  if (frame_ < *limit_) return true;
+  if (capped_)
+    platform::Log::Error("The run stopped at frame " + std::to_string(frame_) +
+                         ", the most a run without --frames takes; " +
+                         (autoplayer_ ? "the autoplayer had not played every level through"
+                                      : "the input's quit line comes later"));
+  return false;
 }
 
 int Runner::End() {

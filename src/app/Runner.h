@@ -77,6 +77,7 @@ class Runner {
   std::unique_ptr<WindowRunner> window_;
   // The headless loop.
   std::optional<long> limit_;
+  bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
   std::size_t next_ = 0;
   std::size_t peakObjects_ = 0;
   double firstFrameMs_ = 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "save/GameSaverBase.h"
@@ -12,6 +13,9 @@ namespace Quorvel::GameSaver {
 // A store for one record type T, all class-level: the record is read from the save file on
 // first access, or made fresh and written when there is none. Changes to the record stay in
 // memory until SaveChanged writes them.
+//
+// The bytes of a file the store cannot use whole are never written over: it is moved aside
+// first (SData.json.bad), and when that fails nothing is written for the rest of the run.
 template <class T>
 class GameSaverGeneric : public GameSaverBase {
  public:
@@ -23,13 +27,15 @@ class GameSaverGeneric : public GameSaverBase {
     InitializeOnFirstUse();
     if (save) return *save;
     const GameSaverSettings& settings = Settings();
-    if (std::optional<T> loaded =
-            JsonSaver::LoadJson<T>(settings.SavesFullDirectory(), settings.SaveName())) {
-      save = std::make_unique<T>(std::move(*loaded));
-    } else {
-      save = std::make_unique<T>();
-      JsonSaver::SaveToJson(save.get(), settings.SavesFullDirectory(), settings.SaveName());
-    }
+    const std::string directory = settings.SavesFullDirectory();
+    JsonSaver::RemoveStaleTemporaries(directory, settings.SaveName());
+    SaveFileRead<T> read = JsonSaver::Read<T>(directory, settings.SaveName());
+    const bool readWhole = read.record && read.fault.empty();
+    save = read.record ? std::make_unique<T>(std::move(*read.record)) : std::make_unique<T>();
+    if (!read.fault.empty())
+      fileKept = !JsonSaver::KeepFaultyFile(directory, settings.SaveName(), read.fault,
+                                            read.movable, read.record.has_value());
+    if (!readWhole && !fileKept) JsonSaver::SaveToJson(save.get(), directory, settings.SaveName());
     return *save;
   }
 
@@ -39,6 +45,12 @@ class GameSaverGeneric : public GameSaverBase {
     InitializeOnFirstUse();
     if (OnBeforeSave) OnBeforeSave();
     const GameSaverSettings& settings = Settings();
+    if (fileKept) {
+      JsonSaver::ReportNotSaved(
+          JsonSaver::FilePath(settings.SavesFullDirectory(), settings.SaveName()),
+          "the save file there could not be used nor moved aside, and is kept as it is");
+      return;
+    }
     const bool written =
         JsonSaver::SaveToJson(save.get(), settings.SavesFullDirectory(), settings.SaveName());
     if (written && OnSaved) OnSaved();
@@ -50,6 +62,7 @@ class GameSaverGeneric : public GameSaverBase {
     OnBeforeSave = nullptr;
     OnSaved = nullptr;
     initialized = false;
+    fileKept = false;
     GameSaverBase::ResetForTesting(settings);
   }
 
@@ -67,6 +80,8 @@ class GameSaverGeneric : public GameSaverBase {
 
   static inline std::unique_ptr<T> save;
   static inline bool initialized = false;
+  // The file could not be used and stays where it is; writing would destroy it.
+  static inline bool fileKept = false;
 };
 
 }  // namespace Quorvel::GameSaver

@@ -12,6 +12,6 @@ struct SaveGame {
 
 // {"Level":..,"PassThrough":..} in that order. Reading matches members by key, leaves a
 // missing one at 0, ignores others, and throws std::invalid_argument for a member that is not
-// a whole number within 32 bits.
+// a whole number from 0 to the largest 32-bit one.
 void to_json(nlohmann::ordered_json& json, const SaveGame& save);
 void from_json(const nlohmann::ordered_json& json, SaveGame& save);

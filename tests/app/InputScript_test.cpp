@@ -61,8 +61,23 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"1.5 down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"1.5\""},
       {"3\n", "f.txt:1: a frame number needs an event: down, up, focus or quit"},
       {"3 down 0.5\n", "f.txt:1: down takes nothing, or x y, or x y pointer"},
-      {"3 down a b\n", "f.txt:1: x and y are screen fractions and pointer a small whole number"},
-      {"3 down 0.5 0.5 40\n", "f.txt:1: pointer must be 0 to 31"},
+      {"3 down a b\n", "f.txt:1: x and y are screen fractions from 0 to 1, got \"a\" \"b\""},
+      {"3abc down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"3abc\""},
+      {"0x1f down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"0x1f\""},
+      {"3 down 0.5x 0.5\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"0.5x\" \"0.5\""},
+      {"3 down 0x1 0.5\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"0x1\" \"0.5\""},
+      {"3 down nan 0.5\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"nan\" \"0.5\""},
+      {"3 down 0.5 inf\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"0.5\" \"inf\""},
+      {"3 down 1.5 0.5\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"1.5\" \"0.5\""},
+      {"3 down -0.1 0.5\n",
+       "f.txt:1: x and y are screen fractions from 0 to 1, got \"-0.1\" \"0.5\""},
+      {"3 down 0.5 0.5 40\n", "f.txt:1: pointer must be a whole number from 0 to 31, got \"40\""},
+      {"3 down 0.5 0.5 1x\n", "f.txt:1: pointer must be a whole number from 0 to 31, got \"1x\""},
       {"3 focus away\n", "f.txt:1: focus takes lost or gained"},
       {"3 quit now\n", "f.txt:1: quit takes nothing"},
       {"3 tap\n", "f.txt:1: unknown event \"tap\" (expected down, up, focus or quit)"},
@@ -80,6 +95,19 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 
 TEST(InputScript, MissingFileIsABadInput) {
   EXPECT_THROW(InputScript::Load("/nonexistent/input.txt"), std::invalid_argument);
+}
+
+TEST(InputScript, OnlyARegularFileIsRead) {
+  for (const char* path : {"/dev/zero", "/tmp"}) {
+    try {
+      InputScript::Load(path);
+      ADD_FAILURE() << "accepted " << path;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(path) + ": cannot be read: it is a"),
+                std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

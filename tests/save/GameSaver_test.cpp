@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -89,45 +92,123 @@ struct LoadCase {
   std::string content;
   int level;
   int passThrough;
-  bool replacedWithFresh;  // else the file is left as it was
-  bool errorLine;
+  // What the file holds after the first access; the content itself when empty.
+  std::string fileAfter;
+  // A fault: one error line, and the old bytes kept beside the file.
+  bool fault;
 };
 
-TEST_F(GameSaverTest, LoadsExistingFileOrReplacesAnUnusableOne) {
+TEST_F(GameSaverTest, LoadsExistingFileKeepingGoodMembersAndTheBytesOfAFaultyOne) {
+  const std::string deep = "{\"Level\":" + std::string(300, '[') + std::string(300, ']') + "}";
   const LoadCase cases[] = {
-      {"both members", R"({"Level":4,"PassThrough":9})", 4, 9, false, false},
-      {"any order, spaced", "{ \"PassThrough\" : 9,\n \"Level\": 4 }", 4, 9, false, false},
-      {"only PassThrough", R"({"PassThrough":9})", 0, 9, false, false},
-      {"other members ignored", R"({"Level":2,"Coins":"many"})", 2, 0, false, false},
-      {"empty object", "{}", 0, 0, false, false},
-      {"32-bit limits", R"({"Level":2147483647,"PassThrough":-2147483648})", 2147483647,
-       -2147483647 - 1, false, false},
-      {"empty file", "", 0, 0, true, false},
-      {"not JSON", "{\"Level\":4,", 0, 0, true, true},
-      {"JSON array", "[4,9]", 0, 0, true, true},
-      {"JSON number", "4", 0, 0, true, true},
-      {"string member", R"({"Level":"4","PassThrough":9})", 0, 0, true, true},
-      {"null member", R"({"Level":null})", 0, 0, true, true},
-      {"fractional member", R"({"Level":1.5})", 0, 0, true, true},
-      {"above 32 bits", R"({"Level":2147483648})", 0, 0, true, true},
-      {"below 32 bits", R"({"PassThrough":-2147483649})", 0, 0, true, true},
-      {"far above 64 bits signed", R"({"Level":18446744073709551615})", 0, 0, true, true},
+      {"both members", R"({"Level":4,"PassThrough":9})", 4, 9, "", false},
+      {"any order, spaced", "{ \"PassThrough\" : 9,\n \"Level\": 4 }", 4, 9, "", false},
+      {"only PassThrough", R"({"PassThrough":9})", 0, 9, "", false},
+      {"other members ignored", R"({"Level":2,"Coins":"many"})", 2, 0, "", false},
+      {"empty object", "{}", 0, 0, "", false},
+      {"32-bit limit", R"({"Level":2147483647,"PassThrough":2147483647})", 2147483647, 2147483647,
+       "", false},
+      {"empty file", "", 0, 0, kFreshRecord, false},
+      {"not JSON", "{\"Level\":4,", 0, 0, kFreshRecord, true},
+      {"JSON array", "[4,9]", 0, 0, kFreshRecord, true},
+      {"JSON number", "4", 0, 0, kFreshRecord, true},
+      {"number too large for a double", R"({"Level":1e400,"PassThrough":2})", 0, 0, kFreshRecord,
+       true},
+      {"nested too deep", deep, 0, 0, kFreshRecord, true},
+      {"string member", R"({"Level":"4","PassThrough":9})", 0, 9, R"({"Level":0,"PassThrough":9})",
+       true},
+      {"null member", R"({"Level":null,"PassThrough":3})", 0, 3, R"({"Level":0,"PassThrough":3})",
+       true},
+      {"fractional member", R"({"Level":1.5,"PassThrough":3})", 0, 3,
+       R"({"Level":0,"PassThrough":3})", true},
+      {"negative PassThrough", R"({"Level":3,"PassThrough":-5})", 3, 0,
+       R"({"Level":3,"PassThrough":0})", true},
+      {"negative Level", R"({"Level":-1,"PassThrough":6})", 0, 6, R"({"Level":0,"PassThrough":6})",
+       true},
+      {"above 32 bits", R"({"Level":2147483648,"PassThrough":2})", 0, 2,
+       R"({"Level":0,"PassThrough":2})", true},
+      {"below 32 bits", R"({"PassThrough":-2147483649})", 0, 0, kFreshRecord, true},
+      {"far above 64 bits signed", R"({"Level":18446744073709551615,"PassThrough":1})", 0, 1,
+       R"({"Level":0,"PassThrough":1})", true},
+      {"both members bad", R"({"Level":"x","PassThrough":[]})", 0, 0, kFreshRecord, true},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     GameSaver::ResetForTesting();
     errors_.clear();
+    fs::remove_all(root_ / "Prog");
     PutSaveFile(c.content);
 
     const SaveGame& save = GameSaver::Save();
     EXPECT_EQ(save.Level, c.level);
     EXPECT_EQ(save.PassThrough, c.passThrough);
-    EXPECT_EQ(SaveFile(), c.replacedWithFresh ? kFreshRecord : c.content);
-    ASSERT_EQ(errors_.size(), c.errorLine ? 1u : 0u);
-    if (c.errorLine) {
+    EXPECT_EQ(SaveFile(), c.fileAfter.empty() ? c.content : c.fileAfter);
+    ASSERT_EQ(errors_.size(), c.fault ? 1u : 0u);
+    if (c.fault) {
       EXPECT_NE(errors_[0].find(SavePath()), std::string::npos) << errors_[0];
+      EXPECT_NE(errors_[0].find("kept in '" + SavePath() + ".bad'"), std::string::npos)
+          << errors_[0];
+      EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad"), c.content);
+    } else {
+      EXPECT_FALSE(fs::exists(SavePath() + ".bad"));
     }
   }
+}
+
+TEST_F(GameSaverTest, EachFaultyFileIsKeptUnderItsOwnName) {
+  for (const std::string content : {"{broken", "[1]", "7"}) {
+    GameSaver::ResetForTesting();
+    PutSaveFile(content);
+    GameSaver::Save();
+  }
+  EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad"), "{broken");
+  EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad2"), "[1]");
+  EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad3"), "7");
+  EXPECT_EQ(SaveFile(), kFreshRecord);
+}
+
+TEST_F(GameSaverTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  PutSaveFile(R"({"Level":5,"PassThrough":13})");
+  fs::permissions(SavePath(), fs::perms::none);
+  GameSaver::Save();
+  fs::permissions(SavePath() + ".bad", fs::perms::owner_read);
+  EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad"), R"({"Level":5,"PassThrough":13})");
+  EXPECT_EQ(SaveFile(), kFreshRecord);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("cannot be read"), std::string::npos) << errors_[0];
+}
+
+TEST_F(GameSaverTest, StaleTemporaryFilesOfEndedWritersAreRemovedAtStart) {
+  PutSaveFile(R"({"Level":1,"PassThrough":2})");
+  const std::string ours = SavePath() + ".tmp" + std::to_string(::getpid()) + "-0";
+  const std::string gone = SavePath() + ".tmp999999999-4";  // above the largest process id
+  const std::string running = SavePath() + ".tmp1-0";       // init never ends
+  const std::string other = SavePath() + ".tmpnotes";
+  for (const std::string& path : {ours, gone, running, other}) std::ofstream(path) << "{";
+  GameSaver::Save();
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_TRUE(fs::exists(running)) << "a live writer may be about to rename it";
+  EXPECT_TRUE(fs::exists(other)) << "not one of the store's names";
+  EXPECT_EQ(GameSaver::Save().PassThrough, 2);
+}
+
+TEST_F(GameSaverTest, AWritePastTheFileSizeLimitFailsWithTheOldSaveIntact) {
+  PutSaveFile(R"({"Level":1,"PassThrough":2})");
+  GameSaver::Save().PassThrough = 123456;
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  GameSaver::SaveChanged();
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(SaveFile(), R"({"Level":1,"PassThrough":2})");
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("Progress not saved"), std::string::npos) << errors_[0];
+  for (const auto& entry : fs::directory_iterator(root_ / "Prog"))
+    EXPECT_EQ(entry.path().filename(), "SData.json") << "no temporary file left";
 }
 
 TEST_F(GameSaverTest, RecordIsLoadedOnceAndChangesStayInMemory) {
@@ -218,6 +299,9 @@ TEST_F(GameSaverTest, DirectoryInPlaceOfTheSaveFileIsReportedNotThrown) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find(SavePath()), std::string::npos) << errors_[0];
   EXPECT_TRUE(fs::is_directory(SavePath()));
+  ASSERT_NO_THROW(GameSaver::SaveChanged());
+  EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_TRUE(fs::is_directory(SavePath())) << "what is not ours is left alone";
 }
 
 }  // namespace

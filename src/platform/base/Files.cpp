@@ -1,15 +1,18 @@
 #include "platform/base/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,9 +30,13 @@ std::string ErrnoText(int error) {
   return std::generic_category().message(error);
 }
 
-// Creates a fresh temporary file beside `path`; a stale one of an earlier run is left alone.
+std::string TemporaryStem(const std::string& path) {
+  return path + ".tmp";
+}
+
+// Creates a fresh temporary file beside `path`: "<path>.tmp<pid>-<n>".
 int OpenTemporary(const std::string& path, std::string& tempPath) {
-  const std::string stem = path + ".tmp" + std::to_string(::getpid()) + "-";
+  const std::string stem = TemporaryStem(path) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = stem + std::to_string(attempt);
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -99,15 +106,74 @@ bool Files::FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string Files::ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+  auto fail = [](const std::string& reason) -> std::string { throw std::runtime_error(reason); };
+  // Non-blocking, so that opening a pipe returns at once and is refused below.
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) return fail(ErrnoText(errno));
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return fail(ErrnoText(errno));
+  if (!S_ISREG(info.st_mode)) return fail(std::string("it is ") + KindOf(info.st_mode));
+  const auto tooLarge = [&] {
+    return fail("it is larger than the " + std::to_string(maxBytes >> 20) + " MB a file may be");
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t size = 0;
+  for (;;) {
+    // The file may grow while it is read; one byte past the cap tells.
+    if (size == text.size()) text.resize(std::min(maxBytes + 1, text.size() * 2 + 4096));
+    const ssize_t got = ::read(fd.Get(), text.data() + size, text.size() - size);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(ErrnoText(errno));
+    }
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+    if (size > maxBytes) return tooLarge();
+  }
+  text.resize(size);
   return text;
 }
 
+std::optional<std::string> Files::ReadAllText(const std::string& path) {
+  try {
+    return ReadRegularFile(path);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
 void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
+  // Past a file-size limit the system would kill the process mid-write; fail the write instead.
+  static const bool fileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)fileSizeSignalIgnored;
   std::string tempPath;
   const int fd = OpenTemporary(path, tempPath);
   if (fd < 0) FailWrite(path, ErrnoText(errno));
@@ -133,6 +199,45 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
     if (Module.persistSaves) Module.persistSaves();
   });
 #endif
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = fs::path(TemporaryStem(path)).filename().string();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // "<pid>-<n>": a writer that still runs may be about to rename its file.
+    const std::string rest = name.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos) continue;
+    if (rest.find_first_not_of("0123456789") != dash) continue;
+    if (rest.find_first_not_of("0123456789", dash + 1) != std::string::npos) continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    const bool running =
+        pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
+
+std::string Files::MoveAside(const std::string& path) {
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) == 0) continue;
+    if (errno != ENOENT) break;
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+      throw std::runtime_error("cannot move '" + path + "' aside: " + ErrnoText(errno));
+    SyncDirectoryOf(path);
+    return aside;
+  }
+  throw std::runtime_error("cannot move '" + path + "' aside: no free name for it");
 }
 
 }  // namespace platform

@@ -1,17 +1,24 @@
 #include "platform/data/DataCatalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
+#include "platform/base/Files.h"
 #include "platform/data/DataErrors.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TypeInfo.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Larger than any screen; the renderer and the screen maths stay in range below it.
+constexpr std::uint64_t kMaxWindowSide = 16384;
+}  // namespace
 
 Asset* AssetCatalog::Find(std::string_view name) const {
   auto it = assets_.find(name);
@@ -34,35 +41,70 @@ const TemplateDef* DataCatalog::FindTemplate(std::string_view name) const {
 }
 
 nlohmann::json DataCatalog::ReadJsonFile(const std::string& path, const std::string& shownName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(shownName, "", "cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text;
+  try {
+    text = Files::ReadRegularFile(path);
+  } catch (const std::runtime_error& e) {
+    throw DataError(shownName, "", std::string("cannot be read: ") + e.what());
+  }
+  if (const std::size_t deep = FindTooDeepNesting(text); deep != std::string::npos)
+    throw DataError(shownName, "",
+                    "nests arrays and objects more than " + std::to_string(kMaxJsonNesting) +
+                        " deep at " + LineAndColumn(text, deep));
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column a person can find.
-    const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-    const auto lastBreak = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const auto column = lastBreak == std::string::npos ? at + 1 : at - lastBreak;
     std::string what = e.what();
     const auto colon = what.rfind(": ");
     if (colon != std::string::npos) what = what.substr(colon + 2);
-    throw DataError(shownName, "",
-                    "bad JSON at line " + std::to_string(line) + ", column " +
-                        std::to_string(column) + ": " + what);
+    throw DataError(
+        shownName, "",
+        "bad JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what);
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ends the parse with an out-of-range error.
+    std::string what = e.what();
+    const auto bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    throw DataError(shownName, "", "bad JSON: " + what);
   }
 }
 
 namespace {
-std::vector<fs::path> JsonFiles(const fs::path& dir) {
+const char* KindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return "a file";
+    case fs::file_type::fifo:
+      return "a pipe";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a folder";
+  }
+}
+
+// The *.json entries of a data folder, sorted, whatever they are: one that is no regular file
+// (a dangling or looping link, a pipe, a directory) fails as it is read, naming itself, rather
+// than being skipped, which would lose a level quietly. A folder that is not there holds none;
+// one that cannot be listed is a data error.
+std::vector<fs::path> JsonFiles(const fs::path& dir, DataErrors* errors) {
   std::vector<fs::path> out;
+  const auto fail = [&](const std::string& reason) {
+    DataErrors::Report(errors, DataError(dir.string(), "", reason));
+    return std::vector<fs::path>{};
+  };
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return out;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
+  const fs::file_status status = fs::status(dir, ec);
+  if (status.type() == fs::file_type::not_found) return out;
+  if (ec) return fail("cannot be read: " + ec.message());
+  if (status.type() != fs::file_type::directory)
+    return fail(std::string("is ") + KindOf(status.type()) + ", not a folder");
+  fs::directory_iterator it(dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().extension() == ".json") out.push_back(it->path());
+  if (ec) return fail("cannot be read: " + ec.message());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -85,8 +127,14 @@ void DataCatalog::LoadGameConfig(const std::string& shown, DataErrors* errors) {
         if (!value.is_object()) throw DataError(shown, at, "expected {\"width\", \"height\"}");
         for (const auto& [wk, wv] : value.items()) {
           DataErrors::Guard(errors, [&, &wk = wk, &wv = wv] {
-            if ((wk != "width" && wk != "height") || !wv.is_number_integer() || wv.get<int>() <= 0)
-              throw DataError(shown, at + "/" + wk, "expected a positive \"width\" or \"height\"");
+            if (wk != "width" && wk != "height")
+              throw DataError(shown, at + "/" + wk,
+                              "unknown key \"" + wk + "\" (expected width, height)");
+            if (!wv.is_number_unsigned() || wv.get<std::uint64_t>() == 0 ||
+                wv.get<std::uint64_t>() > kMaxWindowSide)
+              throw DataError(shown, at + "/" + wk,
+                              "expected a whole number of pixels from 1 to " +
+                                  std::to_string(kMaxWindowSide) + ", got " + wv.dump());
             (wk == "width" ? game_.width : game_.height) = wv.get<int>();
           });
         }
@@ -123,16 +171,17 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
   }
 
   const fs::path gamePath = root / "game.json";
-  if (fs::exists(gamePath, ec))
+  // Optional, but one that is there (even as a broken link) must read.
+  if (fs::symlink_status(gamePath, ec).type() != fs::file_type::not_found)
     DataErrors::Guard(errors, [&] { catalog->LoadGameConfig(gamePath.string(), errors); });
 
-  for (const auto& file : JsonFiles(root / "scenes")) {
+  for (const auto& file : JsonFiles(root / "scenes", errors)) {
     const std::string shown = file.string();
     SceneDef def{file.stem().string(), shown, {}};
     def.readable = DataErrors::Guard(errors, [&] { def.data = ReadJsonFile(shown, shown); });
     catalog->scenes_.emplace(def.name, std::move(def));
   }
-  for (const auto& file : JsonFiles(root / "templates")) {
+  for (const auto& file : JsonFiles(root / "templates", errors)) {
     const std::string shown = file.string();
     TemplateDef def{file.stem().string(), shown, {}};
     def.readable = DataErrors::Guard(errors, [&] {
@@ -202,7 +251,7 @@ void DataCatalog::LoadAssets(DataErrors* errors) {
   };
   std::vector<Body> bodies;
   // Every asset exists before any field is read, so assets may name each other.
-  for (const auto& file : JsonFiles(fs::path(directory_) / "assets")) {
+  for (const auto& file : JsonFiles(fs::path(directory_) / "assets", errors)) {
     const std::string shown = file.string();
     nlohmann::json j;
     if (!DataErrors::Guard(errors, [&] {
@@ -226,7 +275,7 @@ void DataCatalog::LoadAssets(DataErrors* errors) {
       });
     }
   }
-  for (const auto& file : JsonFiles(fs::path(directory_) / "resources")) {
+  for (const auto& file : JsonFiles(fs::path(directory_) / "resources", errors)) {
     const std::string shown = file.string();
     DataErrors::Guard(errors, [&] {
       auto j = ReadJsonFile(shown, shown);

@@ -338,10 +338,16 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 }
 
 void PhysicsWorld::Step(float deltaTime) {
-  if (deltaTime <= 0) return;
+  if (!(deltaTime > 0)) return;
   accumulated_ += deltaTime;
   // A hair of slack so that frames of exactly one step's length are not left a step behind.
+  int steps = 0;
   while (accumulated_ >= kFixedStep * (1.0f - 1e-4f)) {
+    // A frame longer than the cap loses the rest of its physics time rather than stall.
+    if (steps++ == kMaxStepsPerFrame) {
+      accumulated_ = 0;
+      break;
+    }
     accumulated_ -= kFixedStep;
     if (accumulated_ < 0) accumulated_ = 0;
     FixedStep();

@@ -22,6 +22,8 @@ struct Collision;
 class PhysicsWorld : public FrameSystem, public Tracked {
  public:
   static constexpr float kFixedStep = 1.0f / 60.0f;
+  // Ten seconds of catch-up in one frame at most: the longest headless frame.
+  static constexpr int kMaxStepsPerFrame = 600;
 
   PhysicsWorld();
   ~PhysicsWorld() override;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How deep arrays and objects may nest in a file the game reads. The shipped levels nest
+// under 20 deep; the loader, the copy and the printing of values recurse once a level, so the
+// limit is what keeps a hostile file from overflowing the stack.
+constexpr std::size_t kMaxJsonNesting = 256;
+
+// The byte offset at which `text` opens its (limit + 1)th nested array or object, or npos
+// when it nests no deeper than `limit`. Strings are skipped; the text need not be valid JSON.
+std::size_t FindTooDeepNesting(std::string_view text, std::size_t limit = kMaxJsonNesting);
+
+// "line 3, column 14" of a byte offset in `text`.
+std::string LineAndColumn(std::string_view text, std::size_t offset);
+
+}  // namespace platform
