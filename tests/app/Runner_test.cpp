@@ -1,11 +1,18 @@
 #include "app/Runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/base/Files.h"
 
 #include "support/TestSupport.h"
 
@@ -186,6 +193,221 @@ TEST(RunnerExitCodes, GoodRunIsZeroAndBadCommandLinesAreTwo) {
   EXPECT_EQ(with({"--frames", "many"}).exitCode, 2);
   EXPECT_EQ(with({"--input", (saves.Path() / "missing.txt").string()}).exitCode, 2);
   EXPECT_EQ(with({"--wat"}).exitCode, 2);
+}
+
+// One hostile run: a small data directory with an empty boot scene (or the shipped game), a
+// directory for the saves and the input file, and the arguments that reach them.
+struct Hostile {
+  DataDir data;
+  TempDir dir;
+  std::string dataPath = data.Path();
+  std::vector<std::string> args;
+  bool frameLimit = true;  // run 5 frames, or let the run end by itself
+
+  std::string Input(const std::string& text) const { return dir.Write("input.txt", text); }
+  std::string SavePath() const { return (dir.Path() / "Prog" / "SData.json").string(); }
+  void Save(const std::string& text) const { dir.Write("Prog/SData.json", text); }
+  void ShippedGame() { dataPath = std::string(TF_SOURCE_DIR) + "/data"; }
+  // A sparse file just past the cap every whole-file read applies.
+  static void Oversized(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "{";
+    std::filesystem::resize_file(path, platform::Files::kMaxReadBytes + 1);
+  }
+};
+
+struct HostileCase {
+  HostileCase(const char* what, std::function<void(Hostile&)> setUp, int code, std::string text,
+              std::string kept = "", std::string after = "", bool notAsRoot = false)
+      : fault(what),
+        prepare(std::move(setUp)),
+        exitCode(code),
+        said(std::move(text)),
+        keptSave(std::move(kept)),
+        saveAfter(std::move(after)),
+        needsNonRoot(notAsRoot) {}
+
+  const char* fault;
+  std::function<void(Hostile&)> prepare;
+  int exitCode;
+  // What the run must say: on stderr for exit 2 and 3, in an error line of the trace for 0.
+  std::string said;
+  // A save fault: the bytes that SData.json.bad keeps, and what the save holds afterwards.
+  std::string keptSave, saveAfter;
+  bool needsNonRoot;  // root reads every file whatever its permissions
+};
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close,
+                   int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHangOrLostBytes) {
+  const auto scene = [](const std::string& objects) {
+    return [objects](Hostile& h) { h.data.Scene("Boot", objects); };
+  };
+  const auto link = [](const std::string& name, const std::string& target) {
+    return [name, target](Hostile& h) {
+      h.data.Raw("scenes/Other.json", R"({"objects": []})");
+      std::filesystem::create_symlink(target, h.data.FileAt("scenes/" + name));
+    };
+  };
+  const auto args = [](std::vector<std::string> extra) {
+    return [extra](Hostile& h) { h.args.insert(h.args.end(), extra.begin(), extra.end()); };
+  };
+  const auto input = [](const std::string& text) {
+    return [text](Hostile& h) { h.args.insert(h.args.end(), {"--input", h.Input(text)}); };
+  };
+  const auto save = [](const std::string& text) {
+    return [text](Hostile& h) {
+      h.ShippedGame();
+      h.Save(text);
+    };
+  };
+  const HostileCase cases[] = {
+      // Bad data: exit 3, naming the file and what is wrong.
+      {"a number too large for a double", scene(R"([{"name": "A", "position": [1e400, 0, 0]}])"), 3,
+       "scenes/Boot.json: /: bad JSON: number overflow parsing '1e400'"},
+      {"12,000 nested children",
+       scene("[" + Nested(R"({"name": "A", "children": [)", R"({"name": "B"})", "]}", 12000) + "]"),
+       3, "scenes/Boot.json: /: nests arrays and objects more than 256 deep at line 1, column"},
+      {"47,000 nested arrays in a setting",
+       scene(R"([{"name": "A", "components": [{"type": "Text", "text": )" +
+             Nested("[", "", "]", 47000) + "}]}]"),
+       3, "scenes/Boot.json: /: nests arrays and objects more than 256 deep"},
+      {"a number beyond a 32-bit float", scene(R"([{"name": "A", "position": [1e39, 0, 0]}])"), 3,
+       "scenes/Boot.json: /objects/0/position: the number 1e+39 does not fit a 32-bit float"},
+      {"a particle count of 2^31",
+       scene(R"([{"name": "A", "components": [{"type": "ParticleSystem", "count": 2147483647}]}])"),
+       3, "/objects/0/components/0/count: expected a number from 0 to 1000, got 2147483647"},
+      {"a symbolic-link loop", link("Loop.json", "Loop.json"), 3,
+       "scenes/Loop.json: /: cannot be read: Too many levels of symbolic links"},
+      {"a dangling link", link("Gone.json", "Nowhere.json"), 3,
+       "scenes/Gone.json: /: is a link to nothing"},
+      {"a link to a device", link("Zero.json", "/dev/zero"), 3,
+       "scenes/Zero.json: /: is a device, not a JSON file"},
+      {"a pipe",
+       [](Hostile& h) {
+         h.data.Raw("scenes/Other.json", "{}");
+         ASSERT_EQ(::mkfifo(h.data.FileAt("scenes/Pipe.json").c_str(), 0600), 0);
+       },
+       3, "scenes/Pipe.json: /: is a pipe, not a JSON file"},
+      {"a directory named *.json",
+       [](Hostile& h) { h.data.Raw("scenes/Dir.json/inside.txt", "x"); }, 3,
+       "scenes/Dir.json: /: is a directory, not a JSON file"},
+      {"a data file past the size cap",
+       [](Hostile& h) { Hostile::Oversized(h.data.FileAt("scenes/Big.json")); }, 3,
+       "scenes/Big.json: /: cannot be read: it is larger than the 64 MB a file may be"},
+      {"a window width that wraps to 540",
+       [](Hostile& h) { h.data.Game(R"({"window": {"width": 4294967836}})"); }, 3,
+       "game.json: /window/width: expected a whole number of pixels from 1 to 16384, got "
+       "4294967836"},
+      {"a data subfolder that is a file", [](Hostile& h) { h.data.Raw("templates", "x"); }, 3,
+       "templates: /: is a file, not a folder"},
+      {"an unreadable data subfolder",
+       [](Hostile& h) {
+         h.data.Raw("assets/Looks.json", "{}");
+         std::filesystem::permissions(h.data.FileAt("assets"), std::filesystem::perms::none);
+       },
+       3, "assets: /: cannot be read: Permission denied", "", "", true},
+      // A bad command line or input file: exit 2, naming the flag or the line.
+      {"--dt inf", args({"--dt", "inf"}), 2, "--dt expects at most 10 seconds a frame"},
+      {"--dt above 5e5", args({"--dt", "6e5"}), 2, "--dt expects at most 10 seconds a frame"},
+      {"--input /dev/zero", args({"--input", "/dev/zero"}), 2,
+       "/dev/zero: cannot be read: it is a device"},
+      {"--input naming a directory",
+       [](Hostile& h) {
+         h.args = {"--input", h.dir.String()};
+       },
+       2, ": cannot be read: it is a directory"},
+      {"an input file past the size cap",
+       [](Hostile& h) {
+         const std::string path = (h.dir.Path() / "big.txt").string();
+         Hostile::Oversized(path);
+         h.args = {"--input", path};
+       },
+       2, "big.txt: cannot be read: it is larger than the 64 MB a file may be"},
+      {"--save-dir \"\"", args({"--save-dir", ""}), 2, "--save-dir expects a directory"},
+      {"a frame number 3abc", input("3abc down\n"), 2,
+       "input.txt:1: a line starts with a frame number of 1 or more, got \"3abc\""},
+      {"a coordinate 0x1f", input("1 down 0x1f 0.5\n"), 2,
+       "input.txt:1: x and y are screen fractions from 0 to 1, got \"0x1f\" \"0.5\""},
+      {"a coordinate 0.5x", input("1 down 0.5x 0.5\n"), 2,
+       "input.txt:1: x and y are screen fractions from 0 to 1, got \"0.5x\" \"0.5\""},
+      {"a NaN coordinate", input("1 down nan 0.5\n"), 2,
+       "input.txt:1: x and y are screen fractions from 0 to 1, got \"nan\" \"0.5\""},
+      {"an infinite coordinate", input("1 down 0.5 -inf\n"), 2,
+       "input.txt:1: x and y are screen fractions from 0 to 1, got \"0.5\" \"-inf\""},
+      {"an out-of-screen coordinate", input("1 down 0.5 1.5\n"), 2,
+       "input.txt:1: x and y are screen fractions from 0 to 1, got \"0.5\" \"1.5\""},
+      {"a screenshot at frame 0", args({"--screenshot", "shot.png@0"}), 2,
+       "--screenshot expects a frame of 1 or more, got \"0\""},
+      {"a screenshot past --frames", args({"--screenshot", "shot.png@9"}), 2,
+       "--screenshot frame 9 comes after the last of --frames 5"},
+      // Runs that would not end: they stop at the cap with one error line.
+      {"a quit line far in the future",
+       [](Hostile& h) {
+         h.frameLimit = false;
+         h.args = {"--input", h.Input("9223372036854775807 quit\n")};
+       },
+       0, "216000 error The run stopped at frame 216000"},
+      {"an autoplay that cannot finish",
+       [](Hostile& h) {
+         h.frameLimit = false;
+         h.args = {"--autoplay"};
+       },
+       0, "216000 error The run stopped at frame 216000"},
+      // A bad save: the game goes on, its bytes are kept, and one error line says where.
+      {"a save that does not parse", save("{\"Level\":5,"), 0, "it is not valid JSON",
+       "{\"Level\":5,", R"({"Level":0,"PassThrough":0})"},
+      {"a negative PassThrough", save(R"({"Level":5,"PassThrough":-3})"), 0,
+       "member \"PassThrough\" must be a whole number from 0 to 2147483647, found -3",
+       R"({"Level":5,"PassThrough":-3})", R"({"Level":5,"PassThrough":0})"},
+      {"one bad member", save(R"({"Level":"4","PassThrough":9})"), 0,
+       "the members that read well are kept", R"({"Level":"4","PassThrough":9})",
+       R"({"Level":0,"PassThrough":9})"},
+      {"an unreadable save",
+       [&save](Hostile& h) {
+         save(R"({"Level":5,"PassThrough":13})")(h);
+         std::filesystem::permissions(h.SavePath(), std::filesystem::perms::none);
+       },
+       0, "it cannot be read: Permission denied", R"({"Level":5,"PassThrough":13})",
+       R"({"Level":0,"PassThrough":0})", true},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;
+    Hostile h;
+    h.data.Scene("Boot", "[]");
+    c.prepare(h);
+    std::vector<std::string> runArgs{"--headless", "--data", h.dataPath, "--save-dir",
+                                     h.dir.String()};
+    if (h.frameLimit) runArgs.insert(runArgs.end(), {"--frames", "5"});
+    runArgs.insert(runArgs.end(), h.args.begin(), h.args.end());
+    const auto run = RunToyfactory(runArgs);
+    // So that the directories can be removed again.
+    std::error_code ignored;
+    std::filesystem::permissions(h.data.FileAt("assets"), std::filesystem::perms::owner_all,
+                                 ignored);
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    if (c.exitCode != 0) {
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      continue;
+    }
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    if (c.keptSave.empty()) continue;
+    std::filesystem::permissions(h.SavePath() + ".bad", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add, ignored);
+    EXPECT_EQ(platform::Files::ReadAllText(h.SavePath() + ".bad"), c.keptSave);
+    EXPECT_EQ(platform::Files::ReadAllText(h.SavePath()), c.saveAfter);
+    EXPECT_NE(run.out.find("kept in '" + h.SavePath() + ".bad'"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

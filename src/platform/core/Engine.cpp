@@ -410,6 +410,19 @@ SceneObject& Engine::Instantiate(std::string_view templateName, SceneObject* par
   if (!def) throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
   Scene* scene = parent ? &parent->GetScene() : ActiveScene();
   if (!scene) throw std::logic_error("no scene is loaded to instantiate \"" + def->name + "\" in");
+  if (spawnFrame_ != frame_) {
+    spawnFrame_ = frame_;
+    spawnsInFrame_ = 0;
+  }
+  if (spawnsInFrame_ >= kMaxSpawnsPerFrame)
+    throw std::logic_error("template \"" + def->name +
+                           "\" not spawned: " + std::to_string(kMaxSpawnsPerFrame) +
+                           " spawns in one frame are the most the engine makes");
+  if (LiveObjectCount() >= kMaxLiveObjects)
+    throw std::logic_error("template \"" + def->name +
+                           "\" not spawned: " + std::to_string(kMaxLiveObjects) +
+                           " live objects are the most the engine holds");
+  ++spawnsInFrame_;
   auto object = ObjectBuilder(data_, *scene).BuildTemplate(def->object, def->file);
   SceneObject& added =
       parent ? parent->AddChild(std::move(object)) : scene->AddRoot(std::move(object));

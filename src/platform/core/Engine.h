@@ -81,6 +81,11 @@ class Engine {
   std::vector<const Scene*> ScenesInUiOrder() const;
   bool HasScene(std::string_view name) const;
 
+  // Spawning is bounded, so that a template that spawns more of itself cannot eat the game:
+  // past either bound Instantiate throws (an error line) and spawns nothing.
+  static constexpr int kMaxSpawnsPerFrame = 64;
+  static constexpr std::size_t kMaxLiveObjects = 20000;
+
   // Copies a template under a parent (nullptr: a root of the active scene) at a world pose.
   SceneObject& Instantiate(std::string_view templateName, SceneObject* parent, Vector3 position,
                            Quaternion rotation);
@@ -152,6 +157,8 @@ class Engine {
   const DataCatalog& data_;
   EngineSettings settings_;
   long frame_ = 0;
+  long spawnFrame_ = -1;
+  int spawnsInFrame_ = 0;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;

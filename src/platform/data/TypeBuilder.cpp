@@ -44,6 +44,13 @@ std::string TypeNameOf(const std::type_info& type) {
   return TypeRegistry::Instance().NameOf(type);
 }
 
+float ToFloat(const nlohmann::json& j, LoadContext& ctx) {
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    ctx.Fail("the number " + j.dump() + " does not fit a 32-bit float");
+  return static_cast<float>(d);
+}
+
 }  // namespace detail
 
 void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
@@ -67,7 +74,10 @@ std::vector<float> ReadNumbers(const nlohmann::json& j, std::size_t min, std::si
     for (const auto& e : j) ok = ok && e.is_number();
   detail::ExpectKind(j, ok, expected, ctx);
   std::vector<float> out;
-  for (const auto& e : j) out.push_back(e.get<float>());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    auto scope = ctx.Enter(i);
+    out.push_back(detail::ToFloat(j[i], ctx));
+  }
   return out;
 }
 }  // namespace

@@ -36,6 +36,8 @@ SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx);
 Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
                             bool (*matches)(const Component&));
 std::string TypeNameOf(const std::type_info& type);
+// The number as a 32-bit float; one beyond a float's range is a data error, not infinity.
+float ToFloat(const nlohmann::json& j, LoadContext& ctx);
 
 template <class F>
 struct IsHandle : std::false_type {};
@@ -47,7 +49,7 @@ template <>
 struct FieldCodec<float> {
   static void Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
     detail::ExpectKind(j, j.is_number(), "a number", ctx);
-    out = j.get<float>();
+    out = detail::ToFloat(j, ctx);
   }
 };
 template <>
@@ -197,6 +199,24 @@ class TypeBuilder {
              FieldCodec<F>::Read(j, field, ctx);
            else if constexpr (detail::IsHandle<F>::value)
              field.SetSite(ctx.Site());
+         }});
+    return *this;
+  }
+
+  // A number setting that must lie from `min` to `max`: the counts, sizes and durations that
+  // would otherwise let data allocate or work without bound.
+  template <class F, class U>
+  TypeBuilder& Field(const char* name, F U::*member, F min, F max) {
+    static_assert(std::is_base_of_v<U, T> && std::is_arithmetic_v<F>);
+    info_.fields.push_back(
+        {name, [member, min, max](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+           if (j.is_discarded()) return;
+           F value{};
+           FieldCodec<F>::Read(j, value, ctx);
+           if (!(value >= min && value <= max))
+             ctx.Fail("expected a number from " + nlohmann::json(min).dump() + " to " +
+                      nlohmann::json(max).dump() + ", got " + j.dump());
+           static_cast<T&>(self).*member = value;
          }});
     return *this;
   }

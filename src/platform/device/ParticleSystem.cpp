@@ -10,10 +10,10 @@ namespace platform {
 TF_REGISTER_COMPONENT(ParticleSystem);
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  t.Field("count", &ParticleSystem::count_);
+  t.Field("count", &ParticleSystem::count_, 0, kMaxCount);
   t.Field("speed", &ParticleSystem::speed_);
-  t.Field("lifetime", &ParticleSystem::lifetime_);
-  t.Field("size", &ParticleSystem::size_);
+  t.Field("lifetime", &ParticleSystem::lifetime_, 0.0f, kMaxLifetime);
+  t.Field("size", &ParticleSystem::size_, 0.0f, kMaxSize);
   t.Field("color", &ParticleSystem::color_);
   t.Operation("Play", &ParticleSystem::Play);
   t.Operation("Stop", &ParticleSystem::Stop);
@@ -26,7 +26,10 @@ void ParticleSystem::Play() {
     spread_ = spread_ * 1664525u + 1013904223u;
     return static_cast<float>(spread_ >> 8) / static_cast<float>(1u << 24);
   };
-  for (int i = 0; i < count_; ++i) {
+  // Bursts on bursts end at a bound too: past it a burst throws fewer particles.
+  const auto room = kMaxLiveParticles - std::min(kMaxLiveParticles, particles_.size());
+  const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count_), room));
+  for (int i = 0; i < count; ++i) {
     // Spread over the upper half sphere: bursts fountain up and out.
     const float azimuth = 2 * kPi * unit();
     const float up = 0.2f + 0.8f * unit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace platform {
 // moving its object. Renderers draw Particles() as camera-facing quads of `size` and `color`.
 class ParticleSystem : public Component {
  public:
+  // Bounds on what data may ask for: far beyond any effect, far below exhausting memory.
+  static constexpr int kMaxCount = 1000;
+  static constexpr float kMaxLifetime = 60;
+  static constexpr float kMaxSize = 100;
+  static constexpr std::size_t kMaxLiveParticles = 20000;
+
   struct Particle {
     Vector3 position;
     Vector3 velocity;

@@ -9,7 +9,8 @@ TF_REGISTER_COMPONENT(Text);
 
 void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_);
-  t.Field("size", &Text::size_);
+  // Point sizes beyond any screen are a slip of the keyboard, caught at start-up.
+  t.Field("size", &Text::size_, 0.0f, 1000.0f);
   t.Field("color", &Text::color_);
   t.Field("align", &Text::align_);
   t.Field("outline", &Text::outline_);

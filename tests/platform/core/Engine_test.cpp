@@ -209,6 +209,36 @@ TEST(EngineScenes, InstantiatePutsTheTemplateUnderItsParentAtTheWorldPose) {
   EXPECT_THROW(engine->Instantiate("Nope", nullptr, {}, {}), std::invalid_argument);
 }
 
+TEST(EngineScenes, SpawningStopsAtItsBoundsPerFrameAndInLiveObjects) {
+  std::string crowd;
+  for (int i = 0; i < 999; ++i) crowd += std::string(i ? ", " : "") + R"({"name": "P"})";
+  DataDir data;
+  data.Scene("Boot", "[]")
+      .Template("Box", R"({"name": "Box"})")
+      .Template("Crowd", R"({"name": "Crowd", "children": [)" + crowd + "]}");
+  TestEngine engine(data);
+  for (int i = 0; i < platform::Engine::kMaxSpawnsPerFrame; ++i)
+    engine->Instantiate("Box", nullptr, {}, {});
+  EXPECT_THROW(engine->Instantiate("Box", nullptr, {}, {}), std::logic_error);
+  engine.RunFrames(1);
+  EXPECT_NO_THROW(engine->Instantiate("Box", nullptr, {}, {})) << "the next frame may spawn again";
+
+  // Objects of 1,000 each: the live-object bound is reached within a few frames.
+  int spawned = 0;
+  try {
+    for (;; ++spawned) {
+      engine->Instantiate("Crowd", nullptr, {}, {});
+      if (spawned % 10 == 9) engine.RunFrames(1);
+    }
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("live objects are the most the engine holds"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(spawned, 20) << "the bound is checked before each spawn";
+  EXPECT_LT(engine->LiveObjectCount(), platform::Engine::kMaxLiveObjects + 1000);
+}
+
 // ---- pointer routing ----
 
 DataDir PointerData() {

@@ -47,4 +47,15 @@ TEST(ParticleSystemTest, BurstsLeaveTheSharedRandomStreamAlone) {
   EXPECT_EQ(platform::Random::Range(0, 1 << 20), expected);
 }
 
+TEST(ParticleSystemTest, BurstsOnBurstsStopAtTheLiveParticleBound) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "Fx", "components": [
+      {"type": "ParticleSystem", "count": 1000, "lifetime": 60}]}])");
+  TestEngine engine(data);
+  auto& fx = *engine.Object("Fx").GetComponent<ParticleSystem>();
+  for (int i = 0; i < 25; ++i) fx.Play();
+  EXPECT_EQ(fx.Particles().size(), ParticleSystem::kMaxLiveParticles);
+  EXPECT_EQ(fx.PlayCount(), 25);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,17 @@ TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheFloor) {
   w.engine.RunFrames(240);
   EXPECT_NEAR(w.At("Crate").Position().y, 0.5f, 0.02f);
   EXPECT_NEAR(w.Body("Crate").Velocity().y, 0.0f, 0.05f);
+}
+
+TEST(PhysicsWorld, AnEndlessFrameTakesItsCapOfStepsAndANaNFrameNone) {
+  World w(Falling("Crate", {0, 5, 0}));
+  w.Physics().Step(std::numeric_limits<float>::infinity());
+  EXPECT_NEAR(w.At("Crate").Position().y, 0.5f, 0.02f) << "ten seconds of steps landed it";
+  w.At("Crate").SetPosition({0, 5, 0});
+  w.Physics().Step(std::numeric_limits<float>::quiet_NaN());
+  w.engine.RunFrames(1);
+  EXPECT_LT(w.At("Crate").Position().y, 5.0f) << "a NaN frame leaves the clock working";
+  EXPECT_GT(w.At("Crate").Position().y, 4.9f);
 }
 
 TEST(PhysicsWorld, CollisionEnterReachesBothSidesOncePerNewContact) {
