@@ -62,7 +62,7 @@ TEST(Check, ListsEveryErrorOfEveryFileWithFilePathAndReasonAndExitsThree) {
   const std::string things = data.FileAt("assets/things.json");
   const std::vector<std::string> expected = {
       game + ": /colour: unknown key \"colour\" (expected boot, window, services)",
-      game + ": /window/width: expected a positive \"width\" or \"height\"",
+      game + ": /window/width: expected a whole number of pixels from 1 to 16384, got -1",
       data.FileAt("scenes/Broken.json") +
           ": /: bad JSON at line 1, column 14: syntax error while parsing value - unexpected end "
           "of input; expected '[', '{', or a literal",

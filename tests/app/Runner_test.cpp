@@ -287,18 +287,18 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
       {"a symbolic-link loop", link("Loop.json", "Loop.json"), 3,
        "scenes/Loop.json: /: cannot be read: Too many levels of symbolic links"},
       {"a dangling link", link("Gone.json", "Nowhere.json"), 3,
-       "scenes/Gone.json: /: is a link to nothing"},
+       "scenes/Gone.json: /: cannot be read: No such file or directory"},
       {"a link to a device", link("Zero.json", "/dev/zero"), 3,
-       "scenes/Zero.json: /: is a device, not a JSON file"},
+       "scenes/Zero.json: /: cannot be read: it is a device"},
       {"a pipe",
        [](Hostile& h) {
          h.data.Raw("scenes/Other.json", "{}");
          ASSERT_EQ(::mkfifo(h.data.FileAt("scenes/Pipe.json").c_str(), 0600), 0);
        },
-       3, "scenes/Pipe.json: /: is a pipe, not a JSON file"},
+       3, "scenes/Pipe.json: /: cannot be read: it is a pipe"},
       {"a directory named *.json",
        [](Hostile& h) { h.data.Raw("scenes/Dir.json/inside.txt", "x"); }, 3,
-       "scenes/Dir.json: /: is a directory, not a JSON file"},
+       "scenes/Dir.json: /: cannot be read: it is a directory"},
       {"a data file past the size cap",
        [](Hostile& h) { Hostile::Oversized(h.data.FileAt("scenes/Big.json")); }, 3,
        "scenes/Big.json: /: cannot be read: it is larger than the 64 MB a file may be"},

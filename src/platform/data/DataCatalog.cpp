@@ -81,7 +81,7 @@ const char* KindOf(fs::file_type type) {
     case fs::file_type::character:
       return "a device";
     default:
-      return "not a folder";
+      return "something else";
   }
 }
 
