@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -100,8 +101,11 @@ struct WindowRun {
 // Runs toyfactory in a window on a fresh virtual screen. No sound card is needed: OpenAL's null
 // device takes the sounds. The GL driver keeps allocations to the end of the process, which a
 // sanitizer build would call leaks; the headless tests watch the game's own.
-WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir) {
+// `limits` runs first in the same shell ("ulimit -f 8; ").
+WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir,
+                      const std::string& limits = "") {
   std::string command =
+      limits +
       "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' " +
       Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
   for (const auto& a : args) command += " " + Quoted(a);
@@ -179,6 +183,19 @@ bool UnderTheBar(Rgb c) {
 
 const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
 const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
+
+TEST_F(Window, AScreenshotThatCannotBeWrittenWhollyFailsTheRunAndLeavesNoPartOfIt) {
+  // A file-size limit far below the picture stands for a full disk.
+  const std::string file = (dir_.Path() / "full.png").string();
+  const WindowRun run =
+      RunInWindow({"--data", kLook, "--screenshot", file + "@2"}, dir_, "ulimit -f 8; ");
+  if (run.err.find("running headless") != std::string::npos) GTEST_SKIP() << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("the screenshot is not written"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+    EXPECT_EQ(entry.path().filename().string().find("full.png"), std::string::npos) << entry.path();
+}
 
 TEST_F(Window, DrawsTheWorldAndTheUiWhereTheLayoutPutsThem) {
   // The tap sets the sparks off.

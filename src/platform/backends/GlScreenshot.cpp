@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "platform/base/Files.h"
 
 namespace platform {
 
@@ -21,8 +24,20 @@ void SaveFramebufferPng(const std::string& file, int width, int height) {
                      pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
                      pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), static_cast<int>(row)))
-    throw std::runtime_error("cannot write the screenshot \"" + file + "\"");
+  // Encoded in memory and written as one checked step, so that a full disk fails the run
+  // rather than leaving a truncated picture behind.
+  std::string png;
+  const auto append = [](void* context, void* bytes, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes),
+                                               static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), static_cast<int>(row)))
+    throw std::runtime_error("cannot encode the screenshot \"" + file + "\"");
+  try {
+    Files::WriteAllTextAtomic(file, png);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("the screenshot is not written: " + std::string(e.what()));
+  }
 }
 
 }  // namespace platform
