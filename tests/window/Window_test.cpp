@@ -101,13 +101,14 @@ struct WindowRun {
 // Runs toyfactory in a window on a fresh virtual screen. No sound card is needed: OpenAL's null
 // device takes the sounds. The GL driver keeps allocations to the end of the process, which a
 // sanitizer build would call leaks; the headless tests watch the game's own.
-// `limits` runs first in the same shell ("ulimit -f 8; ").
+// `limits` ("ulimit -f 8") holds for toyfactory alone, not for the X server.
 WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir,
                       const std::string& limits = "") {
+  const std::string wrapper =
+      limits.empty() ? "" : "sh -c " + Quoted(limits + "; exec \"$0\" \"$@\"") + " ";
   std::string command =
-      limits +
       "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' " +
-      Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
+      wrapper + Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
   for (const auto& a : args) command += " " + Quoted(a);
   const auto out = dir.Path() / "out", err = dir.Path() / "err";
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
@@ -188,7 +189,7 @@ TEST_F(Window, AScreenshotThatCannotBeWrittenWhollyFailsTheRunAndLeavesNoPartOfI
   // A file-size limit far below the picture stands for a full disk.
   const std::string file = (dir_.Path() / "full.png").string();
   const WindowRun run =
-      RunInWindow({"--data", kLook, "--screenshot", file + "@2"}, dir_, "ulimit -f 8; ");
+      RunInWindow({"--data", kLook, "--screenshot", file + "@2"}, dir_, "ulimit -f 8");
   if (run.err.find("running headless") != std::string::npos) GTEST_SKIP() << run.err;
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("the screenshot is not written"), std::string::npos) << run.err;
