@@ -8,7 +8,6 @@ beside the run's output. Usage:
 Ends with the line 'N passed, N failed'; exits 1 when a case failed."""
 import argparse
 import base64
-import json
 import os
 import shutil
 import subprocess
