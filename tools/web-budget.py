@@ -12,11 +12,10 @@ import statistics
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webserve  # noqa: E402
-from cdp import PHONE, Browser, Page  # noqa: E402
+from cdp import Browser, Page  # noqa: E402
 
 LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactory.wasm",
           "manifest.webmanifest", "icon.svg", "sw.js"]

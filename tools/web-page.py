@@ -39,6 +39,14 @@ def glyphs(data_dir):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
+def quiet(command, **options):
+    """Runs a tool, showing what it said only when it failed."""
+    run = subprocess.run(command, capture_output=True, text=True, **options)
+    if run.returncode != 0:
+        sys.stderr.write(run.stdout + run.stderr)
+        raise SystemExit(f"web-page: {os.path.basename(command[0])} failed")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--data", required=True)
@@ -59,17 +67,15 @@ def main():
         f.write(glyphs(args.data))
     own = os.path.join(args.data, "fonts", "Text.ttf")
     source = own if os.path.exists(own) else args.font
-    subprocess.run(["pyftsubset", source, "--text-file=" + text_file,
-                    "--output-file=" + os.path.join(fonts, "Text.ttf"), "--no-hinting",
-                    "--layout-features=kern", "--desubroutinize"], check=True)
+    quiet(["pyftsubset", source, "--text-file=" + text_file,
+           "--output-file=" + os.path.join(fonts, "Text.ttf"), "--no-hinting",
+           "--layout-features=kern", "--desubroutinize", "--drop-tables+=FFTM"])
 
     packager = "/usr/share/emscripten/tools/file_packager"
     env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
-    subprocess.run([packager, os.path.join(args.out, "game.data"),
-                    "--preload", os.path.abspath(args.data) + "@/data",
-                    fonts + "@/fonts",
-                    "--js-output=" + os.path.join(args.out, "game-data.js")],
-                   check=True, env=env, cwd=args.work, stdout=subprocess.DEVNULL)
+    quiet([packager, os.path.join(args.out, "game.data"),
+           "--preload", os.path.abspath(args.data) + "@/data", fonts + "@/fonts",
+           "--js-output=" + os.path.join(args.out, "game-data.js")], env=env, cwd=args.work)
     if args.data_only:
         return 0
 

@@ -8,7 +8,6 @@ beside the run's output. Usage:
 Ends with the line 'N passed, N failed'; exits 1 when a case failed."""
 import argparse
 import base64
-import json
 import os
 import shutil
 import subprocess
@@ -289,8 +288,8 @@ class Checks:
             self.browser.close()
             self.stop_server()
             shutil.rmtree(self.profile, ignore_errors=True)
-        print(f"browser checks: {passed} passed, {failed} failed")
         print(f"screenshots in {self.args.out}")
+        print(f"web: {passed} passed, {failed} failed")
         return 0 if failed == 0 else 1
 
 
