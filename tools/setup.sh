@@ -9,7 +9,9 @@ packages=(cmake g++ make pkg-config nlohmann-json3-dev libbullet-dev libgtest-de
   # the raise benchmark's peers; clang with libFuzzer for fuzz/
   libboost1.81-dev libsigc++-3.0-dev clang libclang-rt-14-dev
   # the format check in CI
-  clang-format)
+  clang-format
+  # an independent validator for the data format's schema in the tests
+  python3 python3-jsonschema)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -42,7 +42,7 @@ const char* CommandLine::Usage() {
   return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
          "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
-         "                  [--check]\n";
+         "                  [--check] [--schema]\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -113,6 +113,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                                     s.substr(at + 1) + "\"");
     } else if (flag == "--check") {
       cl.check = true;
+    } else if (flag == "--schema") {
+      cl.schema = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else {

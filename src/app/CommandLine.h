@@ -32,6 +32,7 @@ struct CommandLine {
   bool help = false;
   // Tools for level designers and bug reports.
   bool check = false;
+  bool schema = false;
 
   // Throws std::invalid_argument with a message for the user.
   static CommandLine Parse(const std::vector<std::string>& args);

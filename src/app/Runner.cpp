@@ -21,6 +21,7 @@
 #include "platform/core/RuntimePlatform.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/Schema.h"
 
 namespace app {
 
@@ -65,6 +66,10 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   }
 
   if (cl_.check) return RunCheck(cl_.dataDir, out);
+  if (cl_.schema) {
+    out << platform::DataFormatSchema().dump(2) << '\n';
+    return 0;
+  }
 
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {

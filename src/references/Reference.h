@@ -56,6 +56,16 @@ struct FieldCodec<Quorvel::ReferenceSystem::Reference<T, V>> {
     }
     if (!j.contains("_variable")) out._variable.SetSite(ctx.Site());
   }
+  static nlohmann::json Schema() {
+    auto s = schema::Typed({"object"},
+                           "a constant ({\"_useConstant\": true, \"_constant\": ...}) "
+                           "or a shared variable ({\"_variable\": ...})");
+    s["properties"] = {{"_useConstant", schema::Of<bool>()},
+                       {"_constant", schema::Of<T>()},
+                       {"_variable", schema::Of<platform::Handle<V>>()}};
+    s["additionalProperties"] = false;
+    return s;
+  }
 };
 
 }  // namespace platform

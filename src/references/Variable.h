@@ -17,11 +17,13 @@ class Variable : public platform::Asset {
   template <class Self>
   static void DescribeVariable(platform::TypeBuilder<Self>& t) {
     t.Field(
-        "_value", +[](Self& self, const nlohmann::json& j, platform::LoadContext& ctx) {
+        "_value",
+        +[](Self& self, const nlohmann::json& j, platform::LoadContext& ctx) {
           Variable& v = self;
           platform::FieldCodec<T>::Read(j, v._value, ctx);
           v.stored_ = v._value;
-        });
+        },
+        platform::schema::Of<T>());
     t.Operation("SetValue", &Variable::SetValue);
   }
 

@@ -58,8 +58,10 @@ void GameSaverSettings::ReadFileName(GameSaverSettings& self, const nlohmann::js
 }
 
 void GameSaverSettings::Describe(platform::TypeBuilder<GameSaverSettings>& t) {
-  t.Field("_saveName", &GameSaverSettings::ReadFileName);
-  t.Field("_savesRelativeDirectory", &GameSaverSettings::ReadRelativeDirectory);
+  t.Field("_saveName", &GameSaverSettings::ReadFileName,
+          platform::schema::Typed({"string"}, "a plain file name"));
+  t.Field("_savesRelativeDirectory", &GameSaverSettings::ReadRelativeDirectory,
+          platform::schema::Typed({"string"}, "a relative directory that does not climb with .."));
 }
 
 }  // namespace Quorvel::GameSaver

@@ -27,5 +27,8 @@ template <>
 struct FieldCodec<Quorvel::SceneFieldProperty::SceneField> {
   static void Read(const nlohmann::json& j, Quorvel::SceneFieldProperty::SceneField& out,
                    LoadContext& ctx);
+  static nlohmann::json Schema() {
+    return schema::Typed({"string"}, "the name of a scene (scenes/<Name>.json)");
+  }
 };
 }  // namespace platform

@@ -218,11 +218,16 @@ testing::AssertionResult HasInOrder(const Lines& lines, const Lines& wanted) {
 // ---- the binary ----
 
 ProcessResult RunToyfactory(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{TF_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
+ProcessResult RunProgram(const std::vector<std::string>& args) {
   TempDir outputs;
   const std::string outPath = (outputs.Path() / "out").string();
   const std::string errPath = (outputs.Path() / "err").string();
-  std::vector<std::string> argv{TF_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> argv = args;
   std::vector<char*> cargs;
   for (auto& a : argv) cargs.push_back(a.data());
   cargs.push_back(nullptr);
@@ -234,11 +239,11 @@ ProcessResult RunToyfactory(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, TF_BINARY, &actions, nullptr, cargs.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ProcessResult result;
   if (spawned != 0) {
-    result.err = "cannot start " + std::string(TF_BINARY);
+    result.err = "cannot start " + argv[0];
     return result;
   }
   int status = 0;

@@ -171,5 +171,7 @@ struct ProcessResult {
 
 // Runs the toyfactory binary with these arguments (no shell) and collects what it wrote.
 ProcessResult RunToyfactory(const std::vector<std::string>& args);
+// Runs a program found on PATH (argv[0]) with its arguments, no shell.
+ProcessResult RunProgram(const std::vector<std::string>& argv);
 
 }  // namespace testsupport

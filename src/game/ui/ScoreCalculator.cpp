@@ -14,18 +14,34 @@ void ScoreCalculator::ReadBound(ScoreCalculator& self, float ScoreCalculator::*b
 
 void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
   using S = ScoreCalculator;
-  t.Field("_badTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-    ReadBound(s, &S::_badTime, j, ctx);
-  });
-  t.Field("_goodTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-    ReadBound(s, &S::_goodTime, j, ctx);
-  });
-  t.Field("_idealTime", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-    ReadBound(s, &S::_idealTime, j, ctx);
-  });
-  t.Field("_goodTimeAfter", [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-    ReadBound(s, &S::_goodTimeAfter, j, ctx);
-  });
+  const nlohmann::json kBound = {{"type", "number"},
+                                 {"minimum", 0},
+                                 {"maximum", 1},
+                                 {"description", "a fraction of the timing, 0 to 1"}};
+  t.Field(
+      "_badTime",
+      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+        ReadBound(s, &S::_badTime, j, ctx);
+      },
+      kBound);
+  t.Field(
+      "_goodTime",
+      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+        ReadBound(s, &S::_goodTime, j, ctx);
+      },
+      kBound);
+  t.Field(
+      "_idealTime",
+      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+        ReadBound(s, &S::_idealTime, j, ctx);
+      },
+      kBound);
+  t.Field(
+      "_goodTimeAfter",
+      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+        ReadBound(s, &S::_goodTimeAfter, j, ctx);
+      },
+      kBound);
   t.Field("_onBadScore", &S::_onBadScore);
   t.Field("_onGoodScore", &S::_onGoodScore);
   t.Field("_onIdealScore", &S::_onIdealScore);

@@ -28,7 +28,8 @@ float& Axis(Vector3& v, int axis) {
 void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
   t.Field("length", &AnimationClip::length_);
   t.Field("loop", &AnimationClip::loop_);
-  t.Field("curves", &AnimationClip::ReadCurves);
+  t.Field("curves", &AnimationClip::ReadCurves,
+          schema::Typed({"array"}, "curves: {\"path\", \"property\", \"keys\"}"));
 }
 
 void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value, LoadContext& ctx) {

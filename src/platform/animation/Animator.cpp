@@ -21,11 +21,16 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-  t.Field("parameters", &Animator::ReadParameters);
-  t.Field("triggers", &Animator::ReadTriggers);
+  t.Field("parameters", &Animator::ReadParameters,
+          {{"type", "object"},
+           {"additionalProperties", {{"type", "boolean"}}},
+           {"description", "bool parameters by name, with their defaults"}});
+  t.Field("triggers", &Animator::ReadTriggers,
+          {{"type", "array"}, {"items", {{"type", "string"}}}, {"description", "trigger names"}});
   t.Field("speed", &Animator::speed_);
-  t.Field("states", &Animator::ReadStates);
-  t.Field("anyState", &Animator::ReadAnyState);
+  t.Field("states", &Animator::ReadStates,
+          schema::Typed({"array"}, "states: {\"name\", \"clip\", \"speed\", \"transitions\"}"));
+  t.Field("anyState", &Animator::ReadAnyState, schema::Typed({"array"}, "a list of transitions"));
   t.Field("defaultState", &Animator::defaultState_);
   t.Check(&Animator::CheckSettings);
   t.Operation("SetTrigger",

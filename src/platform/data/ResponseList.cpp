@@ -127,6 +127,10 @@ Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
 
 }  // namespace
 
+std::string SpelledForm(const OperationInfo& op) {
+  return op.name + "(" + Spell(op.param) + ")";
+}
+
 void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Param& payload) {
   calls_.clear();
   site_ = ctx.Site();
@@ -230,7 +234,7 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
     }
     if (!chosen) {
       std::string forms;
-      for (const auto* op : candidates) forms += " " + op->name + "(" + Spell(op->param) + ")";
+      for (const auto* op : candidates) forms += " " + SpelledForm(*op);
       std::string why = name.hasSignature ? "no form \"" + callText + "\""
                         : hasArg
                             ? "no form takes the argument " + LoadContext::Describe(call["arg"])

@@ -44,6 +44,9 @@ class ResponseListBase {
   mutable NestingLimit nesting_;
 };
 
+// An operation's spelled-out form as "call" accepts it: "SetText(string)", "Raise()".
+std::string SpelledForm(const OperationInfo& op);
+
 template <class T>
 Param PayloadParam() {
   if constexpr (std::is_same_v<T, Void>)
@@ -76,6 +79,11 @@ template <class T>
 struct FieldCodec<ResponseList<T>> {
   static void Read(const nlohmann::json& j, ResponseList<T>& out, LoadContext& ctx) {
     out.Load(j, ctx, PayloadParam<T>());
+  }
+  static nlohmann::json Schema() {
+    auto s = schema::Typed({"array"}, "a response list: calls run in order");
+    s["items"] = schema::Ref("call");
+    return s;
   }
 };
 

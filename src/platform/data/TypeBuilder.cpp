@@ -1,5 +1,6 @@
 #include "platform/data/TypeBuilder.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +53,39 @@ float ToFloat(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 }  // namespace detail
+
+namespace schema {
+nlohmann::json Typed(std::initializer_list<const char*> types, std::string description) {
+  nlohmann::json s = nlohmann::json::object();
+  if (types.size() == 1)
+    s["type"] = *types.begin();
+  else
+    for (const char* t : types) s["type"].push_back(t);
+  s["description"] = std::move(description);
+  return s;
+}
+
+nlohmann::json Number(float value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? nlohmann::json::parse(std::string(text, end)) : nlohmann::json(value);
+}
+
+nlohmann::json Ref(const std::string& definition) {
+  // Wrapped, so that a default or description beside it counts (draft-07 ignores siblings of
+  // "$ref").
+  nlohmann::json ref = {{"$ref", "#/definitions/" + definition}};
+  return {{"allOf", nlohmann::json::array({ref})}};
+}
+}  // namespace schema
+
+nlohmann::json FieldCodec<Vector3>::Write(const Vector3& v) {
+  return {schema::Number(v.x), schema::Number(v.y), schema::Number(v.z)};
+}
+
+nlohmann::json FieldCodec<Color>::Write(const Color& c) {
+  return {schema::Number(c.r), schema::Number(c.g), schema::Number(c.b), schema::Number(c.a)};
+}
 
 void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
   bool ok = j.is_number_integer();

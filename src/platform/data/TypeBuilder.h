@@ -25,9 +25,37 @@ namespace platform {
 template <class E>
 struct EnumNames;
 
-// How a setting of type T is read from JSON. Specialise for a new setting type beside it.
+// How a setting of type T is read from JSON. Specialise for a new setting type beside it:
+//   static void Read(const nlohmann::json&, T&, LoadContext&);
+// and, for the data format's schema (`--schema`), optionally
+//   static nlohmann::json Schema();          the JSON Schema of its value
+//   static nlohmann::json Write(const T&);   a value as data writes it (a default); discarded
+//                                            when it has none worth showing
 template <class T, class Enable = void>
 struct FieldCodec;
+
+namespace schema {
+// A JSON Schema fragment: a JSON type (or several) and a description for editors.
+nlohmann::json Typed(std::initializer_list<const char*> types, std::string description);
+// A float as the shortest number that reads back as itself (0.1, not 0.100000001).
+nlohmann::json Number(float value);
+nlohmann::json Ref(const std::string& definition);
+
+template <class F>
+nlohmann::json Of() {
+  if constexpr (requires { FieldCodec<F>::Schema(); })
+    return FieldCodec<F>::Schema();
+  else
+    return nlohmann::json::object();
+}
+template <class F>
+nlohmann::json Written(const F& value) {
+  if constexpr (requires { FieldCodec<F>::Write(value); })
+    return FieldCodec<F>::Write(value);
+  else
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+}  // namespace schema
 
 namespace detail {
 void ExpectKind(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx);
@@ -51,10 +79,19 @@ struct FieldCodec<float> {
     detail::ExpectKind(j, j.is_number(), "a number", ctx);
     out = detail::ToFloat(j, ctx);
   }
+  static nlohmann::json Schema() { return schema::Typed({"number"}, "a number"); }
+  static nlohmann::json Write(float v) { return schema::Number(v); }
 };
 template <>
 struct FieldCodec<int> {
   static void Read(const nlohmann::json& j, int& out, LoadContext& ctx);
+  static nlohmann::json Schema() {
+    auto s = schema::Typed({"integer"}, "a whole number");
+    s["minimum"] = -2147483648.0;
+    s["maximum"] = 2147483647.0;
+    return s;
+  }
+  static nlohmann::json Write(int v) { return v; }
 };
 template <>
 struct FieldCodec<bool> {
@@ -62,6 +99,8 @@ struct FieldCodec<bool> {
     detail::ExpectKind(j, j.is_boolean(), "true or false", ctx);
     out = j.get<bool>();
   }
+  static nlohmann::json Schema() { return schema::Typed({"boolean"}, "true or false"); }
+  static nlohmann::json Write(bool v) { return v; }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -69,18 +108,25 @@ struct FieldCodec<std::string> {
     detail::ExpectKind(j, j.is_string(), "a string", ctx);
     out = j.get<std::string>();
   }
+  static nlohmann::json Schema() { return schema::Typed({"string"}, "a string"); }
+  static nlohmann::json Write(const std::string& v) { return v; }
 };
 template <>
 struct FieldCodec<Vector3> {
   static void Read(const nlohmann::json& j, Vector3& out, LoadContext& ctx);
+  static nlohmann::json Schema() { return schema::Ref("vector"); }
+  static nlohmann::json Write(const Vector3& v);
 };
 template <>
 struct FieldCodec<Color> {
   static void Read(const nlohmann::json& j, Color& out, LoadContext& ctx);
+  static nlohmann::json Schema() { return schema::Ref("colour"); }
+  static nlohmann::json Write(const Color& c);
 };
 template <>
 struct FieldCodec<AnimationCurve> {
   static void Read(const nlohmann::json& j, AnimationCurve& out, LoadContext& ctx);
+  static nlohmann::json Schema() { return schema::Ref("curve"); }
 };
 
 template <class E>
@@ -98,6 +144,16 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     ctx.Fail("unknown value \"" + name + "\" (expected one of " + known + ")");
   }
+  static nlohmann::json Schema() {
+    auto s = schema::Typed({"string"}, "the name of a value");
+    for (const auto& [value, text] : EnumNames<E>::values) s["enum"].push_back(text);
+    return s;
+  }
+  static nlohmann::json Write(E v) {
+    for (const auto& [value, text] : EnumNames<E>::values)
+      if (value == v) return text;
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
 };
 
 template <class T>
@@ -112,6 +168,20 @@ struct FieldCodec<std::vector<T>> {
       FieldCodec<T>::Read(j[i], item, ctx);
       out.push_back(std::move(item));
     }
+  }
+  static nlohmann::json Schema() {
+    auto s = schema::Typed({"array"}, "a list");
+    s["items"] = schema::Of<T>();
+    return s;
+  }
+  static nlohmann::json Write(const std::vector<T>& v) {
+    auto out = nlohmann::json::array();
+    for (const T& item : v) {
+      auto written = schema::Written(item);
+      if (written.is_discarded()) return written;
+      out.push_back(std::move(written));
+    }
+    return out;
   }
 };
 
@@ -140,6 +210,16 @@ struct FieldCodec<Handle<T>> {
       }
     }
     out.SetSite(ctx.Site());
+  }
+  static nlohmann::json Schema() {
+    if constexpr (std::is_base_of_v<Asset, T>)
+      return schema::Typed({"string", "null"},
+                           "the name of a shared asset (" + detail::TypeNameOf(typeid(T)) + ")");
+    else if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
+      return schema::Typed({"string", "null"}, "the path of an object of the same scene");
+    else
+      return schema::Typed({"string", "null"}, "the path of an object of the same scene with a " +
+                                                   detail::TypeNameOf(typeid(T)) + " component");
   }
 };
 
@@ -192,14 +272,23 @@ class TypeBuilder {
   template <class F, class U>
   TypeBuilder& Field(const char* name, F U::*member) {
     static_assert(std::is_base_of_v<U, T>);
-    info_.fields.push_back(
-        {name, [member](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
-           F& field = static_cast<T&>(self).*member;
-           if (!j.is_discarded())
-             FieldCodec<F>::Read(j, field, ctx);
-           else if constexpr (detail::IsHandle<F>::value)
-             field.SetSite(ctx.Site());
-         }});
+    info_.fields.push_back({name,
+                            [member](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+                              F& field = static_cast<T&>(self).*member;
+                              if (!j.is_discarded())
+                                FieldCodec<F>::Read(j, field, ctx);
+                              else if constexpr (detail::IsHandle<F>::value)
+                                field.SetSite(ctx.Site());
+                            },
+                            [member](const Tracked* sample) {
+                              auto s = schema::Of<F>();
+                              if (sample) {
+                                auto value =
+                                    schema::Written(static_cast<const T&>(*sample).*member);
+                                if (!value.is_discarded()) s["default"] = std::move(value);
+                              }
+                              return s;
+                            }});
     return *this;
   }
 
@@ -209,7 +298,8 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, F U::*member, F min, F max) {
     static_assert(std::is_base_of_v<U, T> && std::is_arithmetic_v<F>);
     info_.fields.push_back(
-        {name, [member, min, max](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+        {name,
+         [member, min, max](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
            if (j.is_discarded()) return;
            F value{};
            FieldCodec<F>::Read(j, value, ctx);
@@ -217,16 +307,30 @@ class TypeBuilder {
              ctx.Fail("expected a number from " + nlohmann::json(min).dump() + " to " +
                       nlohmann::json(max).dump() + ", got " + j.dump());
            static_cast<T&>(self).*member = value;
+         },
+         [member, min, max](const Tracked* sample) {
+           auto s = schema::Of<F>();
+           s["minimum"] = min;
+           s["maximum"] = max;
+           if (sample) {
+             auto value = schema::Written(static_cast<const T&>(*sample).*member);
+             if (!value.is_discarded()) s["default"] = std::move(value);
+           }
+           return s;
          }});
     return *this;
   }
 
-  // A setting read by its own function, for values that need checks beyond their JSON kind.
+  // A setting read by its own function, for values that need checks beyond their JSON kind;
+  // `valueSchema` is the JSON Schema of its value, for editors (any value when left out).
   TypeBuilder& Field(const char* name,
-                     void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx)) {
-    info_.fields.push_back({name, [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+                     void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx),
+                     nlohmann::json valueSchema = nlohmann::json::object()) {
+    info_.fields.push_back({name,
+                            [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
                               if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
-                            }});
+                            },
+                            [valueSchema](const Tracked*) { return valueSchema; }});
     return *this;
   }
 

@@ -18,6 +18,9 @@ class LoadContext;
 struct FieldInfo {
   std::string name;
   std::function<void(Tracked& self, const nlohmann::json& value, LoadContext& ctx)> read;
+  // The JSON Schema of the setting's value, with its default as read from `sample` (a new
+  // object of the type) when one is given and the value can be written back.
+  std::function<nlohmann::json(const Tracked* sample)> schema;
 };
 
 struct OperationInfo {
@@ -56,6 +59,9 @@ class TypeRegistry {
   const TypeInfo* Find(std::type_index type) const;
   // The registered name of a C++ type, or its demangled name when it is not registered.
   std::string NameOf(std::type_index type) const;
+  const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& All() const {
+    return byName_;
+  }
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;

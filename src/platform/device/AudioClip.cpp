@@ -13,8 +13,21 @@ namespace platform {
 TF_REGISTER_ASSET(AudioClip);
 
 void AudioClip::Describe(TypeBuilder<AudioClip>& t) {
-  t.Field("file", &AudioClip::ReadFile);
-  t.Field("synth", &AudioClip::ReadSynth);
+  t.Field("file", &AudioClip::ReadFile,
+          schema::Typed({"string"}, "a WAV file under the data directory"));
+  t.Field("synth", &AudioClip::ReadSynth,
+          {{"type", "object"},
+           {"description", "a synthesized clip"},
+           {"properties",
+            {{"wave",
+              {{"enum", nlohmann::json::array({"sine", "square", "triangle", "saw", "noise"})},
+               {"default", "sine"}}},
+             {"freq", {{"type", "number"}, {"default", 440}}},
+             {"duration",
+              {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 10}, {"default", 0.2}}},
+             {"attack", {{"type", "number"}, {"default", 0.005}}},
+             {"decay", {{"type", "number"}, {"default", 0.15}}}}},
+           {"additionalProperties", false}});
 }
 
 float AudioClip::Length() const {

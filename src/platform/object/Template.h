@@ -31,6 +31,9 @@ struct FieldCodec<TemplateRef> {
     if (!ctx.FindTemplate(name)) ctx.Fail("no template named \"" + name + "\" in templates/");
     out.name_ = name;
   }
+  static nlohmann::json Schema() {
+    return schema::Typed({"string"}, "the name of a template (templates/<Name>.json)");
+  }
 };
 
 }  // namespace platform

@@ -37,6 +37,7 @@ struct Sprite {
 template <>
 struct FieldCodec<Sprite> {
   static void Read(const nlohmann::json& j, Sprite& out, LoadContext& ctx);
+  static nlohmann::json Schema() { return schema::Ref("sprite"); }
 };
 
 // A UI picture: a sprite tinted by a colour, filling its element's rect.

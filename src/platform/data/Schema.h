@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A JSON Schema (draft-07) of the whole data format, made from the registered types: every
+// component and asset type with its settings (their kinds and defaults) and callable operations,
+// the object keys, response-list calls, and each kind of file. The root accepts any file of a
+// data directory, telling the kinds apart by their contents; "#/definitions/sceneFile",
+// "templateFile", "assetFile", "resourceFile" and "gameFile" each accept one kind.
+nlohmann::json DataFormatSchema();
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/data/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/data/TypeInfo.h"
+#include "support/TestSupport.h"
+
+using testsupport::RunProgram;
+using testsupport::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Validates files with an independent validator (Debian's python3-jsonschema).
+testsupport::ProcessResult Validate(const std::vector<std::string>& files) {
+  static const TempDir dir;
+  static const std::string schemaFile =
+      dir.Write("schema.json", platform::DataFormatSchema().dump());
+  std::vector<std::string> argv{"python3", std::string(TF_TESTS_DIR) + "/support/validate_json.py",
+                                schemaFile};
+  argv.insert(argv.end(), files.begin(), files.end());
+  return RunProgram(argv);
+}
+
+TEST(DataFormatSchema, EveryShippedDataFileValidates) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(std::string(TF_SOURCE_DIR) + "/data"))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      files.push_back(entry.path().string());
+  ASSERT_GT(files.size(), 20u);
+  const auto r = Validate(files);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+struct FileCase {
+  const char* name;
+  const char* good;   // a sound file ...
+  const char* bad;    // ... and the same with one mistake the loader rejects too
+  const char* where;  // the JSON path the validator names
+};
+
+TEST(DataFormatSchema, EachBrokenFileFailsWhereItsSoundTwinPasses) {
+  const FileCase cases[] = {
+      {"unknown component type",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Text"}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Txt"}]}]})j",
+       "/objects/0/components/0/type"},
+      {"misspelled setting",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Text", "size": 3}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Text", "sise": 3}]}]})j",
+       "/objects/0/components/0"},
+      {"wrong kind of value",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Slider", "value": 0.5}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Slider", "value": "half"}]}]})j",
+       "/objects/0/components/0/value"},
+      {"unknown object key", R"j({"objects": [{"name": "A", "active": false}]})j",
+       R"j({"objects": [{"name": "A", "visible": false}]})j", "/objects/0"},
+      {"object without a name", R"j({"objects": [{"name": "A"}]})j", R"j({"objects": [{}]})j",
+       "/objects/0"},
+      {"operation the component lacks",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+           {"object": "A", "component": "Text", "call": "SetText(string)", "arg": "x"}]}]}]
+})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+           {"object": "A", "component": "Text", "call": "Raise"}]}]}]})j",
+       "/objects/0/components/0/onClick/0/call"},
+      {"call without a target",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+           {"asset": "Go", "call": "Raise"}]}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [
+           {"call": "Raise"}]}]}]})j",
+       "/objects/0/components/0/onClick/0"},
+      {"enum value",
+       R"j({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "cone"}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "pyramid"}]}]})j",
+       "/objects/0/components/0/mesh"},
+      {"curve key with one tangent",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Drill", "_movementCurve": {"keys": [[0, 1]]}}]}]})j",
+       R"j({"objects": [{"name": "A", "components": [{"type": "Drill", "_movementCurve": {"keys": [[0, 1, 2]]}}]}]})j",
+       "/objects/0/components/0/_movementCurve/keys/0"},
+      {"asset setting", R"j({"Speed": {"type": "FloatVariable", "_value": 2}})j",
+       R"j({"Speed": {"type": "FloatVariable", "_value": "fast"}})j", "/Speed/_value"},
+      {"unknown asset type", R"j({"Speed": {"type": "FloatVariable"}})j",
+       R"j({"Speed": {"type": "FloatVar"}})j", "/Speed/type"},
+      {"game.json window", R"j({"boot": "Boot", "window": {"width": 540}})j",
+       R"j({"boot": "Boot", "window": {"width": -540}})j", "/window/width"},
+      {"template file", R"j({"object": {"name": "Crate"}})j",
+       R"j({"object": {"name": "Crate", "colour": 1}})j", "/object"},
+  };
+  // One run of the validator for every file: it starts slowly.
+  TempDir dir;
+  std::vector<std::string> files;
+  for (const auto& c : cases) {
+    files.push_back(dir.Write(std::string(c.name) + "/good.json", c.good));
+    files.push_back(dir.Write(std::string(c.name) + "/bad.json", c.bad));
+  }
+  const auto r = Validate(files);
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& good = files[2 * i];
+    const std::string& bad = files[2 * i + 1];
+    EXPECT_NE(r.out.find(good + ": ok\n"), std::string::npos) << cases[i].name << ":\n" << r.out;
+    EXPECT_EQ(r.out.find(bad + ": ok\n"), std::string::npos) << cases[i].name;
+    EXPECT_NE(r.out.find(bad + ": " + cases[i].where + ":"), std::string::npos)
+        << cases[i].name << ":\n"
+        << r.out;
+  }
+}
+
+TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults) {
+  const auto schema = platform::DataFormatSchema();
+  const auto& defs = schema["definitions"];
+  for (const auto& [name, info] : platform::TypeRegistry::Instance().All()) {
+    if (!info->create || info->kind == platform::TypeInfo::Kind::Object) continue;
+    const std::string key =
+        (info->kind == platform::TypeInfo::Kind::Component ? "component." : "asset.") + name;
+    ASSERT_TRUE(defs.contains(key)) << key;
+    for (const auto& field : info->fields)
+      EXPECT_TRUE(defs[key]["properties"].contains(field.name)) << key << " " << field.name;
+  }
+  const auto& text = defs["component.Text"];
+  EXPECT_EQ(text["properties"]["size"]["default"], 32);
+  EXPECT_EQ(text["properties"]["color"]["default"], nlohmann::json::parse("[1, 1, 1, 1]"));
+  EXPECT_EQ(defs["component.UIRect"]["properties"]["anchorMax"]["default"],
+            nlohmann::json::parse("[1, 1, 0]"));
+  EXPECT_NE(text["description"].get<std::string>().find("SetText(string)"), std::string::npos);
+}
+
+}  // namespace
