@@ -359,6 +359,7 @@ void Engine::LoadNow(SceneOperation& op) {
   if (op.GetKind() == SceneOperation::Kind::LoadSingle) {
     while (!scenes_.empty()) UnloadNow(*scenes_.back());
   }
+  lastLoadFrame_ = frame_;
   auto scene = std::make_unique<Scene>(op.SceneName(), *this);
   Scene& s = *scene;
   ObjectBuilder(data_, s).BuildScene(def->data, def->file);

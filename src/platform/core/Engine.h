@@ -80,6 +80,8 @@ class Engine {
   // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top.
   std::vector<const Scene*> ScenesInUiOrder() const;
   bool HasScene(std::string_view name) const;
+  // The frame whose scene step last loaded a scene (0: the first scene's).
+  long LastSceneLoadFrame() const { return lastLoadFrame_; }
 
   // Copies a template under a parent (nullptr: a root of the active scene) at a world pose.
   SceneObject& Instantiate(std::string_view templateName, SceneObject* parent, Vector3 position,
@@ -152,6 +154,7 @@ class Engine {
   const DataCatalog& data_;
   EngineSettings settings_;
   long frame_ = 0;
+  long lastLoadFrame_ = 0;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;
