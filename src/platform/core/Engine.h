@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,9 +161,17 @@ class Engine {
   Handle<Scene> activeScene_;
   std::vector<SceneOperationPtr> operations_;
   std::vector<Handle<SceneObject>> destroyQueue_;
+  // Every created component, in creation order; those still to get their first-frame call; and
+  // those that may have a frame update (one whose type has none leaves after its first call).
+  // Gaps left by destroyed or finished components are closed at the end of the frame.
   std::vector<Component*> components_;
+  std::vector<Component*> firstFramePending_;
+  std::vector<Component*> frameUpdates_;
   bool componentsDirty_ = false;
-  std::deque<Input> input_;
+  bool pendingDirty_ = false;
+  bool updatesDirty_ = false;
+  // A list emptied after each input step, so it keeps its room and queuing allocates nothing.
+  std::vector<Input> input_;
   std::vector<std::pair<int, Handle<SceneObject>>> pointerTargets_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Scheduled> scheduled_;
