@@ -1,6 +1,8 @@
 // What a headless frame of each shipped level costs with the autoplayer playing it: the game is
 // played once from its boot scene through every level, each frame timed and counted against the
-// level loaded at the time; each level then reports its median, 99th percentile and mean.
+// level loaded at the time; each level then reports the median, 99th percentile and mean of the
+// whole frame, the median of the engine's own frame and of the autoplayer's share before it,
+// and the heap allocations of its steady frames (after the first second since a scene load).
 // The game's progress is class-level state, so one play-through per process keeps it honest.
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "app/Autoplayer.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/ProcessStats.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Startup.h"
@@ -34,7 +37,12 @@ constexpr long kFrameLimit = 200000;
 constexpr float kFrameTime = 1.0f / 60;
 
 struct LevelFrames {
-  std::vector<double> micros;
+  std::vector<double> micros;        // the whole frame
+  std::vector<double> engineMicros;  // Engine::RunFrame alone
+  std::vector<double> playerMicros;  // the autoplayer's look before it
+  long steadyFrames = 0;
+  long steadyAllocations = 0;
+  long mostInOneFrame = 0;
 };
 
 struct PlayThrough {
@@ -83,22 +91,39 @@ PlayThrough Play(const std::string& dataDir) {
     auto data = platform::DataCatalog::Load(dataDir);
     for (const auto& [name, scene] : data->SceneDefs()) CollectLevels(scene.data, result.levels);
     const std::set<std::string, std::less<>> levels(result.levels.begin(), result.levels.end());
-    for (const auto& level : result.levels) result.frames[level].micros.reserve(8192);
+    for (const auto& level : result.levels) {
+      LevelFrames& frames = result.frames[level];
+      frames.micros.reserve(8192);
+      frames.engineMicros.reserve(8192);
+      frames.playerMicros.reserve(8192);
+    }
 
     platform::Engine engine(*data);
     engine.CheckData();
     platform::StartupHooks::RunAll();
     engine.Start(data->Game().boot);
     auto autoplayer = app::MakeAutoplayer(engine);
+    using Micros = std::chrono::duration<double, std::micro>;
     for (long frame = 1; frame <= kFrameLimit; ++frame) {
+      const long allocationsBefore = platform::ProcessStats::Allocations();
       const auto begin = std::chrono::steady_clock::now();
       autoplayer->BeforeFrame(engine, frame);
+      const auto played = std::chrono::steady_clock::now();
       engine.RunFrame(kFrameTime);
       const auto end = std::chrono::steady_clock::now();
+      const long allocated = platform::ProcessStats::Allocations() - allocationsBefore;
       result.totalFrames = frame;
-      if (const platform::Scene* level = LoadedLevel(engine, levels))
-        result.frames[level->Name()].micros.push_back(
-            std::chrono::duration<double, std::micro>(end - begin).count());
+      if (const platform::Scene* level = LoadedLevel(engine, levels)) {
+        LevelFrames& frames = result.frames.find(level->Name())->second;
+        frames.micros.push_back(Micros(end - begin).count());
+        frames.engineMicros.push_back(Micros(end - played).count());
+        frames.playerMicros.push_back(Micros(played - begin).count());
+        if (static_cast<float>(frame - engine.LastSceneLoadFrame()) * kFrameTime > 1.0f) {
+          ++frames.steadyFrames;
+          frames.steadyAllocations += allocated;
+          frames.mostInOneFrame = std::max(frames.mostInOneFrame, allocated);
+        }
+      }
       if (autoplayer->IsDone()) {
         result.finished = true;
         break;
@@ -118,7 +143,8 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void ReportLevel(benchmark::State& state, const PlayThrough& run, const std::string& level) {
-  const std::vector<double>& micros = run.frames.at(level).micros;
+  const LevelFrames& frames = run.frames.at(level);
+  const std::vector<double>& micros = frames.micros;
   double total = 0;
   for (double m : micros) total += m;
   for (auto _ : state) state.SetIterationTime(total / 1e6);
@@ -131,6 +157,13 @@ void ReportLevel(benchmark::State& state, const PlayThrough& run, const std::str
   state.counters["median_us"] = Percentile(micros, 0.5);
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["mean_us"] = total / static_cast<double>(micros.size());
+  state.counters["engine_median_us"] = Percentile(frames.engineMicros, 0.5);
+  state.counters["autoplayer_median_us"] = Percentile(frames.playerMicros, 0.5);
+  if (platform::ProcessStats::CountsAllocations() && frames.steadyFrames > 0) {
+    state.counters["steady_allocs_per_frame"] =
+        static_cast<double>(frames.steadyAllocations) / static_cast<double>(frames.steadyFrames);
+    state.counters["steady_allocs_most"] = static_cast<double>(frames.mostInOneFrame);
+  }
 }
 
 }  // namespace

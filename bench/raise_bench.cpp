@@ -9,12 +9,9 @@
 
 #include <sigc++/signal.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,28 +19,10 @@
 #include "events/IntEvent.h"
 #include "events/Vector3Event.h"
 #include "events/VoidEvent.h"
+#include "platform/base/ProcessStats.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation of the process passes here, so a raise that allocates shows in its counter.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -78,9 +57,9 @@ void RunDispatch(benchmark::State& state, ConnectFn connect, RaiseFn raise) {
     connect(dispatcher, listeners.back().get());
   }
 
-  const long before = allocations.load(std::memory_order_relaxed);
+  const long before = platform::ProcessStats::Allocations();
   for (auto _ : state) raise(dispatcher);
-  SetRaiseCounters(state, listenerCount, allocations.load(std::memory_order_relaxed) - before);
+  SetRaiseCounters(state, listenerCount, platform::ProcessStats::Allocations() - before);
   if (listeners.front()->calls != static_cast<long>(state.iterations()))
     state.SkipWithError("a listener missed a raise");
 }
@@ -108,10 +87,10 @@ void BM_RaiseIntTraced(benchmark::State& state) {
 
 // The counter itself: one allocation per iteration must read 1.
 void BM_AllocationCounterCounts(benchmark::State& state) {
-  const long before = allocations.load(std::memory_order_relaxed);
+  const long before = platform::ProcessStats::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<int>(1));
   state.counters["allocs_per_iteration"] =
-      static_cast<double>(allocations.load(std::memory_order_relaxed) - before) /
+      static_cast<double>(platform::ProcessStats::Allocations() - before) /
       static_cast<double>(state.iterations());
 }
 
@@ -153,17 +132,20 @@ void BM_RaiseThroughResponses(benchmark::State& state) {
     engine.Start("Main");
     auto* ping = dynamic_cast<IntEvent*>(data->Assets().Find("Ping"));
 
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = platform::ProcessStats::Allocations();
     for (auto _ : state) ping->Raise(3);
     SetRaiseCounters(state, static_cast<std::size_t>(state.range(0)),
-                     allocations.load(std::memory_order_relaxed) - before);
+                     platform::ProcessStats::Allocations() - before);
   }
   fs::remove_all(dir);
 }
 
 // Peers: the same listeners behind other dispatchers, so each figure stands beside the channel's.
 // Every slot makes the one virtual call a channel makes, so the difference is the dispatch.
-// BM_RaiseInt is the channel; the plain loop over a vector of listeners is the floor.
+// BM_RaiseInt is the channel; the plain loop over a vector of listeners is the floor. This file
+// is built with -fno-devirtualize -fno-devirtualize-speculatively (bench/CMakeLists.txt), so
+// every one of those calls, the floor's included, stays a call through the vtable (objdump -d
+// shows `call *` in the loop) instead of a vtable compare and an inlined body.
 using Listeners = std::vector<Quorvel::Event::IGameEventListener<int>*>;
 
 void BM_PeerVirtualLoop(benchmark::State& state) {

@@ -1,7 +1,5 @@
 #include "app/Runner.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -34,8 +32,7 @@ constexpr long kUnboundedHeadlessFrames = 3600;
 constexpr long kLongestRun = 216000;
 }  // namespace
 
-Runner::Runner(std::ostream& out, std::ostream& err)
-    : out_(&out), err_(&err), started_(std::chrono::steady_clock::now()) {}
+Runner::Runner(std::ostream& out, std::ostream& err) : out_(&out), err_(&err) {}
 
 Runner::~Runner() {
   // The game goes before the trace sink it may still write to.
@@ -139,8 +136,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   if (!limit_ && !hasQuit && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
   capped_ = !limit_;
   if (capped_) limit_ = kLongestRun;
-  peakObjects_ = engine_->LiveObjectCount();
-  loopStarted_ = std::chrono::steady_clock::now();
+  if (cl_.stats) stats_.emplace(cl_.dt, engine_->LiveObjectCount());
   if (limit_ && frame_ >= *limit_) return End();
   return std::nullopt;
 }
@@ -154,6 +150,7 @@ bool Runner::HeadlessStep() {
   const auto& events = input_.Events();
   const long f = frame_ + 1;
   frame_ = f;
+  if (stats_) stats_->FrameBegins();
   bool quit = false;
   for (; next_ < events.size() && events[next_].frame == f; ++next_) {
     const InputEvent& e = events[next_];
@@ -165,14 +162,11 @@ bool Runner::HeadlessStep() {
       engine.QueuePointer(e.pointer);
   }
   if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
+  if (stats_) stats_->EngineFrameBegins();
   engine.RunFrame(cl_.dt);
-  if (cl_.stats) {
-    peakObjects_ = std::max(peakObjects_, engine.LiveObjectCount());
-    if (f == 1) {
-      const auto now = std::chrono::steady_clock::now();
-      firstFrameMs_ = std::chrono::duration<double, std::milli>(now - started_).count();
-      loopStarted_ = now;
-    }
+  if (stats_) {
+    stats_->EngineFrameEnds();
+    stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
   }
   if (quit || (autoplayer_ && autoplayer_->IsDone() && !cl_.frames)) return false;
   if (frame_ < *limit_) return true;
@@ -187,16 +181,7 @@ bool Runner::HeadlessStep() {
 int Runner::End() {
   out_->flush();
   if (window_) return window_->End();
-  if (cl_.stats) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStarted_).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    *err_ << "stats: frames " << frame_ << ", frames per second "
-          << (seconds > 0 ? static_cast<double>(frame_ - 1) / seconds : 0.0)
-          << ", peak live objects " << peakObjects_ << ", peak resident memory "
-          << usage.ru_maxrss / 1024.0 << " MB, start to first frame " << firstFrameMs_ << " ms\n";
-  }
+  if (stats_) *err_ << stats_->Line(frame_) << '\n';
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/RunStats.h"
 
 namespace platform {
 class DataCatalog;
@@ -64,7 +65,6 @@ class Runner {
   std::function<void(const char*)> onStep_;
   std::ostream* out_;
   std::ostream* err_;
-  std::chrono::steady_clock::time_point started_;
   CommandLine cl_;
   InputScript input_;
   long frame_ = 0;
@@ -79,9 +79,7 @@ class Runner {
   std::optional<long> limit_;
   bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
   std::size_t next_ = 0;
-  std::size_t peakObjects_ = 0;
-  double firstFrameMs_ = 0;
-  std::chrono::steady_clock::time_point loopStarted_;
+  std::optional<RunStats> stats_;
 };
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or

@@ -72,39 +72,43 @@ void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value,
   }
 }
 
-void AnimationClip::Sample(SceneObject& root, float time) const {
-  float at = time;
+float AnimationClip::ClipTime(float time) const {
   if (loop_ && length_ > 0) {
-    at = std::fmod(time, length_);
-    if (at < 0) at += length_;
-  } else if (at > length_) {
-    at = length_;
+    const float at = std::fmod(time, length_);
+    return at < 0 ? at + length_ : at;
   }
+  return time > length_ ? length_ : time;
+}
+
+void AnimationClip::Apply(const Curve& c, Transform& t, float clipTime) {
+  const float v = c.curve.Evaluate(clipTime);
+  switch (c.property) {
+    case Property::LocalPosition: {
+      Vector3 p = t.LocalPosition();
+      Axis(p, c.axis) = v;
+      t.SetLocalPosition(p);
+      break;
+    }
+    case Property::LocalScale: {
+      Vector3 s = t.LocalScale();
+      Axis(s, c.axis) = v;
+      t.SetLocalScale(s);
+      break;
+    }
+    case Property::LocalEulerAngles: {
+      Vector3 e = t.LocalEulerAngles();
+      Axis(e, c.axis) = v;
+      t.SetLocalEulerAngles(e);
+      break;
+    }
+  }
+}
+
+void AnimationClip::Sample(SceneObject& root, float time) const {
+  const float at = ClipTime(time);
   for (const auto& c : curves_) {
     SceneObject* target = c.path.empty() ? &root : root.FindPath(c.path);
-    if (!target) continue;
-    Transform& t = target->GetTransform();
-    const float v = c.curve.Evaluate(at);
-    switch (c.property) {
-      case Property::LocalPosition: {
-        Vector3 p = t.LocalPosition();
-        Axis(p, c.axis) = v;
-        t.SetLocalPosition(p);
-        break;
-      }
-      case Property::LocalScale: {
-        Vector3 s = t.LocalScale();
-        Axis(s, c.axis) = v;
-        t.SetLocalScale(s);
-        break;
-      }
-      case Property::LocalEulerAngles: {
-        Vector3 e = t.LocalEulerAngles();
-        Axis(e, c.axis) = v;
-        t.SetLocalEulerAngles(e);
-        break;
-      }
-    }
+    if (target) Apply(c, target->GetTransform(), at);
   }
 }
 

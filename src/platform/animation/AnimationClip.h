@@ -10,6 +10,7 @@
 namespace platform {
 
 class SceneObject;
+class Transform;
 
 // Keyed curves of transform properties over a length of time, shared by the animators and
 // players that use it. A curve names its object by path from the animated object ("" itself).
@@ -33,6 +34,10 @@ class AnimationClip : public Asset {
   // Writes every curve's value at this time of the clip (wrapped when it loops, held at the end
   // when it does not) to the objects below `root`.
   void Sample(SceneObject& root, float time) const;
+  // The time into the clip that a time since its start samples.
+  float ClipTime(float time) const;
+  // Writes one curve's value at that clip time to its target.
+  static void Apply(const Curve& curve, Transform& target, float clipTime);
 
  private:
   static void ReadCurves(AnimationClip& self, const nlohmann::json& value, LoadContext& ctx);

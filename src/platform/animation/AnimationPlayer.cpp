@@ -20,7 +20,7 @@ void AnimationPlayer::Play(const std::string& clip) {
     if (!c || c->Name() != clip) continue;
     playing_ = c;
     time_ = 0;
-    c->Sample(Object(), 0);
+    binding_.Sample(*c, Object(), 0);
     return;
   }
   throw std::invalid_argument("the animation player of " + Object().Path() +
@@ -40,7 +40,7 @@ void AnimationPlayer::OnFrame() {
   const AnimationClip* clip = playing_.Get();
   if (!clip) return;
   time_ += GetEngine().DeltaTime();
-  clip->Sample(Object(), time_);
+  binding_.Sample(*clip, Object(), time_);
   if (!clip->Loops() && time_ >= clip->Length()) playing_.Reset();
 }
 

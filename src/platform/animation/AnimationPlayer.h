@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationBinding.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
@@ -29,6 +30,7 @@ class AnimationPlayer : public Component {
  private:
   std::vector<Handle<AnimationClip>> clips_;
   Handle<AnimationClip> playing_;
+  AnimationBinding binding_;
   float time_ = 0;
 };
 

@@ -311,7 +311,7 @@ void Animator::Advance(float deltaTime) {
   }
   const State& state = states_[current_];
   stateTime_ += deltaTime * speed_ * state.speed;
-  if (const AnimationClip* clip = state.clip.Get()) clip->Sample(Object(), stateTime_);
+  if (const AnimationClip* clip = state.clip.Get()) binding_.Sample(*clip, Object(), stateTime_);
 }
 
 }  // namespace platform

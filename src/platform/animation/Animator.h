@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationBinding.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
@@ -96,6 +97,7 @@ class Animator : public Component {
   std::size_t current_ = 0;
   float stateTime_ = 0;
   bool entered_ = false;
+  AnimationBinding binding_;
 };
 
 }  // namespace platform

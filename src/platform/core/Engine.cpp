@@ -64,6 +64,10 @@ void Engine::CreateComponent(Component& c) {
   c.createdFrame_ = frame_;
   c.engineSlot_ = components_.size();
   components_.push_back(&c);
+  c.pendingSlot_ = firstFramePending_.size();
+  firstFramePending_.push_back(&c);
+  c.updateSlot_ = frameUpdates_.size();
+  frameUpdates_.push_back(&c);
   Guard([&] { c.OnCreate(); });
 }
 
@@ -146,6 +150,14 @@ void Engine::DestroyTree(SceneObject& object) {
       components_[c.engineSlot_] = nullptr;
       componentsDirty_ = true;
     }
+    if (c.pendingSlot_ < firstFramePending_.size() && firstFramePending_[c.pendingSlot_] == &c) {
+      firstFramePending_[c.pendingSlot_] = nullptr;
+      pendingDirty_ = true;
+    }
+    if (c.updateSlot_ < frameUpdates_.size() && frameUpdates_[c.updateSlot_] == &c) {
+      frameUpdates_[c.updateSlot_] = nullptr;
+      updatesDirty_ = true;
+    }
   }
   object.pendingDestroy_ = true;
 }
@@ -183,34 +195,41 @@ void Engine::RunFrame(float rawDeltaTime) {
 }
 
 void Engine::RunFirstFrameCalls() {
-  const std::size_t count = components_.size();
+  // Those created by the calls run now wait for the next frame.
+  const std::size_t count = firstFramePending_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || c->firstFrameDone_ || c->createdFrame_ >= frame_ || !c->IsActiveAndEnabled())
-      continue;
+    Component* c = firstFramePending_[i];
+    if (!c || c->createdFrame_ >= frame_ || !c->IsActiveAndEnabled()) continue;
     c->firstFrameDone_ = true;
-    Guard([&] { c->OnFirstFrame(); });
+    firstFramePending_[i] = nullptr;
+    pendingDirty_ = true;
+    Guard([c] { c->OnFirstFrame(); });
   }
 }
 
 void Engine::RunFrameUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = frameUpdates_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = frameUpdates_[i];
     if (!c || !c->firstFrameDone_ || !c->IsActiveAndEnabled()) continue;
-    Guard([&] { c->OnFrame(); });
+    Guard([c] { c->OnFrame(); });
+    if (!c->hasFrameUpdate_ && frameUpdates_[i] == c) {
+      frameUpdates_[i] = nullptr;
+      updatesDirty_ = true;
+    }
   }
 }
 
 void Engine::DeliverInput() {
-  while (!input_.empty()) {
-    const Input in = input_.front();
-    input_.pop_front();
+  // What a delivery queues is delivered in this step too, after what was there before it.
+  for (std::size_t i = 0; i < input_.size(); ++i) {
+    const Input in = input_[i];
     if (in.isFocus)
       DeliverFocus(in.focused);
     else
       DeliverPointer(in.pointer);
   }
+  input_.clear();
 }
 
 void Engine::DeliverFocus(bool focused) {
@@ -245,9 +264,27 @@ void FindPointerTarget(SceneObject& object, const ScreenRect& parentRect, float 
 SceneObject* Engine::PointerTarget(float x, float y) const {
   const ScreenRect screen{0, 0, settings_.screenWidth, settings_.screenHeight};
   SceneObject* best = nullptr;
-  for (const Scene* scene : ScenesInUiOrder())
-    for (const auto& root : scene->Roots()) FindPointerTarget(*root, screen, x, y, best);
-  return best;
+  // Layer by layer, scenes of a layer in load order, as ScenesInUiOrder gives them, without
+  // building that list: a pointer down must not allocate.
+  bool any = false;
+  int layer = 0;
+  for (;;) {
+    bool found = false;
+    int next = 0;
+    for (const auto& scene : scenes_) {
+      const int l = scene->UiLayer();
+      if ((!any || l > layer) && (!found || l < next)) {
+        next = l;
+        found = true;
+      }
+    }
+    if (!found) return best;
+    for (const auto& scene : scenes_)
+      if (scene->UiLayer() == next)
+        for (const auto& root : scene->Roots()) FindPointerTarget(*root, screen, x, y, best);
+    any = true;
+    layer = next;
+  }
 }
 
 std::vector<const Scene*> Engine::ScenesInUiOrder() const {
@@ -359,6 +396,7 @@ void Engine::LoadNow(SceneOperation& op) {
   if (op.GetKind() == SceneOperation::Kind::LoadSingle) {
     while (!scenes_.empty()) UnloadNow(*scenes_.back());
   }
+  lastLoadFrame_ = frame_;
   auto scene = std::make_unique<Scene>(op.SceneName(), *this);
   Scene& s = *scene;
   ObjectBuilder(data_, s).BuildScene(def->data, def->file);
@@ -465,10 +503,17 @@ void Engine::RunDestroys() {
 }
 
 void Engine::CompactComponents() {
-  if (!componentsDirty_) return;
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
-  componentsDirty_ = false;
+  // Closes the gaps of one list, telling each component its new place there.
+  const auto Compact = [](std::vector<Component*>& list, std::size_t Component::*slot,
+                          bool& dirty) {
+    if (!dirty) return;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+    dirty = false;
+  };
+  Compact(components_, &Component::engineSlot_, componentsDirty_);
+  Compact(firstFramePending_, &Component::pendingSlot_, pendingDirty_);
+  Compact(frameUpdates_, &Component::updateSlot_, updatesDirty_);
 }
 
 std::size_t Engine::LiveObjectCount() const {

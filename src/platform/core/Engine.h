@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +79,8 @@ class Engine {
   // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top.
   std::vector<const Scene*> ScenesInUiOrder() const;
   bool HasScene(std::string_view name) const;
+  // The frame whose scene step last loaded a scene (0: the first scene's).
+  long LastSceneLoadFrame() const { return lastLoadFrame_; }
 
   // Spawning is bounded, so that a template that spawns more of itself cannot eat the game:
   // past either bound Instantiate throws (an error line) and spawns nothing.
@@ -159,6 +160,7 @@ class Engine {
   long frame_ = 0;
   long spawnFrame_ = -1;
   int spawnsInFrame_ = 0;
+  long lastLoadFrame_ = 0;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;
@@ -166,9 +168,17 @@ class Engine {
   Handle<Scene> activeScene_;
   std::vector<SceneOperationPtr> operations_;
   std::vector<Handle<SceneObject>> destroyQueue_;
+  // Every created component, in creation order; those still to get their first-frame call; and
+  // those that may have a frame update (one whose type has none leaves after its first call).
+  // Gaps left by destroyed or finished components are closed at the end of the frame.
   std::vector<Component*> components_;
+  std::vector<Component*> firstFramePending_;
+  std::vector<Component*> frameUpdates_;
   bool componentsDirty_ = false;
-  std::deque<Input> input_;
+  bool pendingDirty_ = false;
+  bool updatesDirty_ = false;
+  // A list emptied after each input step, so it keeps its room and queuing allocates nothing.
+  std::vector<Input> input_;
   std::vector<std::pair<int, Handle<SceneObject>>> pointerTargets_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Scheduled> scheduled_;

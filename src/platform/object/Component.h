@@ -49,7 +49,8 @@ class Component : public Tracked {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
+  // A type without a frame update leaves the engine's list of them at its first call.
+  virtual void OnFrame() { hasFrameUpdate_ = false; }
   virtual void OnDestroy() {}
   virtual void OnFocusChanged(bool /*focused*/) {}
   virtual void OnCollision(const Collision& /*collision*/) {}
@@ -68,7 +69,10 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // its when-enabled call ran and no when-disabled call since
   bool destroyed_ = false;
   long createdFrame_ = 0;
+  bool hasFrameUpdate_ = true;
   std::size_t engineSlot_ = static_cast<std::size_t>(-1);
+  std::size_t pendingSlot_ = static_cast<std::size_t>(-1);
+  std::size_t updateSlot_ = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<RoutineTask>> routines_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,6 +49,8 @@ enum class Mode { Static, Kinematic, Dynamic };
 struct PhysicsRecord {
   std::uint64_t id = 0;
   Handle<SceneObject> object;
+  const SceneObject* key = nullptr;  // the object, as the world's index knows it
+  std::size_t slot = 0;              // where it stands in the world's list
   Handle<RigidBody> body;
   std::vector<Handle<BoxCollider>> colliders;
 
@@ -78,48 +80,83 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+  // In the order they came, which is the order they are brought in line and enter the world;
+  // a dropped record leaves a gap closed before the next step or query.
   std::vector<std::unique_ptr<PhysicsRecord>> records;
+  std::unordered_map<const SceneObject*, PhysicsRecord*> byObject;
+  std::size_t liveRecords = 0;
+  bool gaps = false;
   std::uint64_t nextId = 1;
-  // Pairs of record ids touching after the last step.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+  // Pairs of record ids touching after the last step, in order. An id is never given twice, so
+  // a pair of a dropped record matches nothing and goes with the next step.
+  using IdPair = std::pair<std::uint64_t, std::uint64_t>;
+  std::vector<IdPair> touching;
+
+  // Reused from step to step, so that a step allocates nothing once the world has settled.
+  std::vector<float> keyScratch;
+  std::vector<Handle<BoxCollider>> liveScratch;
+  struct Touch {
+    IdPair ids;
+    const PhysicsRecord* a;
+    const PhysicsRecord* b;
+    int childA;
+    int childB;
+    int manifold;
+  };
+  std::vector<Touch> touches;
+  std::vector<IdPair> touchingNow;
 
   Impl() { world.setGravity(btVector3(0, 0, 0)); }
   ~Impl() {
     for (auto& r : records)
-      if (r->inWorld) world.removeRigidBody(r->bt.get());
+      if (r && r->inWorld) world.removeRigidBody(r->bt.get());
   }
 
   PhysicsRecord& RecordFor(SceneObject& object) {
-    for (auto& r : records)
-      if (r->object.Get() == &object) return *r;
+    if (PhysicsRecord* found = Find(object)) return *found;
     auto r = std::make_unique<PhysicsRecord>();
     r->id = nextId++;
     r->object = Handle<SceneObject>(&object);
+    r->key = &object;
+    r->slot = records.size();
+    PhysicsRecord& added = *r;
     records.push_back(std::move(r));
-    return *records.back();
+    byObject[&object] = &added;
+    ++liveRecords;
+    return added;
   }
 
   PhysicsRecord* Find(SceneObject& object) {
-    for (auto& r : records)
-      if (r->object.Get() == &object) return r.get();
-    return nullptr;
+    const auto it = byObject.find(&object);
+    return it == byObject.end() ? nullptr : it->second;
   }
 
   void Drop(PhysicsRecord& record) {
     if (record.inWorld) world.removeRigidBody(record.bt.get());
     record.inWorld = false;
-    const auto id = record.id;
-    std::erase_if(touching, [id](const auto& p) { return p.first == id || p.second == id; });
-    std::erase_if(records, [&](const auto& r) { return r.get() == &record; });
+    byObject.erase(record.key);
+    records[record.slot].reset();
+    --liveRecords;
+    gaps = true;
+  }
+
+  void CloseGaps() {
+    if (!gaps) return;
+    std::erase(records, nullptr);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i]->slot = i;
+    gaps = false;
   }
 
   void DropIfEmpty(PhysicsRecord& record) {
     if (record.Empty()) Drop(record);
   }
 
-  static std::vector<float> ShapeKeyOf(const PhysicsRecord& r,
-                                       std::vector<Handle<BoxCollider>>& live) {
-    std::vector<float> key;
+  // The shape's key (scale, then each enabled collider's centre and size) and those colliders,
+  // into the given lists.
+  static void ShapeKeyOf(const PhysicsRecord& r, std::vector<float>& key,
+                         std::vector<Handle<BoxCollider>>& live) {
+    key.clear();
+    live.clear();
     const Vector3 scale = r.object->GetTransform().LossyScale();
     key.insert(key.end(), {scale.x, scale.y, scale.z});
     for (const auto& c : r.colliders) {
@@ -130,25 +167,44 @@ struct PhysicsWorld::Impl {
       const Vector3 size = collider->Size();
       key.insert(key.end(), {center.x, center.y, center.z, size.x, size.y, size.z});
     }
-    return key;
   }
 
-  static void BuildShape(PhysicsRecord& r, std::vector<Handle<BoxCollider>> live) {
+  static btVector3 HalfExtentsOf(const BoxCollider& c, Vector3 absScale) {
+    const Vector3 half = Vector3::Scale(c.Size(), absScale) * 0.5f;
+    return {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+  }
+
+  static btTransform LocalPoseOf(const BoxCollider& c, Vector3 scale) {
+    btTransform local;
+    local.setIdentity();
+    local.setOrigin(ToBt(Vector3::Scale(c.Center(), scale)));
+    return local;
+  }
+
+  static void BuildShape(PhysicsRecord& r, const std::vector<Handle<BoxCollider>>& live) {
     const Vector3 scale = r.object->GetTransform().LossyScale();
     const Vector3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    if (r.compound && !live.empty() && r.boxes.size() == live.size()) {
+      // As many boxes as before (a collider resized, as the press's ball is every frame): the
+      // same shapes take the new sizes, as a fresh build would have them, without allocating.
+      btCompoundShapeChild* children = r.compound->getChildList();
+      for (std::size_t i = 0; i < live.size(); ++i) {
+        *r.boxes[i] = btBoxShape(HalfExtentsOf(*live[i], absScale));
+        r.compound->updateChildTransform(static_cast<int>(i), LocalPoseOf(*live[i], scale), false);
+        children[i].m_childMargin = r.boxes[i]->getMargin();
+      }
+      r.compound->recalculateLocalAabb();
+      r.shapeColliders = live;
+      return;
+    }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(live.size()));
     std::vector<std::unique_ptr<btBoxShape>> boxes;
     for (const auto& c : live) {
-      const Vector3 half = Vector3::Scale(c->Size(), absScale) * 0.5f;
-      auto box = std::make_unique<btBoxShape>(
-          btVector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)));
-      btTransform local;
-      local.setIdentity();
-      local.setOrigin(ToBt(Vector3::Scale(c->Center(), scale)));
-      compound->addChildShape(local, box.get());
+      auto box = std::make_unique<btBoxShape>(HalfExtentsOf(*c, absScale));
+      compound->addChildShape(LocalPoseOf(*c, scale), box.get());
       boxes.push_back(std::move(box));
     }
-    r.shapeColliders = std::move(live);
+    r.shapeColliders = live;
     r.boxes = std::move(boxes);
     r.compound = std::move(compound);
   }
@@ -172,9 +228,8 @@ struct PhysicsWorld::Impl {
         !body ? Mode::Static : (body->IsKinematic() ? Mode::Kinematic : Mode::Dynamic);
     const float mass = mode == Mode::Dynamic ? std::max(body->Mass(), kMinMass) : 0.0f;
 
-    std::vector<Handle<BoxCollider>> live;
-    std::vector<float> key = ShapeKeyOf(r, live);
-    const bool shapeChanged = !r.bt || key != r.shapeKey;
+    ShapeKeyOf(r, keyScratch, liveScratch);
+    const bool shapeChanged = !r.bt || keyScratch != r.shapeKey;
     const bool reconfigure = shapeChanged || !r.inWorld || mode != r.mode || mass != r.appliedMass;
     if (!reconfigure) {
       FollowTransform(r, mode);
@@ -184,8 +239,8 @@ struct PhysicsWorld::Impl {
     if (r.inWorld) world.removeRigidBody(r.bt.get());
     r.inWorld = false;
     if (shapeChanged) {
-      BuildShape(r, std::move(live));
-      r.shapeKey = std::move(key);
+      BuildShape(r, liveScratch);
+      r.shapeKey = keyScratch;
     }
     btVector3 inertia(0, 0, 0);
     if (mode == Mode::Dynamic && !r.boxes.empty()) ShapeOf(r)->calculateLocalInertia(mass, inertia);
@@ -208,12 +263,14 @@ struct PhysicsWorld::Impl {
     const bool becameDynamic = mode == Mode::Dynamic && r.mode != Mode::Dynamic;
     r.mode = mode;
     r.appliedMass = mass;
-    world.addRigidBody(r.bt.get());
-    r.inWorld = true;
-    // A body that changed kind starts from where its transform is, without a jump in speed.
+    // A body that changed kind starts from where its transform is, without a jump in speed. The
+    // pose is set first, so the broadphase files it where it is, not at the origin among all the
+    // others.
     const btTransform pose = PoseOf(object->GetTransform());
     r.bt->setWorldTransform(pose);
     r.bt->setInterpolationWorldTransform(pose);
+    world.addRigidBody(r.bt.get());
+    r.inWorld = true;
     if (mode != Mode::Dynamic) {
       r.bt->setLinearVelocity(btVector3(0, 0, 0));
       r.bt->setAngularVelocity(btVector3(0, 0, 0));
@@ -255,11 +312,15 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncAllIn() {
-    for (std::size_t i = 0; i < records.size(); ++i) SyncIn(*records[i]);
+    CloseGaps();
+    // A record dropped meanwhile (no component call can drop one here) would leave a gap.
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (records[i]) SyncIn(*records[i]);
   }
 
   void WriteBack() {
     for (auto& rp : records) {
+      if (!rp) continue;
       PhysicsRecord& r = *rp;
       if (!r.inWorld || r.mode != Mode::Dynamic) continue;
       RigidBody* body = r.body.Get();
@@ -279,6 +340,7 @@ struct PhysicsWorld::Impl {
     Handle<SceneObject> objectA, objectB;
     Handle<BoxCollider> colliderA, colliderB;
   };
+  std::vector<NewContact> freshContacts;
 
   static Handle<BoxCollider> ColliderAt(const PhysicsRecord& r, int child) {
     if (child >= 0 && child < static_cast<int>(r.shapeColliders.size()))
@@ -286,14 +348,11 @@ struct PhysicsWorld::Impl {
     return r.shapeColliders.empty() ? Handle<BoxCollider>() : r.shapeColliders.front();
   }
 
-  std::vector<NewContact> CollectNewContacts() {
-    struct Touch {
-      const PhysicsRecord* a;
-      const PhysicsRecord* b;
-      int childA;
-      int childB;
-    };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> now;
+  // The contacts this step made that the last one did not have, one per pair of bodies (the
+  // first point found), in the order of the pairs' ids; into `fresh`.
+  void CollectNewContacts(std::vector<NewContact>& fresh) {
+    fresh.clear();
+    touches.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -308,20 +367,23 @@ struct PhysicsWorld::Impl {
       auto* a = static_cast<const PhysicsRecord*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<const PhysicsRecord*>(m->getBody1()->getUserPointer());
       if (!a || !b || a == b) continue;
-      Touch touch{a, b, point->m_index0, point->m_index1};
-      if (a->id > b->id) touch = Touch{b, a, point->m_index1, point->m_index0};
-      now.emplace(std::make_pair(touch.a->id, touch.b->id), touch);
+      Touch touch{{a->id, b->id}, a, b, point->m_index0, point->m_index1, i};
+      if (a->id > b->id) touch = Touch{{b->id, a->id}, b, a, point->m_index1, point->m_index0, i};
+      touches.push_back(touch);
     }
-    std::vector<NewContact> fresh;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
-    for (const auto& [key, touch] : now) {
-      keys.push_back(key);
-      if (std::find(touching.begin(), touching.end(), key) != touching.end()) continue;
+    // The first manifold of a pair speaks for it.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      return x.ids != y.ids ? x.ids < y.ids : x.manifold < y.manifold;
+    });
+    touchingNow.clear();
+    for (const Touch& touch : touches) {
+      if (!touchingNow.empty() && touchingNow.back() == touch.ids) continue;
+      touchingNow.push_back(touch.ids);
+      if (std::binary_search(touching.begin(), touching.end(), touch.ids)) continue;
       fresh.push_back({touch.a->object, touch.b->object, ColliderAt(*touch.a, touch.childA),
                        ColliderAt(*touch.b, touch.childB)});
     }
-    touching = std::move(keys);
-    return fresh;
+    touching.swap(touchingNow);
   }
 
   Vector3 gravity{0, -9.81f, 0};
@@ -355,11 +417,17 @@ void PhysicsWorld::Step(float deltaTime) {
 }
 
 void PhysicsWorld::FixedStep() {
+  // A world without a body has nothing to move or report.
+  if (impl_->liveRecords == 0) return;
   impl_->gravity = gravity_;
   impl_->SyncAllIn();
   impl_->world.stepSimulation(kFixedStep, 0, kFixedStep);
   impl_->WriteBack();
-  const auto contacts = impl_->CollectNewContacts();
+  // Swapped out while the calls run: a collision call may not step the world, but keep the
+  // list safe if one ever does.
+  std::vector<Impl::NewContact> contacts;
+  contacts.swap(impl_->freshContacts);
+  impl_->CollectNewContacts(contacts);
   const Handle<PhysicsWorld> alive(this);
   for (const auto& c : contacts) {
     if (!alive) return;
@@ -373,6 +441,7 @@ void PhysicsWorld::FixedStep() {
     colliderA = c.colliderA.Get();
     if (b && colliderA) DeliverTo(*b, Collision{*colliderA, colliderA->Object()});
   }
+  if (alive) impl_->freshContacts.swap(contacts);
 }
 
 void PhysicsWorld::DeliverTo(SceneObject& to, const Collision& collision) {

@@ -1,0 +1,101 @@
+// How the engine's cost grows with the number of objects in a scene: the first frame (the load
+// and frame 1, in which the bodies enter the physics world) of a scene of N static box
+// colliders, and a steady headless frame of a scene of N mesh renderers. The README's scaling
+// table is one run of this program; the ratios of 10,000 to 1,000 objects are its figures.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/base/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+
+// A data directory whose one scene holds `count` objects on a grid two units apart, each with
+// the given component; removed again when it goes.
+class GridGame {
+ public:
+  GridGame(long count, const std::string& component) {
+    namespace fs = std::filesystem;
+    dir_ = (fs::temp_directory_path() / "tf_bench_XXXXXX").string();
+    if (!::mkdtemp(dir_.data())) throw std::runtime_error("no temporary directory");
+    fs::create_directories(fs::path(dir_) / "scenes");
+    std::ofstream(fs::path(dir_) / "game.json") << R"({"boot": "Main"})";
+    std::string objects;
+    for (long i = 0; i < count; ++i) {
+      objects += i ? "," : "";
+      objects += R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
+                 std::to_string(i % 100 * 2) + ", 0, " + std::to_string(i / 100 * 2) +
+                 R"(], "components": [)" + component + "]}";
+    }
+    std::ofstream(fs::path(dir_) / "scenes" / "Main.json") << R"({"objects": [)" + objects + "]}";
+    data_ = platform::DataCatalog::Load(dir_);
+  }
+  ~GridGame() { std::filesystem::remove_all(dir_); }
+  GridGame(const GridGame&) = delete;
+  GridGame& operator=(const GridGame&) = delete;
+
+  const platform::DataCatalog& Data() const { return *data_; }
+
+ private:
+  std::string dir_;
+  std::unique_ptr<platform::DataCatalog> data_;
+};
+
+void SetPerObject(benchmark::State& state) {
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// From an engine with nothing loaded to the end of frame 1; the engine's teardown is not timed.
+void BM_StaticBoxesFirstFrame(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  const GridGame game(state.range(0), R"({"type": "BoxCollider"})");
+  for (auto _ : state) {
+    auto engine = std::make_unique<platform::Engine>(game.Data());
+    const auto begin = std::chrono::steady_clock::now();
+    engine->Start("Main");
+    engine->RunFrame(kFrameTime);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    engine.reset();
+  }
+  SetPerObject(state);
+}
+
+// A frame after the first ones: renderers have no frame update, so the engine's frame should not
+// grow with them (drawing is the window's business, not measured here).
+void BM_MeshRenderersFrame(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  const GridGame game(state.range(0), R"({"type": "MeshRenderer", "mesh": "cube"})");
+  platform::Engine engine(game.Data());
+  engine.Start("Main");
+  for (int i = 0; i < 3; ++i) engine.RunFrame(kFrameTime);
+  for (auto _ : state) engine.RunFrame(kFrameTime);
+  SetPerObject(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StaticBoxesFirstFrame)
+    ->ArgName("objects")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshRenderersFrame)
+    ->ArgName("objects")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kNanosecond);
