@@ -195,6 +195,27 @@ TEST(RunnerExitCodes, GoodRunIsZeroAndBadCommandLinesAreTwo) {
   EXPECT_EQ(with({"--wat"}).exitCode, 2);
 }
 
+// The figures are the benchmarks' business; here only that the line carries every one, and that
+// the steady frames are counted (a scene whose frames allocate nothing after its first second).
+TEST(RunnerStats, StatsLineNamesEveryFigure) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "ConsolePrinter"}]}])");
+  TempDir saves;
+  const auto run = RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", saves.String(),
+                                  "--frames", "180", "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* figure :
+       {"stats: frames 180, frames per second ", ", peak live objects 1, peak resident memory ",
+        " MB, start to first frame ", " ms, engine frame median ",
+        " us, allocations per steady "
+        "frame "})
+    EXPECT_NE(run.err.find(figure), std::string::npos) << figure << " in " << run.err;
+  const bool counted =
+      run.err.find("allocations per steady frame 0 (most in one frame 0)") != std::string::npos;
+  const bool uncounted = run.err.find("not counted") != std::string::npos;
+  EXPECT_TRUE(counted || uncounted) << run.err;
+}
+
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a
 // directory for the saves and the input file, and the arguments that reach them.
 struct Hostile {
@@ -408,27 +429,7 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
     EXPECT_EQ(platform::Files::ReadAllText(h.SavePath()), c.saveAfter);
     EXPECT_NE(run.out.find("kept in '" + h.SavePath() + ".bad'"), std::string::npos) << run.out;
   }
-
-  // The figures are the benchmarks' business; here only that the line carries every one, and that
-  // the steady frames are counted (a scene whose frames allocate nothing after its first second).
-  TEST(RunnerStats, StatsLineNamesEveryFigure) {
-    DataDir data;
-    data.Scene("Boot", R"([{"name": "A", "components": [{"type": "ConsolePrinter"}]}])");
-    TempDir saves;
-    const auto run = RunToyfactory({"--headless", "--data", data.Path(), "--save-dir",
-                                    saves.String(), "--frames", "180", "--stats"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* figure :
-         {"stats: frames 180, frames per second ", ", peak live objects 1, peak resident memory ",
-          " MB, start to first frame ", " ms, engine frame median ",
-          " us, allocations per steady "
-          "frame "})
-      EXPECT_NE(run.err.find(figure), std::string::npos) << figure << " in " << run.err;
-    const bool counted =
-        run.err.find("allocations per steady frame 0 (most in one frame 0)") != std::string::npos;
-    const bool uncounted = run.err.find("not counted") != std::string::npos;
-    EXPECT_TRUE(counted || uncounted) << run.err;
-  }
+}
 
 }  // namespace
 
