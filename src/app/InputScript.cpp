@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/base/Files.h"
+#include "platform/base/FloatText.h"
 
 namespace app {
 
@@ -24,7 +25,8 @@ std::optional<T> WholeWord(const std::string& word) {
 
 // A screen fraction: finite, from 0 (top or left edge) to 1.
 std::optional<float> Fraction(const std::string& word) {
-  const std::optional<float> value = WholeWord<float>(word);
+  // Float from_chars is missing from some standard libraries (the web build's).
+  const std::optional<float> value = platform::ParseFloat(word);
   if (!value || !std::isfinite(*value) || *value < 0 || *value > 1) return std::nullopt;
   return value;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/FloatText.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/SceneObject.h"
 
@@ -66,9 +67,9 @@ nlohmann::json Typed(std::initializer_list<const char*> types, std::string descr
 }
 
 nlohmann::json Number(float value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? nlohmann::json::parse(std::string(text, end)) : nlohmann::json(value);
+  // The shortest text that reads back the same float, so a default reads as data writes it.
+  if (!std::isfinite(value)) return nlohmann::json(value);
+  return nlohmann::json::parse(ShortestFloatText(value));
 }
 
 nlohmann::json Ref(const std::string& definition) {
