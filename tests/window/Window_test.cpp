@@ -104,22 +104,30 @@ struct WindowRun {
 // `limits` ("ulimit -f 8") holds for toyfactory alone, not for the X server.
 WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir,
                       const std::string& limits = "") {
-  const std::string wrapper =
-      limits.empty() ? "" : "sh -c " + Quoted(limits + "; exec \"$0\" \"$@\"") + " ";
+  // The game's own exit status goes to a file: xvfb-run's status also counts its own clean-up,
+  // which can fail on a busy machine after the game has finished.
+  const auto out = dir.Path() / "out", err = dir.Path() / "err", status = dir.Path() / "status";
+  const std::string wrapper = "sh -c " +
+                              Quoted((limits.empty() ? "" : limits + "; ") +
+                                     "\"$0\" \"$@\"; echo $? >" + Quoted(status.string())) +
+                              " ";
   std::string command =
       "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' " +
       wrapper + Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
   for (const auto& a : args) command += " " + Quoted(a);
-  const auto out = dir.Path() / "out", err = dir.Path() / "err";
   command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
   WindowRun run;
   // Servers started at the same moment by parallel tests may pick the same number; one of them
   // then fails to start and tries again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove(status);
+    const int shellStatus = std::system(command.c_str());
     run.out = Slurp(out);
     run.err = Slurp(err);
+    const std::string code = Slurp(status);
+    run.exitCode = !code.empty()            ? std::stoi(code)
+                   : WIFEXITED(shellStatus) ? WEXITSTATUS(shellStatus)
+                                            : -1;
     if (run.err.find("Xvfb failed to start") == std::string::npos) break;
   }
   return run;
