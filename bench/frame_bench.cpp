@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplayer.h"
+#include "app/Wiring.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessStats.h"
@@ -100,9 +101,10 @@ PlayThrough Play(const std::string& dataDir) {
 
     platform::Engine engine(*data);
     engine.CheckData();
-    platform::StartupHooks::RunAll();
+    const app::Wiring wiring = app::GameWiring();
+    platform::RunStartupHooks(engine, wiring.startupHooks);
     engine.Start(data->Game().boot);
-    auto autoplayer = app::MakeAutoplayer(engine);
+    auto autoplayer = app::MakeAutoplayer(engine, wiring.players);
     using Micros = std::chrono::duration<double, std::micro>;
     for (long frame = 1; frame <= kFrameLimit; ++frame) {
       const long allocationsBefore = platform::ProcessStats::Allocations();

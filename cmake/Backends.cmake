@@ -11,7 +11,6 @@ endif()
 if(TF_GLFW_FOUND AND TF_GLES_FOUND AND TF_OPENAL_FOUND AND TF_STB_FOUND)
   file(GLOB TF_BACKEND_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/*.cpp)
-  # Object files, so the back end's self-registration is not dropped by the linker.
   add_library(tf_backends OBJECT ${TF_BACKEND_SOURCES})
   target_link_libraries(tf_backends PUBLIC tf_platform PkgConfig::TF_GLFW PkgConfig::TF_GLES
     PkgConfig::TF_OPENAL PkgConfig::TF_STB PRIVATE tf_warnings)

@@ -12,8 +12,9 @@ target_compile_definitions(tf_web_backends PRIVATE TF_DEFAULT_FONT="/fonts/Text.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/backends/web/StbImplementation.cpp
   PROPERTIES COMPILE_OPTIONS "-w")
 
-add_executable(toyfactory src/app/WebMain.cpp)
+add_executable(toyfactory src/app/WebMain.cpp src/app/Wiring.cpp)
 target_link_libraries(toyfactory PRIVATE tf_core tf_web_backends tf_warnings)
+target_compile_definitions(toyfactory PRIVATE TF_WEB_BACKENDS=1)
 set_target_properties(toyfactory PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TF_PAGE_DIR}" SUFFIX ".js")
 target_link_options(toyfactory PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

@@ -1,17 +1,14 @@
 #include "app/Autoplayer.h"
 
+#include <vector>
+
 namespace app {
 
 namespace {
-std::vector<AutoplayRegistry::Factory>& Factories() {
-  static std::vector<AutoplayRegistry::Factory> factories;
-  return factories;
-}
-
 class CompositePlayer : public Autoplayer {
  public:
-  explicit CompositePlayer(platform::Engine& engine) {
-    for (const auto& make : Factories()) players_.push_back(make(engine));
+  CompositePlayer(platform::Engine& engine, std::span<const PlayerFactory> players) {
+    for (const auto& make : players) players_.push_back(make(engine));
   }
   void BeforeFrame(platform::Engine& engine, long frame) override {
     for (auto& p : players_) p->BeforeFrame(engine, frame);
@@ -27,15 +24,9 @@ class CompositePlayer : public Autoplayer {
 };
 }  // namespace
 
-void AutoplayRegistry::Add(Factory factory) {
-  Factories().push_back(std::move(factory));
-}
-const std::vector<AutoplayRegistry::Factory>& AutoplayRegistry::All() {
-  return Factories();
-}
-
-std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine) {
-  return std::make_unique<CompositePlayer>(engine);
+std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine,
+                                           std::span<const PlayerFactory> players) {
+  return std::make_unique<CompositePlayer>(engine, players);
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace platform {
 class Engine;
@@ -20,15 +20,11 @@ class Autoplayer {
   virtual bool IsDone() const { return false; }
 };
 
-// Each station brings its own player; the autoplayer asks all of them before every frame.
-// Register one from a .cpp in src/app/autoplay/ with AutoplayRegistry::Add.
-class AutoplayRegistry {
- public:
-  using Factory = std::function<std::unique_ptr<Autoplayer>(platform::Engine&)>;
-  static void Add(Factory factory);
-  static const std::vector<Factory>& All();
-};
+// Makes one station's player for an engine.
+using PlayerFactory = std::function<std::unique_ptr<Autoplayer>(platform::Engine&)>;
 
-std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine);
+// One player made of all of them, asked in list order before every frame; done when any is.
+std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine,
+                                           std::span<const PlayerFactory> players);
 
 }  // namespace app

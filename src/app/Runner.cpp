@@ -20,6 +20,8 @@
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/Schema.h"
+#include "platform/device/Audio.h"
+#include "platform/device/Haptics.h"
 
 namespace app {
 
@@ -32,12 +34,17 @@ constexpr long kUnboundedHeadlessFrames = 3600;
 constexpr long kLongestRun = 216000;
 }  // namespace
 
-Runner::Runner(std::ostream& out, std::ostream& err) : out_(&out), err_(&err) {}
+Runner::Runner(std::ostream& out, std::ostream& err, Wiring wiring)
+    : out_(&out), wiring_(std::move(wiring)), err_(&err) {}
 
 Runner::~Runner() {
   // The game goes before the trace sink it may still write to.
   window_.reset();
   autoplayer_.reset();
+  if (devicesInstalled_) {
+    platform::Audio::Install(nullptr);
+    platform::Haptics::Install(nullptr);
+  }
   display_.reset();
   engine_.reset();
   data_.reset();
@@ -104,19 +111,28 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   }
   if (!cl_.headless) {
     platform::DisplayOptions options;
+    options.title = wiring_.windowTitle;
+    options.messagePrefix = wiring_.messagePrefix;
     options.dataDir = cl_.dataDir;
     options.vsync = !cl_.frames;
-    display_ = WindowRunner::Open(options, err);
+    display_ = WindowRunner::Open(wiring_.openWindow, options, err);
     if (display_) StepDone("window open");
+  }
+  if (display_) {
+    // The device's sound and feel come with its window; a headless run only traces them.
+    if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(err));
+    if (wiring_.openHaptics) platform::Haptics::Install(wiring_.openHaptics());
+    devicesInstalled_ = true;
+    StepDone("audio");
   }
   if (!cl_.headless && !display_ && !cl_.screenshotFile.empty())
     err << "toyfactory: no window to draw in (no display, or a build without window back end); "
            "running headless\n";
 
-  platform::StartupHooks::RunAll();
+  platform::RunStartupHooks(*engine_, wiring_.startupHooks);
   engine_->Start(first);
   StepDone("started");
-  if (cl_.autoplay) autoplayer_ = MakeAutoplayer(*engine_);
+  if (cl_.autoplay) autoplayer_ = MakeAutoplayer(*engine_, wiring_.players);
   if (display_) {
     WindowRunSettings window;
     window.frames = cl_.frames;
@@ -185,8 +201,9 @@ int Runner::End() {
   return 0;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Runner runner(out, err);
+int Run(const std::vector<std::string>& args, const Wiring& wiring, std::ostream& out,
+        std::ostream& err) {
+  Runner runner(out, err, wiring);
   if (const std::optional<int> code = runner.Begin(args)) return *code;
   while (runner.Step()) {
   }

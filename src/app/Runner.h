@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/RunStats.h"
+#include "app/Wiring.h"
 
 namespace platform {
 class DataCatalog;
@@ -29,7 +30,7 @@ class WindowRunner;
 // The trace and log go to `out`, complaints to `err`; both must outlive the runner.
 class Runner {
  public:
-  Runner(std::ostream& out, std::ostream& err);
+  Runner(std::ostream& out, std::ostream& err, Wiring wiring);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -64,6 +65,8 @@ class Runner {
 
   std::function<void(const char*)> onStep_;
   std::ostream* out_;
+  Wiring wiring_;
+  bool devicesInstalled_ = false;
   std::ostream* err_;
   CommandLine cl_;
   InputScript input_;
@@ -84,6 +87,7 @@ class Runner {
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or
 // input file, 3 bad data). The trace and log go to `out`, complaints to `err`.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& args, const Wiring& wiring, std::ostream& out,
+        std::ostream& err);
 
 }  // namespace app

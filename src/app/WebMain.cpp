@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "app/Wiring.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   EM_ASM({ performance.mark('tf main'); });
-  theRun = std::make_unique<app::Runner>(std::cout, std::cerr);
+  theRun = std::make_unique<app::Runner>(std::cout, std::cerr, app::GameWiring());
   // Where the start-up time goes, for the page's budget measurement.
   theRun->OnStartupStep(
       [](const char* step) { EM_ASM({ performance.mark('tf ' + UTF8ToString($0)); }, step); });

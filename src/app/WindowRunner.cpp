@@ -17,14 +17,14 @@ constexpr double kLongestFrame = 0.1;
 constexpr float kReferenceHeight = 960;
 }  // namespace
 
-std::unique_ptr<platform::Display> WindowRunner::Open(const platform::DisplayOptions& options,
-                                                      std::ostream& err) {
-  const auto& factory = platform::DisplayBackend::Get();
-  if (!factory) return nullptr;
+std::unique_ptr<platform::Display> WindowRunner::Open(
+    const std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)>& open,
+    const platform::DisplayOptions& options, std::ostream& err) {
+  if (!open) return nullptr;
   try {
-    return factory(options);
+    return open(options);
   } catch (const std::exception& e) {
-    err << "toyfactory: no window (" << e.what() << "); running headless\n";
+    err << options.messagePrefix << "no window (" << e.what() << "); running headless\n";
     return nullptr;
   }
 }

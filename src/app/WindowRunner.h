@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -36,9 +37,12 @@ struct WindowRunSettings {
 // frame) drives the same steps as Run does.
 class WindowRunner {
  public:
-  // Opens a window through the linked back end; nullptr when there is none or no display.
-  static std::unique_ptr<platform::Display> Open(const platform::DisplayOptions& options,
-                                                 std::ostream& err);
+  // Opens a window with `open` (the wiring's back end); nullptr when there is none or no
+  // display, or it fails (the reason goes to `err`).
+  static std::unique_ptr<platform::Display> Open(
+      const std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)>&
+          open,
+      const platform::DisplayOptions& options, std::ostream& err);
 
   WindowRunner(platform::Display& display, WindowRunSettings settings)
       : display_(&display), settings_(std::move(settings)) {}

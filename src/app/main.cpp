@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "app/Wiring.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  return app::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return app::Run(std::vector<std::string>(argv + 1, argv + argc), app::GameWiring(), std::cout,
+                  std::cerr);
 }

@@ -25,7 +25,7 @@ TF_REGISTER_TYPE(BindFirebaseEvents, "BindFirebaseEvents", Asset);
 
 using platform::services::TovikKit;
 
-void BindAnalyticsToTovikKit::Execute() {
+void BindAnalyticsToTovikKit::Execute(platform::Engine&) {
   // The handlers hold a checked handle: the step is an asset and outlives them in a run.
   const platform::Handle<BindAnalyticsToTovikKit> self(this);
   TovikKit::OnGameEvent().Add([self](const TovikGameEvent& e) {
@@ -110,8 +110,8 @@ void BindAdjustEvents::LogAdjustEvent(const TovikGameEvent& tovikEvent) {
 
 // ---- Facebook ----
 
-void BindFBEvents::Execute() {
-  BindAnalyticsToTovikKit::Execute();
+void BindFBEvents::Execute(platform::Engine& engine) {
+  BindAnalyticsToTovikKit::Execute(engine);
   const platform::Handle<BindFBEvents> self(this);
   _fbInitializedToken = InitializeFacebook::OnInitialized().Add([self] {
     if (auto* step = self.Get()) step->FBInitialized();

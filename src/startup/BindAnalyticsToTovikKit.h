@@ -25,7 +25,7 @@ class BindAnalyticsToTovikKit : public InitializationStep {
     t.Field("_logUaEvents", &BindAnalyticsToTovikKit::_logUaEvents);
   }
 
-  void Execute() override;
+  void Execute(platform::Engine& engine) override;
   virtual bool IsReadyToFireEvents() { return false; }
   virtual void LogEvent(const TovikGameEvent&) {}
 

@@ -11,7 +11,7 @@ class BindFBEvents : public BindAnalyticsToTovikKit {
   static void Describe(platform::TypeBuilder<BindFBEvents>& t) { DescribeSettings(t); }
 
  protected:
-  void Execute() override;
+  void Execute(platform::Engine& engine) override;
   bool IsReadyToFireEvents() override;
   void LogEvent(const TovikGameEvent& tovikEvent) override { LogFacebookEvent(tovikEvent); }
 

@@ -3,6 +3,10 @@
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Asset.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace Quorvel::SdkSeparator {
 
 // One start-up step of the SdkInitializer's list. The base does nothing.
@@ -10,10 +14,11 @@ class InitializationStep : public platform::Asset {
  public:
   static void Describe(platform::TypeBuilder<InitializationStep>&) {}
 
-  void ExecuteStep() { Execute(); }
+  // `engine`: the engine the step's services work on.
+  void ExecuteStep(platform::Engine& engine) { Execute(engine); }
 
  protected:
-  virtual void Execute() {}
+  virtual void Execute(platform::Engine&) {}
 };
 
 }  // namespace Quorvel::SdkSeparator

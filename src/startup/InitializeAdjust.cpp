@@ -42,10 +42,11 @@ void InitializeAdjust::ResetForTesting() {
   currentEnvironment = AdjustEnvironment::Sandbox;
 }
 
-void InitializeAdjust::Execute() {
+void InitializeAdjust::Execute(platform::Engine& engine) {
   const platform::Handle<InitializeAdjust> self(this);
-  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self] {
-    if (auto* step = self.Get()) step->Initialize();
+  const platform::Handle<platform::Engine> on(&engine);
+  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self, on] {
+    if (auto* step = self.Get()) step->Initialize(*on);
   });
 }
 
@@ -54,17 +55,17 @@ AdjustEnvironment InitializeAdjust::ToAdjEnvironment(Environment value) {
                                           : AdjustEnvironment::Sandbox;
 }
 
-void InitializeAdjust::Initialize() {
+void InitializeAdjust::Initialize(platform::Engine& engine) {
   platform::services::TovikKit::OnInitialized().Remove(_initializedToken);
   if (initialized) return;
   adjEnvironment = ToAdjEnvironment(environment);
   currentEnvironment = adjEnvironment;
   switch (platform::Runtime::Platform()) {
     case platform::RuntimePlatform::Android:
-      InitAdjust(androidToken);
+      InitAdjust(engine, androidToken);
       break;
     case platform::RuntimePlatform::IOS:
-      InitAdjust(iosToken);
+      InitAdjust(engine, iosToken);
       break;
     case platform::RuntimePlatform::Other:
       platform::Log::Info(
@@ -75,7 +76,7 @@ void InitializeAdjust::Initialize() {
   initialized = true;
 }
 
-void InitializeAdjust::InitAdjust(const std::string& adjustAppToken) {
+void InitializeAdjust::InitAdjust(platform::Engine& engine, const std::string& adjustAppToken) {
   platform::Log::Info(std::string("AdjustInterface: Initializing Adjust with ") +
                       platform::services::AdjustEnvironmentName(adjEnvironment) + " environment");
   if (adjustAppToken.empty()) {
@@ -85,10 +86,7 @@ void InitializeAdjust::InitAdjust(const std::string& adjustAppToken) {
   platform::services::AdjustConfig config(adjustAppToken, adjEnvironment, true);
   config.SetLogLevel(platform::services::AdjustLogLevel::Info);
   config.SetSendInBackground(true);
-  platform::Engine* engine = platform::Engine::Running();
-  if (!engine)
-    throw std::logic_error("InitializeAdjust: no engine is running to hold Adjust's object");
-  engine->CreateObject("Adjust").AddComponent<platform::services::AdjustComponent>();
+  engine.CreateObject("Adjust").AddComponent<platform::services::AdjustComponent>();
   platform::services::Adjust::Start(config);
 }
 

@@ -23,11 +23,11 @@ class InitializeAdjust : public InitializationStep {
   static void ResetForTesting();
 
  protected:
-  void Execute() override;
+  void Execute(platform::Engine& engine) override;
 
  private:
-  void Initialize();
-  void InitAdjust(const std::string& adjustAppToken);
+  void Initialize(platform::Engine& engine);
+  void InitAdjust(platform::Engine& engine, const std::string& adjustAppToken);
   static platform::services::AdjustEnvironment ToAdjEnvironment(Environment value);
 
   std::string androidToken;

@@ -1,6 +1,7 @@
 #include "startup/InitializeFacebook.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/TovikKit.h"
 
@@ -27,19 +28,20 @@ void InitializeFacebook::ResetForTesting() {
   OnInitialized().Clear();
 }
 
-void InitializeFacebook::Execute() {
+void InitializeFacebook::Execute(platform::Engine& engine) {
   isInitialized = false;
   const platform::Handle<InitializeFacebook> self(this);
-  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self] {
-    if (auto* step = self.Get()) step->InitFacebook();
+  const platform::Handle<platform::Engine> on(&engine);
+  _initializedToken = platform::services::TovikKit::OnInitialized().Add([self, on] {
+    if (auto* step = self.Get()) step->InitFacebook(*on);
   });
 }
 
-void InitializeFacebook::InitFacebook() {
+void InitializeFacebook::InitFacebook(platform::Engine& engine) {
   platform::services::TovikKit::OnInitialized().Remove(_initializedToken);
   if (Facebook::IsInitialized()) return;
   platform::Log::Info("FB initialization started");
-  Facebook::Init(&InitializeFacebook::FBInitialized);
+  Facebook::Init(engine, &InitializeFacebook::FBInitialized);
   if (OnInitializeStarted().HasHandlers()) OnInitializeStarted().Raise();
 }
 

@@ -19,10 +19,10 @@ class InitializeFacebook : public InitializationStep {
   static void ResetForTesting();
 
  protected:
-  void Execute() override;
+  void Execute(platform::Engine& engine) override;
 
  private:
-  void InitFacebook();
+  void InitFacebook(platform::Engine& engine);
   static void FBInitialized();
 
   platform::services::Notification<>::Token _initializedToken = 0;

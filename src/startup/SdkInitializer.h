@@ -14,7 +14,7 @@ class SdkInitializer : public platform::Asset {
 
   // Runs every step in list order, skipping empty entries; a step that throws ends the run
   // there and the failure goes to the caller, leaving IsInitialized false.
-  void Initialize();
+  void Initialize(platform::Engine& engine);
   bool IsInitialized() const { return _isInitialized; }
 
  private:

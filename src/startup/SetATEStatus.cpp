@@ -11,7 +11,7 @@ void SetATEStatus::Describe(platform::TypeBuilder<SetATEStatus>& t) {
   t.Field("_setAteOrder", &SetATEStatus::_setAteOrder);
 }
 
-void SetATEStatus::Execute() {
+void SetATEStatus::Execute(platform::Engine&) {
   _fbInitialized = false;
   _tovikKitInitialized = false;
   const platform::Handle<SetATEStatus> self(this);

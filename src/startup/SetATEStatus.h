@@ -16,7 +16,7 @@ class SetATEStatus : public InitializationStep {
   bool IsTovikKitInitialized() const { return _tovikKitInitialized; }
 
  protected:
-  void Execute() override;
+  void Execute(platform::Engine& engine) override;
 
  private:
   void FBInitialized() { _fbInitialized = true; }

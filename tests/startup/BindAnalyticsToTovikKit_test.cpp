@@ -46,7 +46,7 @@ TEST_F(BindAnalyticsTest, WhatWaitedForFacebookGoesOutWhenItIsReadyGameEventsFir
     "ToFacebook": {"type": "BindFBEvents"}
   })",
                                 R"(["Facebook", "ToFacebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   TovikKit::OnUaEvent().Raise(Event("install", {{"source", "ad"}}));
   TovikKit::OnGameEvent().Raise(Event("one"));
   TovikKit::OnGameEvent().Raise(Event("two"));
@@ -70,7 +70,7 @@ TEST_F(BindAnalyticsTest, WithUaEventsOffTheyAreNeitherQueuedNorSent) {
     "ToFacebook": {"type": "BindFBEvents", "_logUaEvents": false}
   })",
                                 R"(["Facebook", "ToFacebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   TovikKit::OnUaEvent().Raise(Event("install"));
   TovikKit::OnGameEvent().Raise(Event("one"));
   auto& step = testsupport::StepAsset<BindFBEvents>(engine, "ToFacebook");
@@ -91,7 +91,7 @@ TEST_F(BindAnalyticsTest, AnEventWithoutParametersGoesOutWithoutAny) {
     "ToFacebook": {"type": "BindFBEvents"}
   })",
                                 R"(["Adjust", "Facebook", "ToAdjust", "ToFacebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(3, kDt);
   TovikKit::OnGameEvent().Raise(Event("bare"));
   EXPECT_EQ(Calls(engine, "Adjust", "TrackEvent"),
@@ -106,7 +106,7 @@ TEST_F(BindAnalyticsTest, AParameterWithoutAValueCostsThatAdjustEventAlone) {
     "ToAdjust": {"type": "BindAdjustEvents"}
   })",
                                 R"(["Adjust", "ToAdjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1, kDt);
   TovikKit::OnGameEvent().Raise(Event("before", {{"n", 1}}));
   TovikKit::OnGameEvent().Raise(Event("broken", {{"n", 2}, {"empty", nullptr}}));
@@ -128,7 +128,7 @@ TEST_F(BindAnalyticsTest, AdjustSendsWhatWaitedWithTheNextEventOfItsKindOnceRead
     "ToAdjust": {"type": "BindAdjustEvents"}
   })",
                                 R"(["Adjust", "ToAdjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   TovikKit::OnGameEvent().Raise(Event("early"));
   TovikKit::OnUaEvent().Raise(Event("install"));
   engine.RunFrames(1, kDt);
@@ -143,7 +143,7 @@ TEST_F(BindAnalyticsTest, AdjustSendsWhatWaitedWithTheNextEventOfItsKindOnceRead
 TEST_F(BindAnalyticsTest, WhileFacebookNeverReportsItsQueuesGrowAndNothingReachesIt) {
   TestEngine engine(
       StartupData(R"({"ToFacebook": {"type": "BindFBEvents"}})", R"(["ToFacebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   for (int i = 0; i < 3; ++i) TovikKit::OnGameEvent().Raise(Event("e"));
   TovikKit::OnUaEvent().Raise(Event("u"));
   engine.RunFrames(10, kDt);
@@ -159,7 +159,7 @@ TEST_F(BindAnalyticsTest, FlushingEmptyQueuesSendsAndLogsNothing) {
     "ToFacebook": {"type": "BindFBEvents"}
   })",
                                 R"(["Facebook", "ToFacebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(5, kDt);
   EXPECT_TRUE(Calls(engine, "Facebook", "LogAppEvent").empty());
   EXPECT_TRUE(engine.Errors().empty());
@@ -172,7 +172,7 @@ TEST_F(BindAnalyticsTest, EveryBindingStepGetsEveryEventAndTheFirebaseOneIsAlway
     "ToFacebookToo": {"type": "BindFBEvents"}
   })",
                                 R"(["ToFirebase", "ToFacebook", "ToFacebookToo"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   TovikKit::OnGameEvent().Raise(Event("e"));
   using Quorvel::SdkSeparator::TovikKitSteps::BindFirebaseEvents;
   EXPECT_EQ(testsupport::StepAsset<BindFirebaseEvents>(engine, "ToFirebase").GameQueueSize(), 0u);

@@ -30,7 +30,7 @@ class InitializeAdjustTest : public ::testing::Test {
 TEST_F(InitializeAdjustTest, WaitsForThePublisherThenStartsWithTheAndroidToken) {
   platform::Runtime::SetPlatform(RuntimePlatform::Android);
   TestEngine engine(StartupData(kAdjust, R"(["Adjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   EXPECT_FALSE(InitializeAdjust::Initialized());
   engine.RunFrames(1);
 
@@ -53,7 +53,7 @@ TEST_F(InitializeAdjustTest, OnIosItStartsWithTheIosTokenInTheDefaultProductionE
   TestEngine engine(StartupData(R"({"Adjust": {"type": "InitializeAdjust",
     "androidToken": "droid-token", "iosToken": "ios-token"}})",
                                 R"(["Adjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1);
   EXPECT_TRUE(Adjust::StartedWithAppToken("ios-token"));
   EXPECT_EQ(Adjust::Environment(), AdjustEnvironment::Production);
@@ -64,7 +64,7 @@ TEST_F(InitializeAdjustTest, OnIosItStartsWithTheIosTokenInTheDefaultProductionE
 
 TEST_F(InitializeAdjustTest, OnAnotherPlatformItOnlySaysSoAndCountsAsInitialised) {
   TestEngine engine(StartupData(kAdjust, R"(["Adjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1);
   EXPECT_EQ(
       engine.Logs(),
@@ -77,7 +77,7 @@ TEST_F(InitializeAdjustTest, OnAnotherPlatformItOnlySaysSoAndCountsAsInitialised
 TEST_F(InitializeAdjustTest, AnEmptyTokenIsAnErrorYetCountsAsInitialised) {
   platform::Runtime::SetPlatform(RuntimePlatform::Android);
   TestEngine engine(StartupData(R"({"Adjust": {"type": "InitializeAdjust"}})", R"(["Adjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1);
   EXPECT_EQ(engine.Errors(),
             (Lines{"1 Initialize Adjust: AppToken is empty, skipping initialization"}));
@@ -92,7 +92,7 @@ TEST_F(InitializeAdjustTest, TwoStepsStartAdjustOnceAndTheSecondSaysNothing) {
     "Second": {"type": "InitializeAdjust", "androidToken": "second"}
   })",
                                 R"(["First", "Second"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1);
   EXPECT_TRUE(Adjust::StartedWithAppToken("first"));
   EXPECT_EQ(engine.Logs(),
@@ -105,7 +105,7 @@ TEST_F(InitializeAdjustTest, TwoStepsStartAdjustOnceAndTheSecondSaysNothing) {
 
 TEST_F(InitializeAdjustTest, ItsHandlerRunsForTheFirstReportOnly) {
   TestEngine engine(StartupData(kAdjust, R"(["Adjust"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1);
   TovikKit::OnInitialized().Raise();
   EXPECT_EQ(engine.Logs().size(), 1u);

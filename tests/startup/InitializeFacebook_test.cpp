@@ -29,7 +29,7 @@ class InitializeFacebookTest : public ::testing::Test {
 
 TEST_F(InitializeFacebookTest, AsksFacebookOnceThePublisherIsReadyAndTellsBothMoments) {
   TestEngine engine(StartupData(kFacebook, R"(["Facebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(1, kDt);
   EXPECT_EQ(moments_, (Lines{"started"}));
   EXPECT_FALSE(InitializeFacebook::IsInitialized());
@@ -46,8 +46,8 @@ TEST_F(InitializeFacebookTest, AsksFacebookOnceThePublisherIsReadyAndTellsBothMo
 TEST_F(InitializeFacebookTest, FacebookAlreadyInitialisedLeavesItWaitingAndSilent) {
   // Someone else brought Facebook up before the publisher reported, a second in.
   TestEngine engine(StartupData(kFacebook, R"(["Facebook"])", R"({"publisherInitDelay": 1})"));
-  Facebook::Init(nullptr);
-  testsupport::RunStartup();
+  Facebook::Init(engine.Get(), nullptr);
+  testsupport::RunStartup(engine);
   engine.RunFrames(12, kDt);
   EXPECT_TRUE(Facebook::IsInitialized());
   EXPECT_FALSE(InitializeFacebook::IsInitialized());
@@ -57,10 +57,10 @@ TEST_F(InitializeFacebookTest, FacebookAlreadyInitialisedLeavesItWaitingAndSilen
 
 TEST_F(InitializeFacebookTest, ExecuteClearsTheInitialisedFlagAgain) {
   TestEngine engine(StartupData(kFacebook, R"(["Facebook"])"));
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   engine.RunFrames(3, kDt);
   ASSERT_TRUE(InitializeFacebook::IsInitialized());
-  testsupport::StepAsset<InitializeFacebook>(engine, "Facebook").ExecuteStep();
+  testsupport::StepAsset<InitializeFacebook>(engine, "Facebook").ExecuteStep(engine.Get());
   EXPECT_FALSE(InitializeFacebook::IsInitialized());
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Boundary.h"
+#include "platform/core/Startup.h"
 #include "startup/InitializeSDK.h"
 #include "support/StartupHarness.h"
 
@@ -31,7 +31,7 @@ class RecordingStep : public InitializationStep {
   }
 
  protected:
-  void Execute() override {
+  void Execute(platform::Engine&) override {
     if (fail_) throw std::invalid_argument("step " + label_ + " cannot start");
     Runs().push_back(label_);
   }
@@ -57,35 +57,36 @@ class SdkInitializerTest : public ::testing::Test {
 
 TEST_F(SdkInitializerTest, RunsTheStepsInListOrderSkippingEmptyEntries) {
   TestEngine engine(StartupData(kSteps, R"(["B", null, "A"])"));
-  Initializer().Initialize();
+  Initializer().Initialize(engine.Get());
   EXPECT_EQ(RecordingStep::Runs(), (std::vector<std::string>{"B", "A"}));
   EXPECT_TRUE(Initializer().IsInitialized());
 }
 
 TEST_F(SdkInitializerTest, ASecondInitializeRunsNoStep) {
   TestEngine engine(StartupData(kSteps, R"(["A"])"));
-  Initializer().Initialize();
-  Initializer().Initialize();
+  Initializer().Initialize(engine.Get());
+  Initializer().Initialize(engine.Get());
   EXPECT_EQ(RecordingStep::Runs(), (std::vector<std::string>{"A"}));
 }
 
 TEST_F(SdkInitializerTest, AnEmptyListIsInitialisedAtOnce) {
   TestEngine engine(StartupData(kSteps, "[]"));
-  Initializer().Initialize();
+  Initializer().Initialize(engine.Get());
   EXPECT_TRUE(Initializer().IsInitialized());
 }
 
 TEST_F(SdkInitializerTest, AFailingStepEndsTheRunThereAndLeavesItUninitialised) {
   TestEngine engine(StartupData(kSteps, R"(["A", "Broken", "C"])"));
-  EXPECT_THROW(InitializeSDK::Initialize(), std::invalid_argument);
+  EXPECT_THROW(InitializeSDK::Initialize(engine.Get()), std::invalid_argument);
   EXPECT_EQ(RecordingStep::Runs(), (std::vector<std::string>{"A"}));
   EXPECT_FALSE(Initializer().IsInitialized());
 }
 
 TEST_F(SdkInitializerTest, AFailingStepAtStartUpIsReportedAsOneErrorLine) {
   TestEngine engine(StartupData(kSteps, R"(["Broken", "C"])"));
-  // The boundary the engine runs its start-up hooks in.
-  platform::Guard(&InitializeSDK::Initialize);
+  // The boundary the start-up hooks run in.
+  const platform::StartupHook hooks[] = {&InitializeSDK::Initialize};
+  platform::RunStartupHooks(engine.Get(), hooks);
   EXPECT_EQ(engine.Errors(), (testsupport::Lines{"0 ArgumentError: step Broken cannot start"}));
   EXPECT_TRUE(RecordingStep::Runs().empty());
 }
@@ -95,14 +96,14 @@ TEST_F(SdkInitializerTest, StartUpWithoutTheResourceDoesNothing) {
   data.Assets("steps", kSteps);
   TestEngine engine(data);
   engine.Capture().Clear();
-  InitializeSDK::Initialize();
+  InitializeSDK::Initialize(engine.Get());
   EXPECT_TRUE(RecordingStep::Runs().empty());
   EXPECT_TRUE(engine.Capture().Lines().empty());
 }
 
 TEST_F(SdkInitializerTest, StartUpRunsTheNamedResource) {
   TestEngine engine(StartupData(kSteps, R"(["C"])"));
-  InitializeSDK::Initialize();
+  InitializeSDK::Initialize(engine.Get());
   EXPECT_EQ(RecordingStep::Runs(), (std::vector<std::string>{"C"}));
   EXPECT_TRUE(Initializer().IsInitialized());
 }

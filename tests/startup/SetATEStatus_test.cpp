@@ -33,7 +33,7 @@ TEST_P(SetATEStatusOrder, TheChosenFacebookMomentSetsItsFlag) {
                                     order + "}}",
                                 R"(["Facebook", "Ate"])"));
   auto& step = testsupport::StepAsset<SetATEStatus>(engine, "Ate");
-  testsupport::RunStartup();
+  testsupport::RunStartup(engine);
   EXPECT_FALSE(step.IsTovikKitInitialized());
   EXPECT_FALSE(step.IsFbInitialized());
 

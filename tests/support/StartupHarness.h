@@ -49,9 +49,9 @@ inline Quorvel::SdkSeparator::SdkInitializer& Initializer() {
 
 // What the application does before its first frame: the publisher's boot and the start-up
 // steps.
-inline void RunStartup() {
-  platform::services::TovikKit::Boot();
-  Initializer().Initialize();
+inline void RunStartup(TestEngine& engine) {
+  platform::services::TovikKit::Boot(engine.Get());
+  Initializer().Initialize(engine.Get());
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
+#include "app/autoplay/Players.h"
 #include "game/stations/CylinderBase.h"
 #include "game/stations/CylinderSpawner.h"
 #include "game/ui/PointerDownButton.h"
@@ -109,10 +110,9 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
   }
 };
 
-const bool kRegistered = [] {
-  AutoplayRegistry::Add([](platform::Engine&) { return std::make_unique<CylinderPlayer>(); });
-  return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<Autoplayer> MakeCylinderPlayer(platform::Engine&) {
+  return std::make_unique<CylinderPlayer>();
+}
 }  // namespace app::autoplay

@@ -6,6 +6,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
+#include "app/autoplay/Players.h"
 #include "events/FloatEvent.h"
 #include "events/VoidEvent.h"
 #include "game/stations/Drill.h"
@@ -140,11 +141,9 @@ class DrillPlayer : public Autoplayer {
   platform::PointerEvent lifted_;
 };
 
-const bool kRegistered = [] {
-  AutoplayRegistry::Add(
-      [](platform::Engine& engine) { return std::make_unique<DrillPlayer>(engine); });
-  return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<Autoplayer> MakeDrillPlayer(platform::Engine& engine) {
+  return std::make_unique<DrillPlayer>(engine);
+}
 }  // namespace app::autoplay

@@ -7,6 +7,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
+#include "app/autoplay/Players.h"
 #include "events/IntEvent.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Engine.h"
@@ -120,11 +121,9 @@ class FlowPlayer : public Autoplayer {
   int passed_ = 0;
 };
 
-const bool kRegistered = [] {
-  AutoplayRegistry::Add(
-      [](platform::Engine& engine) { return std::make_unique<FlowPlayer>(engine); });
-  return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<Autoplayer> MakeFlowPlayer(platform::Engine& engine) {
+  return std::make_unique<FlowPlayer>(engine);
+}
 }  // namespace app::autoplay

@@ -7,6 +7,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
+#include "app/autoplay/Players.h"
 #include "game/stations/PhoneBox.h"
 #include "game/stations/PhoneController.h"
 #include "game/ui/PointerDownButton.h"
@@ -86,10 +87,9 @@ class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
   }
 };
 
-const bool kRegistered = [] {
-  AutoplayRegistry::Add([](platform::Engine&) { return std::make_unique<PhonePlayer>(); });
-  return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<Autoplayer> MakePhonePlayer(platform::Engine&) {
+  return std::make_unique<PhonePlayer>();
+}
 }  // namespace app::autoplay

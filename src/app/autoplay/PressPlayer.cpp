@@ -5,6 +5,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
+#include "app/autoplay/Players.h"
 #include "events/VoidEvent.h"
 #include "game/stations/Ball.h"
 #include "game/stations/Press.h"
@@ -104,11 +105,9 @@ class PressPlayer : public Autoplayer {
   platform::PointerEvent lifted_;
 };
 
-const bool kRegistered = [] {
-  AutoplayRegistry::Add(
-      [](platform::Engine& engine) { return std::make_unique<PressPlayer>(engine); });
-  return true;
-}();
-
 }  // namespace
+
+std::unique_ptr<Autoplayer> MakePressPlayer(platform::Engine& engine) {
+  return std::make_unique<PressPlayer>(engine);
+}
 }  // namespace app::autoplay

@@ -8,9 +8,7 @@
 #include <stdexcept>
 
 #include "platform/backends/GlScreenshot.h"
-#include "platform/backends/OpenAlAudio.h"
 #include "platform/base/Files.h"
-#include "platform/device/Audio.h"
 
 namespace platform {
 
@@ -28,23 +26,9 @@ std::string FontFile(const std::string& dataDir) {
   return !dataDir.empty() && Files::FileExists(own) ? own : TF_DEFAULT_FONT;
 }
 
-bool HasDisplayServer() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-const bool kRegistered = [] {
-  DisplayBackend::Register([](const DisplayOptions& options) -> std::unique_ptr<Display> {
-    if (!HasDisplayServer()) return nullptr;
-    return std::make_unique<GlDisplay>(options);
-  });
-  return true;
-}();
-
 }  // namespace
 
-GlDisplay::GlDisplay(const DisplayOptions& options) {
+GlDisplay::GlDisplay(const DisplayOptions& options) : messagePrefix_(options.messagePrefix) {
   if (!glfwInit()) throw std::runtime_error("the window system does not start: " + GlfwProblem());
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -72,20 +56,24 @@ GlDisplay::GlDisplay(const DisplayOptions& options) {
   glfwSetWindowFocusCallback(window_, &GlDisplay::OnFocus);
   glfwSetWindowCloseCallback(window_, &GlDisplay::OnClose);
   try {
-    renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir));
+    renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir), options.messagePrefix);
   } catch (...) {
     glfwDestroyWindow(window_);
     glfwTerminate();
     throw;
   }
-  Audio::Install(OpenAlAudio::Open(std::cerr));
 }
 
 GlDisplay::~GlDisplay() {
-  Audio::Install(nullptr);
   renderer_.reset();
   glfwDestroyWindow(window_);
   glfwTerminate();
+}
+
+bool GlDisplay::HasDisplayServer() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
 }
 
 GlDisplay& GlDisplay::Of(GLFWwindow* window) {
@@ -158,7 +146,7 @@ void GlDisplay::CheckGlErrors(const char* where) {
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", e);
-    std::cerr << "toyfactory: GL error " << code << " while " << where << '\n';
+    std::cerr << messagePrefix_ << "GL error " << code << " while " << where << '\n';
   }
 #else
   (void)where;

@@ -11,10 +11,12 @@ struct GLFWwindow;
 
 namespace platform {
 
-// A GLFW window with an OpenGL ES 3.0 context, drawn by the GL renderer, with the game's
-// sound on OpenAL for as long as it is open. The left mouse button is pointer 0.
+// A GLFW window with an OpenGL ES 3.0 context, drawn by the GL renderer. The left mouse button
+// is pointer 0.
 class GlDisplay : public Display {
  public:
+  // Whether there is a display server to open a window on (X11 or Wayland).
+  static bool HasDisplayServer();
   // Throws std::runtime_error saying why no window could be opened.
   explicit GlDisplay(const DisplayOptions& options);
   ~GlDisplay() override;
@@ -37,6 +39,7 @@ class GlDisplay : public Display {
   static void OnClose(GLFWwindow* window);
   void CheckGlErrors(const char* where);
 
+  std::string messagePrefix_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<DisplayEvent> events_;

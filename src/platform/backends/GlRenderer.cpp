@@ -166,7 +166,8 @@ Font::Align AlignOf(const std::string& align) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const std::string& fontFile) : font_(fontFile) {
+GlRenderer::GlRenderer(const std::string& fontFile, std::string messagePrefix)
+    : messagePrefix_(std::move(messagePrefix)), font_(fontFile) {
   try {
     litProgram_ = Program(kLitVertex, kLitFragment);
     litModel_ = glGetUniformLocation(litProgram_, "uModel");
@@ -316,7 +317,7 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
     const unsigned char white[4] = {255, 255, 255, 255};
     texture = Texture(1, 1, GL_RGBA8, white);
     // Not on the game's log: drawing must leave the trace as a headless run writes it.
-    std::cerr << "toyfactory: cannot read the image \"" << sprite.path << "\" ("
+    std::cerr << messagePrefix_ << "cannot read the image \"" << sprite.path << "\" ("
               << stbi_failure_reason() << "); drawing it plain\n";
   }
   sprites_.emplace(sprite.path, texture);

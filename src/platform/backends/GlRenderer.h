@@ -27,7 +27,8 @@ struct Sprite;
 // the font atlas, one texture per image file), so swapping levels makes none.
 class GlRenderer {
  public:
-  explicit GlRenderer(const std::string& fontFile);
+  // `messagePrefix` leads the lines it writes to stderr.
+  GlRenderer(const std::string& fontFile, std::string messagePrefix);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -81,6 +82,7 @@ class GlRenderer {
   std::array<GpuMesh, 6> meshes_{};
   GLuint flatArray_ = 0, flatBuffer_ = 0;
   std::vector<FlatVertex> batch_;
+  std::string messagePrefix_;
   Font font_;
   GLuint fontTexture_ = 0, whiteTexture_ = 0, boundSprite_ = 0;
   std::map<std::string, GLuint> sprites_;

@@ -11,17 +11,17 @@ namespace {
 constexpr std::size_t kVoices = 16;
 }
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::ostream& err) {
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::ostream& err, std::string_view messagePrefix) {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    err << "toyfactory: no audio device; the game plays silent\n";
+    err << messagePrefix << "no audio device; the game plays silent\n";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    err << "toyfactory: the audio device does not start; the game plays silent\n";
+    err << messagePrefix << "the audio device does not start; the game plays silent\n";
     return nullptr;
   }
   return std::make_unique<OpenAlAudio>(device, context);

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/Audio.h"
@@ -18,7 +19,7 @@ namespace platform {
 class OpenAlAudio : public AudioOutput {
  public:
   // nullptr, after one line on `err`, when the machine has no audio device.
-  static std::unique_ptr<OpenAlAudio> Open(std::ostream& err);
+  static std::unique_ptr<OpenAlAudio> Open(std::ostream& err, std::string_view messagePrefix);
   OpenAlAudio(ALCdevice* device, ALCcontext* context);
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;

@@ -22,7 +22,6 @@ Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
   Random::Seed(settings_.seed);
   Resources::Install(&data_.Assets());
-  running_ = this;
   if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>());
 }
 
@@ -32,7 +31,6 @@ Engine::~Engine() {
   Trace::Install(nullptr, false);
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
   Resources::Install(nullptr);
-  if (running_ == this) running_ = nullptr;
 }
 
 void Engine::CheckData(DataErrors* errors) {

@@ -42,7 +42,7 @@ struct EngineSettings {
 
 // Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,
 // physics, input, frame updates, routines, tweens, scene operations and destroys.
-class Engine {
+class Engine : public Tracked {
  public:
   Engine(const DataCatalog& data, EngineSettings settings = {});
   ~Engine();
@@ -110,8 +110,6 @@ class Engine {
   // services' stand-ins). Each runs once in step 6, after the routines, in the first later
   // frame in which the game time summed since the call reaches `seconds`, in the order asked.
   void Schedule(float seconds, std::function<void()> callback);
-  // The engine of this run, for class-level code that has no scene to ask; nullptr when none.
-  static Engine* Running() { return running_; }
   // A new empty root object of the active scene, live at once: components added to it get
   // their creation calls as they are added. Throws when no scene is loaded.
   SceneObject& CreateObject(std::string name);
@@ -182,7 +180,6 @@ class Engine {
   std::vector<std::pair<int, Handle<SceneObject>>> pointerTargets_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::vector<Scheduled> scheduled_;
-  static inline Engine* running_ = nullptr;
 };
 
 }  // namespace platform

@@ -4,17 +4,8 @@
 
 namespace platform {
 
-std::vector<StartupHooks::Hook>& StartupHooks::List() {
-  static std::vector<Hook> hooks;
-  return hooks;
-}
-
-void StartupHooks::Add(Hook hook) {
-  List().push_back(hook);
-}
-
-void StartupHooks::RunAll() {
-  for (Hook hook : List()) Guard(hook);
+void RunStartupHooks(Engine& engine, std::span<const StartupHook> hooks) {
+  for (StartupHook hook : hooks) Guard([&] { hook(engine); });
 }
 
 }  // namespace platform

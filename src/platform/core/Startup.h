@@ -1,27 +1,16 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/base/Concat.h"
+#include <span>
 
 namespace platform {
 
-// Static operations the platform runs at application start, before the first scene loads.
-class StartupHooks {
- public:
-  using Hook = void (*)();
-  static void Add(Hook hook);
-  static void RunAll();
+class Engine;
 
- private:
-  static std::vector<Hook>& List();
-};
+// An operation the application runs once at start, before the first scene loads, on the engine
+// it is handed. The app's wiring lists the hooks in the order they run.
+using StartupHook = void (*)(Engine& engine);
 
-// Registers a hook from a .cpp file: TF_STARTUP_HOOK(InitializeSDK::Initialize);
-#define TF_STARTUP_HOOK(fn)                                   \
-  static const bool TF_CONCAT(tfStartupHook, __LINE__) = [] { \
-    ::platform::StartupHooks::Add(&fn);                       \
-    return true;                                              \
-  }()
+// Runs each hook in order, each at the failure boundary.
+void RunStartupHooks(Engine& engine, std::span<const StartupHook> hooks);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +21,9 @@ struct DisplayEvent {
 struct DisplayOptions {
   int width = 540;
   int height = 960;
-  std::string title = "Toy Factory";
+  // The application names the window and leads each line its back end writes to stderr.
+  std::string title;
+  std::string messagePrefix;
   // Where a font override (fonts/Text.ttf) is looked for.
   std::string dataDir;
   // Off for frame-time measurements, so the figure is the work and not the wait for the screen.
@@ -47,21 +48,6 @@ class Display {
   // GL objects alive now (buffers, textures, programs), to show none leak; the one texture kept
   // for each image file shown so far is left out.
   virtual std::size_t LiveGpuObjects() const = 0;
-};
-
-// The window back end linked into the binary, if any. A back end registers its factory from a
-// static initialiser; the factory returns nullptr when no window can be opened.
-class DisplayBackend {
- public:
-  using Factory = std::function<std::unique_ptr<Display>(const DisplayOptions&)>;
-  static void Register(Factory factory) { Slot() = std::move(factory); }
-  static const Factory& Get() { return Slot(); }
-
- private:
-  static Factory& Slot() {
-    static Factory factory;
-    return factory;
-  }
 };
 
 }  // namespace platform

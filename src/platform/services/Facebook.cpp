@@ -1,7 +1,5 @@
 #include "platform/services/Facebook.h"
 
-#include <stdexcept>
-
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
@@ -13,18 +11,15 @@ bool Facebook::IsInitialized() {
   return initialized_;
 }
 
-void Facebook::Init(std::function<void()> onInitComplete) {
+void Facebook::Init(Engine& engine, std::function<void()> onInitComplete) {
   TraceCall("Facebook", "Init");
-  Engine* engine = Engine::Running();
-  if (!engine)
-    throw std::logic_error("Facebook: no engine is running to complete the initialisation");
   const int generation = generation_;
-  engine->Schedule(ServiceSeconds("facebookInitDelay", 0.25f),
-                   [generation, done = std::move(onInitComplete)] {
-                     if (generation != generation_) return;
-                     initialized_ = true;
-                     if (done) done();
-                   });
+  engine.Schedule(ServiceSeconds(engine, "facebookInitDelay", 0.25f),
+                  [generation, done = std::move(onInitComplete)] {
+                    if (generation != generation_) return;
+                    initialized_ = true;
+                    if (done) done();
+                  });
 }
 
 void Facebook::ActivateApp() {

@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform {
+class Engine;
+}
+
 namespace platform::services {
 
 // Stand-in for Facebook's SDK: an initialisation completes game.json's
@@ -14,7 +18,8 @@ namespace platform::services {
 class Facebook {
  public:
   static bool IsInitialized();
-  static void Init(std::function<void()> onInitComplete);
+  // The completion runs on `engine`, in its routine step.
+  static void Init(Engine& engine, std::function<void()> onInitComplete);
   static void ActivateApp();
   // parameters: an object, or null for none.
   static void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,

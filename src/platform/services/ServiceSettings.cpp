@@ -7,10 +7,8 @@
 
 namespace platform::services {
 
-float ServiceSeconds(std::string_view key, float fallback) {
-  const Engine* engine = Engine::Running();
-  if (!engine) return fallback;
-  const nlohmann::json& services = engine->Data().Game().services;
+float ServiceSeconds(const Engine& engine, std::string_view key, float fallback) {
+  const nlohmann::json& services = engine.Data().Game().services;
   if (!services.is_object() || !services.contains(key)) return fallback;
   // Checked when the data directory was loaded.
   return services.at(std::string(key)).get<float>();

@@ -1,13 +1,10 @@
 #include "platform/services/TovikKit.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Startup.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {
-
-TF_STARTUP_HOOK(TovikKit::Boot);
 
 Notification<>& TovikKit::OnInitialized() {
   static Notification<> notification;
@@ -24,10 +21,8 @@ Notification<const TovikGameEvent&>& TovikKit::OnUaEvent() {
   return notification;
 }
 
-void TovikKit::Boot() {
-  Engine* engine = Engine::Running();
-  if (!engine) return;
-  engine->Schedule(ServiceSeconds("publisherInitDelay", 0), &TovikKit::ReportInitialized);
+void TovikKit::Boot(Engine& engine) {
+  engine.Schedule(ServiceSeconds(engine, "publisherInitDelay", 0), &TovikKit::ReportInitialized);
 }
 
 void TovikKit::ReportInitialized() {

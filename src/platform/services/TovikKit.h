@@ -3,6 +3,10 @@
 #include "platform/services/Notification.h"
 #include "platform/services/TovikGameEvent.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace platform::services {
 
 // Stand-in for the publisher's analytics-and-advertising SDK. It reports itself initialised
@@ -24,8 +28,8 @@ class TovikKit {
   static void LevelComplete(const nlohmann::ordered_json& level,
                             const nlohmann::ordered_json& score = nullptr);
 
-  // Start-up hook: asks the running engine for the initialised report.
-  static void Boot();
+  // Start-up hook: asks the engine for the initialised report.
+  static void Boot(Engine& engine);
 
   // Forgets the handlers and the initialised state.
   static void ResetForTesting();

@@ -25,7 +25,7 @@ class FacebookInit : public ::testing::TestWithParam<InitCase> {
 TEST_P(FacebookInit, CompletesTheConfiguredGameTimeAfterItWasAsked) {
   TestEngine engine(ServicesData(GetParam().services));
   std::optional<long> completed;
-  Facebook::Init([&] {
+  Facebook::Init(engine.Get(), [&] {
     EXPECT_TRUE(Facebook::IsInitialized()) << "initialised before the callback runs";
     completed = engine->Frame();
   });
@@ -61,7 +61,7 @@ TEST_F(FacebookTest, TracesEveryCallWithTheEventNameAndOnlyTheParametersGiven) {
 
 TEST_F(FacebookTest, AResetDropsACompletionStillOnItsWay) {
   bool completed = false;
-  Facebook::Init([&] { completed = true; });
+  Facebook::Init(engine_.Get(), [&] { completed = true; });
   Facebook::ResetForTesting();
   engine_.RunFrames(30, 0.125f);
   EXPECT_FALSE(completed);

@@ -33,7 +33,7 @@ TEST_P(TovikKitInit, ReportsInitialisedAfterTheConfiguredGameTime) {
   TestEngine engine(ServicesData(c.services));
   std::optional<long> reported;
   TovikKit::OnInitialized().Add([&] { reported = engine->Frame(); });
-  TovikKit::Boot();
+  TovikKit::Boot(engine.Get());
   engine.RunFrames(static_cast<int>(c.frame) + 3, c.dt);
   ASSERT_TRUE(reported.has_value());
   EXPECT_EQ(*reported, c.frame);
@@ -53,7 +53,7 @@ class TovikKitTest : public ::testing::Test {
 
 TEST_F(TovikKitTest, NotInitialisedBeforeItsTimeComes) {
   TestEngine engine(ServicesData(R"({"publisherInitDelay": 1})"));
-  TovikKit::Boot();
+  TovikKit::Boot(engine.Get());
   engine.RunFrames(3, 0.25f);
   EXPECT_FALSE(TovikKit::IsInitialized());
 }

@@ -8,32 +8,13 @@
 #include <stdexcept>
 
 #include "platform/backends/GlScreenshot.h"
-#include "platform/backends/OpenAlAudio.h"
 #include "platform/base/Files.h"
-#include "platform/device/Audio.h"
-#include "platform/device/Haptics.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-
-// The browser's vibration call, where it has one; silent otherwise.
-class WebHaptics : public HapticsOutput {
- public:
-  void Play(HapticPattern pattern, bool fallBackToVibration, bool) override {
-    if (!fallBackToVibration) return;
-    const int ms = pattern == HapticPattern::Success   ? 30
-                   : pattern == HapticPattern::Failure ? 60
-                                                       : 10;
-    EM_ASM(
-        {
-          if (navigator.vibrate) navigator.vibrate($0);
-        },
-        ms);
-  }
-};
 
 std::string FontFile(const std::string& dataDir) {
   const std::string own = Files::Join(dataDir, "fonts/Text.ttf");
@@ -44,12 +25,6 @@ std::string FontFile(const std::string& dataDir) {
 void Mark(const char* name) {
   EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
 }
-
-const bool kRegistered = [] {
-  DisplayBackend::Register(
-      [](const DisplayOptions& options) { return std::make_unique<WebDisplay>(options); });
-  return true;
-}();
 
 }  // namespace
 
@@ -68,7 +43,7 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   emscripten_webgl_make_context_current(context_);
   FollowCanvasSize();
   Mark("tf context");
-  renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir));
+  renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir), options.messagePrefix);
   Mark("tf renderer");
 
   // Returning true from a touch handler stops the browser's own use of it: scrolling, zooming,
@@ -88,15 +63,10 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
                                reinterpret_cast<em_focus_callback_func>(&WebDisplay::OnFocus));
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                 reinterpret_cast<em_focus_callback_func>(&WebDisplay::OnFocus));
-  Audio::Install(OpenAlAudio::Open(std::cerr));
-  Haptics::Install(std::make_unique<WebHaptics>());
-  Mark("tf audio");
 }
 
 WebDisplay::~WebDisplay() {
   emscripten_html5_remove_all_event_listeners();
-  Haptics::Install(nullptr);
-  Audio::Install(nullptr);
   renderer_.reset();
   emscripten_webgl_destroy_context(context_);
 }

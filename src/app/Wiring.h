@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
+#include "platform/core/Startup.h"
+#include "platform/device/Audio.h"
+#include "platform/device/Display.h"
+#include "platform/device/Haptics.h"
+
+namespace app {
+
+// Everything a run of the game is wired to, listed in one place (Wiring.cpp) in the order it is
+// set up. Component and asset types are not here: they register beside their classes.
+struct Wiring {
+  // What the window shows and how the app's lines to stderr begin.
+  std::string windowTitle;
+  std::string messagePrefix;
+  // Run in this order after the data is checked, before the first scene loads.
+  std::vector<platform::StartupHook> startupHooks;
+  // Opens a window; empty in a build without a window back end. Throws std::runtime_error
+  // saying why no window opens.
+  std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)> openWindow;
+  // Opened beside a window and closed with it; empty, or nullptr from it: only the trace hears.
+  std::function<std::unique_ptr<platform::AudioOutput>(std::ostream& err)> openAudio;
+  std::function<std::unique_ptr<platform::HapticsOutput>()> openHaptics;
+  // The autoplayer's players, asked in this order before each frame.
+  std::vector<PlayerFactory> players;
+};
+
+// The game's wiring. The binary's copy has the window back ends when they were built; the
+// copy the tests and benchmarks link has none.
+Wiring GameWiring();
+
+}  // namespace app
