@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "app/Wiring.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;
@@ -30,7 +31,9 @@ CheckResult Check(const DataDir& data) {
 // The one message a normal start-up gives for the same data.
 std::string StartupMessage(const DataDir& data) {
   std::ostringstream out, err;
-  EXPECT_EQ(app::Run({"--headless", "--data", data.Path(), "--frames", "0"}, out, err), 3);
+  EXPECT_EQ(
+      app::Run({"--headless", "--data", data.Path(), "--frames", "0"}, app::GameWiring(), out, err),
+      3);
   std::string message = err.str();
   const std::string prefix = "toyfactory: bad data: ";
   EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
