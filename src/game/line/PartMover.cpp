@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/stations/PhoneBox.h"
+#include "game/line/IConveyorLoad.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/object/SceneObject.h"
@@ -71,8 +71,8 @@ void PartMover::SendBackLeadingPart() {
   platform::Transform& first = *_firstPart;
   const platform::Vector3 p = first.Position();
   first.SetPosition({-_teleportAfterX, p.y, p.z});
-  for (PhoneBox* box : first.Object().GetComponentsInChildren<PhoneBox>(false))
-    box->ToggleCoverGraphics(false);
+  for (IConveyorLoad* load : first.Object().GetComponentsInChildren<IConveyorLoad>(false))
+    load->ClearLoad();
   const auto it =
       std::find_if(_parts.begin(), _parts.end(), [&](const auto& h) { return h.Get() == &first; });
   const long position = it == _parts.end() ? -1 : static_cast<long>(it - _parts.begin());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/line/IConveyorLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
@@ -7,12 +8,14 @@
 
 // A phone box on the conveyor: shows its own cover once one is put on it. Its object carries
 // the collider the arm's ray hits.
-class PhoneBox : public platform::Component {
+class PhoneBox : public platform::Component, public IConveyorLoad {
  public:
   static void Describe(platform::TypeBuilder<PhoneBox>& t);
 
   // Shows or hides the box's cover and sets its animator's "Drop" to match.
   void ToggleCoverGraphics(bool toggle);
+  // Back at the start of the belt the box goes round bare.
+  void ClearLoad() override { ToggleCoverGraphics(false); }
 
   const int HASH_DROP = platform::Animator::StringToHash("Drop");
 
