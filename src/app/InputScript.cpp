@@ -9,6 +9,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/FloatText.h"
+#include "platform/core/Engine.h"
 
 namespace app {
 
@@ -105,6 +106,29 @@ InputScript InputScript::Load(const std::string& path) {
     throw std::invalid_argument(path + ": cannot be read: " + e.what());
   }
   return Parse(text, path);
+}
+
+bool InputCursor::Deliver(long frame, platform::Engine& engine) {
+  bool quit = false;
+  if (!events_) return quit;
+  const std::vector<InputEvent>& events = *events_;
+  for (; next_ < events.size() && events[next_].frame == frame; ++next_) {
+    const InputEvent& e = events[next_];
+    if (e.kind == InputEvent::Kind::Quit)
+      quit = true;
+    else if (e.kind == InputEvent::Kind::Focus)
+      engine.QueueFocus(e.focused);
+    else
+      engine.QueuePointer(e.pointer);
+  }
+  return quit;
+}
+
+bool InputCursor::HasQuit() const {
+  if (!events_) return false;
+  for (const InputEvent& e : *events_)
+    if (e.kind == InputEvent::Kind::Quit) return true;
+  return false;
 }
 
 }  // namespace app

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Pointer.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace app {
 
@@ -27,6 +32,25 @@ class InputScript {
 
  private:
   std::vector<InputEvent> events_;
+};
+
+// Hands a script's events to the engine frame by frame: the one way the headless and the window
+// loops deliver an input script.
+class InputCursor {
+ public:
+  InputCursor() = default;
+  // `events` must outlive the cursor.
+  explicit InputCursor(const std::vector<InputEvent>& events) : events_(&events) {}
+
+  // Queues the pointer and focus events of `frame` on the engine; true when the script quits in
+  // that frame.
+  bool Deliver(long frame, platform::Engine& engine);
+  // Whether the script quits at some frame (a run without a frame limit then ends there).
+  bool HasQuit() const;
+
+ private:
+  const std::vector<InputEvent>* events_ = nullptr;
+  std::size_t next_ = 0;
 };
 
 }  // namespace app

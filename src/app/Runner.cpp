@@ -146,10 +146,9 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
     return std::nullopt;
   }
 
-  bool hasQuit = false;
-  for (const auto& e : input_.Events()) hasQuit = hasQuit || e.kind == InputEvent::Kind::Quit;
+  cursor_ = InputCursor(input_.Events());
   limit_ = cl_.frames;
-  if (!limit_ && !hasQuit && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
+  if (!limit_ && !cursor_.HasQuit() && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
   capped_ = !limit_;
   if (capped_) limit_ = kLongestRun;
   if (cl_.stats) stats_.emplace(cl_.dt, engine_->LiveObjectCount());
@@ -163,20 +162,10 @@ bool Runner::Step(bool draw) {
 
 bool Runner::HeadlessStep() {
   platform::Engine& engine = *engine_;
-  const auto& events = input_.Events();
   const long f = frame_ + 1;
   frame_ = f;
   if (stats_) stats_->FrameBegins();
-  bool quit = false;
-  for (; next_ < events.size() && events[next_].frame == f; ++next_) {
-    const InputEvent& e = events[next_];
-    if (e.kind == InputEvent::Kind::Quit)
-      quit = true;
-    else if (e.kind == InputEvent::Kind::Focus)
-      engine.QueueFocus(e.focused);
-    else
-      engine.QueuePointer(e.pointer);
-  }
+  const bool quit = cursor_.Deliver(f, engine);
   if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
   if (stats_) stats_->EngineFrameBegins();
   engine.RunFrame(cl_.dt);

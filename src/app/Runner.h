@@ -81,7 +81,7 @@ class Runner {
   // The headless loop.
   std::optional<long> limit_;
   bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
-  std::size_t next_ = 0;
+  InputCursor cursor_;
   std::optional<RunStats> stats_;
 };
 

@@ -78,11 +78,10 @@ int WindowRunner::Run(platform::Engine& engine, const std::vector<InputEvent>& s
 bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
                          Autoplayer* autoplayer, long& frame, std::ostream& err) {
   engine_ = &engine;
-  script_ = &script;
+  input_ = InputCursor(script);
   autoplayer_ = autoplayer;
   frame_ = &frame;
   err_ = &err;
-  next_ = 0;
   busy_ = slowest_ = 0;
   measured_ = 0;
   code_ = 0;
@@ -101,22 +100,12 @@ bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>
 
 bool WindowRunner::Step(bool draw) {
   platform::Engine& engine = *engine_;
-  const std::vector<InputEvent>& script = *script_;
   const double begin = display_->Now();
   if (!DeliverWindowEvents(engine)) return false;
   FollowWindowShape(engine);
   const long f = *frame_ + 1;
   *frame_ = f;
-  bool quit = false;
-  for (; next_ < script.size() && script[next_].frame == f; ++next_) {
-    const InputEvent& e = script[next_];
-    if (e.kind == InputEvent::Kind::Quit)
-      quit = true;
-    else if (e.kind == InputEvent::Kind::Focus)
-      engine.QueueFocus(e.focused);
-    else
-      engine.QueuePointer(e.pointer);
-  }
+  const bool quit = input_.Deliver(f, engine);
   if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
   const double now = display_->Now();
   const float dt = settings_.fixedDt

@@ -71,11 +71,10 @@ class WindowRunner {
   WindowRunSettings settings_;
 
   platform::Engine* engine_ = nullptr;
-  const std::vector<InputEvent>* script_ = nullptr;
+  InputCursor input_;
   Autoplayer* autoplayer_ = nullptr;
   long* frame_ = nullptr;
   std::ostream* err_ = nullptr;
-  std::size_t next_ = 0;
   double last_ = 0;
   double busy_ = 0;
   double slowest_ = 0;

@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
 
 using app::InputEvent;
 using app::InputScript;
@@ -108,6 +111,37 @@ TEST(InputScript, OnlyARegularFileIsRead) {
           << e.what();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputCursor, DeliversEachFramesEventsInThatFrameAndReportsTheQuit) {
+  testsupport::DataDir data;
+  data.Game(R"({"boot": "Boot"})");
+  data.Scene("Boot", R"([{"name": "Screen", "components": [
+      {"type": "UIRect"}, {"type": "TestPointerProbe", "label": "S", "logFrames": false}]}])");
+  testsupport::TestEngine engine(data);
+  const InputScript script =
+      InputScript::Parse("2 down 0.5 0.5\n3 up 0.5 0.5\n3 focus lost\n5 quit\n", "cursor.txt");
+  app::InputCursor cursor(script.Events());
+  EXPECT_TRUE(cursor.HasQuit());
+  std::vector<long> quits;
+  for (long frame = 1; frame <= 5; ++frame) {
+    if (cursor.Deliver(frame, engine.Get())) quits.push_back(frame);
+    engine->RunFrame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(quits, std::vector<long>{5});
+  EXPECT_EQ(engine.Logs(), (std::vector<std::string>{"0 S create", "0 S enable", "1 S first",
+                                                     "2 S down 0", "3 S up 0", "3 S focus lost"}));
+}
+
+TEST(InputCursor, AScriptWithoutQuitNeverEndsTheRun) {
+  const InputScript script = InputScript::Parse("1 down\n2 up\n", "taps.txt");
+  app::InputCursor cursor(script.Events());
+  EXPECT_FALSE(cursor.HasQuit());
+  EXPECT_FALSE(app::InputCursor().HasQuit());
 }
 
 }  // namespace
