@@ -166,12 +166,12 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
   platform::PointerEvent event;
   event.kind = kind;
   event.pointer = pointer;
-  if (const auto* ui = element.GetComponent<platform::UIRect>()) {
-    const float w = engine.Settings().screenWidth;
-    const float h = engine.Settings().screenHeight;
-    const platform::ScreenRect r = ui->ScreenRectOn(w, h);
-    event.x = (r.left + r.right) / 2 / w;
-    event.y = (r.top + r.bottom) / 2 / h;
+  // Where the element is drawn, which is where it is hit.
+  const platform::UILayout layout = engine.LayOutUi();
+  if (const platform::UIElement* ui = layout.Find(element)) {
+    const platform::ScreenRect& r = ui->onScreen;
+    event.x = (r.left + r.right) / 2 / engine.Settings().screenWidth;
+    event.y = (r.top + r.bottom) / 2 / engine.Settings().screenHeight;
   }
   return event;
 }

@@ -454,32 +454,14 @@ void GlRenderer::DrawUi(const Engine& engine) {
   uiMatrix_.At(0, 3) = -1;
   uiMatrix_.At(1, 3) = 1;
   UseSprite(whiteTexture_);
-  const ScreenRect screen{0, 0, s.screenWidth, s.screenHeight};
-  for (const Scene* scene : engine.ScenesInUiOrder())
-    for (const auto& root : scene->Roots()) VisitUi(*root, screen, 1, {});
-  placement_ = {};
-  Flush(uiMatrix_);
-}
-
-void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, float alpha,
-                         UiPlacement placement) {
-  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
-  ScreenRect rect = parent;
-  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->IsEnabled())
-    alpha *= math::Clamp01(group->Alpha());
-  if (alpha <= 0) return;
-  if (const UIRect* ui = object.GetComponent<UIRect>()) {
-    rect = ui->Compute(parent);
-    const Vector3 scale = object.GetTransform().LocalScale();
-    if (scale.x != 1 || scale.y != 1) {
-      const float midX = (rect.left + rect.right) / 2, midY = (rect.top + rect.bottom) / 2;
-      placement.moveX += placement.scaleX * midX * (1 - scale.x);
-      placement.moveY += placement.scaleY * midY * (1 - scale.y);
-      placement.scaleX *= scale.x;
-      placement.scaleY *= scale.y;
-    }
-    placement_ = placement;
-    for (const auto& component : object.Components()) {
+  const UILayout layout = engine.LayOutUi();
+  for (const UIElement& element : layout.Elements()) {
+    // A faded-out element and everything below it cost nothing.
+    if (element.alpha <= 0) continue;
+    placement_ = element.placement;
+    const float alpha = element.alpha;
+    const ScreenRect& rect = element.laidOut;
+    for (const auto& component : element.object->Components()) {
       if (!component->IsEnabled()) continue;
       if (const auto* image = dynamic_cast<const Image*>(component.get())) {
         AddImage(rect, image->GetSprite(), image->DrawnShape(), Faded(image->GetColor(), alpha));
@@ -507,7 +489,8 @@ void GlRenderer::VisitUi(const SceneObject& object, const ScreenRect& parent, fl
       }
     }
   }
-  for (const auto& child : object.Children()) VisitUi(*child, rect, alpha, placement);
+  placement_ = {};
+  Flush(uiMatrix_);
 }
 
 void GlRenderer::AddQuad(const ScreenRect& r, Color c, Mode mode, float z) {

@@ -12,6 +12,7 @@
 #include "platform/backends/Matrix4.h"
 #include "platform/base/Math.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UILayout.h"
 #include "platform/ui/UIRect.h"
 
 namespace platform {
@@ -49,12 +50,6 @@ class GlRenderer {
   enum Mode { kSolid = 0, kCircle = 1, kStar = 2, kSprite = 3, kGlyph = 4 };
   // Where a UI element's layout lands on screen: the scales of its UI ancestors and its own, each
   // about the middle of its rect, so a pop grows the element and what it holds in place.
-  struct UiPlacement {
-    float scaleX = 1, scaleY = 1, moveX = 0, moveY = 0;
-    float X(float x) const { return scaleX * x + moveX; }
-    float Y(float y) const { return scaleY * y + moveY; }
-  };
-
   GLuint Program(const char* vertex, const char* fragment);
   GLuint Texture(int width, int height, GLenum format, const unsigned char* pixels);
   GLuint Buffer();
@@ -64,8 +59,6 @@ class GlRenderer {
   void DrawParticles(const Engine& engine, const Matrix4& viewProjection, Vector3 right,
                      Vector3 up);
   void DrawUi(const Engine& engine);
-  void VisitUi(const SceneObject& object, const ScreenRect& parent, float alpha,
-               UiPlacement placement);
   void AddQuad(const ScreenRect& r, Color c, Mode mode, float z = 0);
   void AddImage(const ScreenRect& r, const Sprite& sprite, Shape shape, Color c);
   void AddText(const ScreenRect& r, const std::string& text, float size, const std::string& align,
@@ -87,7 +80,7 @@ class GlRenderer {
   GLuint fontTexture_ = 0, whiteTexture_ = 0, boundSprite_ = 0;
   std::map<std::string, GLuint> sprites_;
   Matrix4 uiMatrix_;
-  UiPlacement placement_;
+  UIPlacement placement_;
 };
 
 }  // namespace platform

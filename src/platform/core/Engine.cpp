@@ -14,7 +14,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/UIRect.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 
@@ -239,50 +239,12 @@ void Engine::DeliverFocus(bool focused) {
   }
 }
 
-namespace {
-void FindPointerTarget(SceneObject& object, const ScreenRect& parentRect, float x, float y,
-                       SceneObject*& best) {
-  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
-  ScreenRect rect = parentRect;
-  if (const UIRect* ui = object.GetComponent<UIRect>()) {
-    rect = ui->Compute(parentRect);
-    if (rect.Contains(x, y)) {
-      for (const auto& c : object.Components()) {
-        if (dynamic_cast<IPointerHandler*>(c.get()) && c->IsActiveAndEnabled()) {
-          best = &object;
-          break;
-        }
-      }
-    }
-  }
-  for (const auto& child : object.Children()) FindPointerTarget(*child, rect, x, y, best);
-}
-}  // namespace
-
 SceneObject* Engine::PointerTarget(float x, float y) const {
-  const ScreenRect screen{0, 0, settings_.screenWidth, settings_.screenHeight};
-  SceneObject* best = nullptr;
-  // Layer by layer, scenes of a layer in load order, as ScenesInUiOrder gives them, without
-  // building that list: a pointer down must not allocate.
-  bool any = false;
-  int layer = 0;
-  for (;;) {
-    bool found = false;
-    int next = 0;
-    for (const auto& scene : scenes_) {
-      const int l = scene->UiLayer();
-      if ((!any || l > layer) && (!found || l < next)) {
-        next = l;
-        found = true;
-      }
-    }
-    if (!found) return best;
-    for (const auto& scene : scenes_)
-      if (scene->UiLayer() == next)
-        for (const auto& root : scene->Roots()) FindPointerTarget(*root, screen, x, y, best);
-    any = true;
-    layer = next;
-  }
+  return LayOutUi().HitTest(x, y);
+}
+
+UILayout Engine::LayOutUi() const {
+  return UILayout(ScenesInUiOrder(), settings_.screenWidth, settings_.screenHeight);
 }
 
 std::vector<const Scene*> Engine::ScenesInUiOrder() const {

@@ -14,6 +14,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/UILayout.h"
 
 namespace platform {
 
@@ -78,6 +79,9 @@ class Engine : public Tracked {
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
   // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top.
   std::vector<const Scene*> ScenesInUiOrder() const;
+  // The UI of the loaded scenes laid out on the reference screen: what is drawn where, and what
+  // a pointer there hits.
+  UILayout LayOutUi() const;
   bool HasScene(std::string_view name) const;
   // The frame whose scene step last loaded a scene (0: the first scene's).
   long LastSceneLoadFrame() const { return lastLoadFrame_; }

@@ -20,9 +20,8 @@ class UIRect : public Component {
  public:
   static void Describe(TypeBuilder<UIRect>& t);
 
+  // Its rect by anchors and offsets inside its parent's; UILayout applies scales.
   ScreenRect Compute(const ScreenRect& parent) const;
-  // The element's rect on a screen of that reference size, through its UI ancestors.
-  ScreenRect ScreenRectOn(float screenWidth, float screenHeight) const;
 
   Vector3 anchorMin{0, 0, 0};
   Vector3 anchorMax{1, 1, 0};
