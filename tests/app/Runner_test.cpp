@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/Wiring.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -445,7 +446,7 @@ TEST(RunnerSteps, BeginStepEndGiveRunsTraceAndReportEachStartupStep) {
                                       "--data",     data.Path(), "--save-dir", saves.String()};
   std::ostringstream out, err;
   std::vector<std::string> steps;
-  app::Runner runner(out, err);
+  app::Runner runner(out, err, app::GameWiring());
   runner.OnStartupStep([&steps](const char* step) { steps.push_back(step); });
   ASSERT_FALSE(runner.Begin(args).has_value()) << err.str();
   int frames = 0;
@@ -455,7 +456,7 @@ TEST(RunnerSteps, BeginStepEndGiveRunsTraceAndReportEachStartupStep) {
   EXPECT_EQ(runner.Frame(), 3);
   EXPECT_EQ(steps, (std::vector<std::string>{"data loaded", "data checked", "started"}));
   std::ostringstream whole, wholeErr;
-  EXPECT_EQ(app::Run(args, whole, wholeErr), 0);
+  EXPECT_EQ(app::Run(args, app::GameWiring(), whole, wholeErr), 0);
   EXPECT_EQ(out.str(), whole.str());
 }
 
