@@ -17,6 +17,9 @@ struct OrderCase {
   bool fbAfterRequest;
   bool fbAfterCompletion;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << '"' << c.order << '"';
+}
 
 class SetATEStatusOrder : public ::testing::TestWithParam<OrderCase> {
  protected:

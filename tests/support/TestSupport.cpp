@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,21 @@ ProcessResult RunProgram(const std::vector<std::string>& args) {
   result.out = slurp(outPath);
   result.err = slurp(errPath);
   return result;
+}
+
+std::string CaseName(std::string_view label) {
+  std::string name;
+  bool gap = false;
+  for (const char c : label) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap && !name.empty()) name += '_';
+      name += c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return name.empty() ? "Default" : name;
 }
 
 }  // namespace testsupport

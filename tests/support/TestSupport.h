@@ -174,4 +174,18 @@ ProcessResult RunToyfactory(const std::vector<std::string>& args);
 // Runs a program found on PATH (argv[0]) with its arguments, no shell.
 ProcessResult RunProgram(const std::vector<std::string>& argv);
 
+// A case's label as a test name: each run of other characters than letters and digits becomes
+// one '_'. Without a name (and a PrintTo for the parameter) gtest shows the parameter's bytes,
+// pointers among them, so a case would be named differently from one build to the next.
+std::string CaseName(std::string_view label);
+
+// Names the cases of a parameterised suite by one text member of the parameter.
+template <auto Member>
+struct NamedBy {
+  template <class Param>
+  std::string operator()(const testing::TestParamInfo<Param>& info) const {
+    return CaseName(info.param.*Member);
+  }
+};
+
 }  // namespace testsupport

@@ -284,6 +284,9 @@ struct StationLook {
   bool (*first)(Rgb);
   bool (*second)(Rgb);
 };
+void PrintTo(const StationLook& s, std::ostream* os) {
+  *os << s.level << ": " << s.colours;
+}
 
 class WindowStation : public Window, public testing::WithParamInterface<StationLook> {};
 

@@ -79,6 +79,9 @@ struct NameCase {
   int passThrough;
   const char* name;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.passThrough;
+}
 
 class AnalyticsLoggerLevelName : public AnalyticsLoggerTest,
                                  public ::testing::WithParamInterface<NameCase> {};
@@ -100,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AnalyticsLoggerLevelName,
                                            NameCase{1000, "level1000"}, NameCase{1234, "level1234"},
                                            NameCase{-5, "level-005"}, NameCase{-42, "level-042"},
                                            NameCase{-1234, "level-1234"},
-                                           NameCase{INT_MIN, "level-2147483648"}));
+                                           NameCase{INT_MIN, "level-2147483648"}),
+                         testsupport::NamedBy<&NameCase::name>());
 
 }  // namespace

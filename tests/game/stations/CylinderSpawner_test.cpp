@@ -23,6 +23,9 @@ struct AimCase {
   bool hit;
   int hole;  // when hit
 };
+void PrintTo(const AimCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class CylinderSpawnerAimTest : public ::testing::TestWithParam<AimCase> {};
 
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         AimCase{"not-a-number angle misses", kNaN, 45, 10, 8, false, 0},
         AimCase{"not-a-number tolerance misses", 90, 45, kNaN, 8, false, 0},
         AimCase{"six holes at 60: 300 is hole 5", 300, 60, 5, 6, true, 5},
-        AimCase{"six holes at 60: 350 rounds to 6, hole 0", 350, 60, 10, 6, true, 0}));
+        AimCase{"six holes at 60: 350 rounds to 6, hole 0", 350, 60, 10, 6, true, 0}),
+    testsupport::NamedBy<&AimCase::what>());
 
 TEST(CylinderSpawnerColorTest, EqualBelowTheSquaredDistanceBound) {
   const Color red{1, 0, 0, 1};

@@ -12,6 +12,9 @@ struct BadClip {
   const char* curve;
   const char* quoted;
 };
+void PrintTo(const BadClip& c, std::ostream* os) {
+  *os << c.curve;
+}
 
 class AnimationClipData : public ::testing::TestWithParam<BadClip> {};
 
@@ -37,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{R"({"property": "localScale.w", "keys": [[0, 1]]})", "localScale.w"},
                       BadClip{R"({"property": "localScale.x"})", "\"keys\""},
                       BadClip{R"({"property": "localScale.x", "keys": [[0, 1]], "ease": 1})",
-                              "ease"}));
+                              "ease"}),
+    testsupport::NamedBy<&BadClip::curve>());
 
 }  // namespace

@@ -16,6 +16,9 @@ struct InitCase {
   const char* services;
   long frame;  // with frames of 0.125 s, asked in frame 0
 };
+void PrintTo(const InitCase& c, std::ostream* os) {
+  *os << c.services;
+}
 
 class FacebookInit : public ::testing::TestWithParam<InitCase> {
  protected:
@@ -38,7 +41,8 @@ TEST_P(FacebookInit, CompletesTheConfiguredGameTimeAfterItWasAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, FacebookInit,
                          ::testing::Values(InitCase{"{}", 2},
-                                           InitCase{R"({"facebookInitDelay": 0.5})", 4}));
+                                           InitCase{R"({"facebookInitDelay": 0.5})", 4}),
+                         testsupport::NamedBy<&InitCase::services>());
 
 class FacebookTest : public ::testing::Test {
  protected:

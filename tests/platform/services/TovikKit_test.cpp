@@ -22,6 +22,9 @@ struct InitCase {
   float dt;
   long frame;  // the frame whose routine step reports the publisher initialised
 };
+void PrintTo(const InitCase& c, std::ostream* os) {
+  *os << c.services;
+}
 
 class TovikKitInit : public ::testing::TestWithParam<InitCase> {
  protected:
@@ -44,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Delays, TovikKitInit,
                          ::testing::Values(InitCase{"{}", 0.25f, 1},
                                            InitCase{R"({"publisherInitDelay": 0})", 0.25f, 1},
                                            InitCase{R"({"publisherInitDelay": 0.5})", 0.25f, 2},
-                                           InitCase{R"({"publisherInitDelay": 1})", 0.25f, 4}));
+                                           InitCase{R"({"publisherInitDelay": 1})", 0.25f, 4}),
+                         testsupport::NamedBy<&InitCase::services>());
 
 class TovikKitTest : public ::testing::Test {
  protected:
