@@ -1,5 +1,9 @@
 #include "game/ui/JudgementPips.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "game/ui/RowLayout.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(JudgementPips);
@@ -9,20 +13,68 @@ void JudgementPips::Describe(platform::TypeBuilder<JudgementPips>& t) {
   t.Field("_idealColor", &JudgementPips::_idealColor);
   t.Field("_goodColor", &JudgementPips::_goodColor);
   t.Field("_badColor", &JudgementPips::_badColor);
+  t.Field("_pipWidth", &JudgementPips::_pipWidth);
+  t.Field("_pipGap", &JudgementPips::_pipGap);
+  t.Field("_pendingAlpha", &JudgementPips::_pendingAlpha);
   t.Operation("AddIdeal", &JudgementPips::AddIdeal);
   t.Operation("AddGood", &JudgementPips::AddGood);
   t.Operation("AddBad", &JudgementPips::AddBad);
+  t.Operation("FinishPart", &JudgementPips::FinishPart);
+  t.Operation("SetGoal", &JudgementPips::SetGoal);
   t.Operation("Clear", &JudgementPips::Clear);
+}
+
+void JudgementPips::SetGoal(int goal) {
+  _goal = goal;
+  std::vector<platform::UIRect*> row;
+  for (const auto& pip : _pips) {
+    if (static_cast<int>(row.size()) >= goal) break;
+    if (auto* rect = pip->Object().GetComponent<platform::UIRect>()) row.push_back(rect);
+  }
+  CentreInRow(row, _pipWidth, _pipGap);
 }
 
 void JudgementPips::Clear() {
   for (; _shown > 0; --_shown)
     _pips[static_cast<std::size_t>(_shown - 1)]->Object().SetActive(false);
+  _pending = Verdict::None;
+  _goal = -1;
 }
 
-void JudgementPips::Add(platform::Color color) {
-  if (_shown >= static_cast<int>(_pips.size())) return;
-  platform::Image& pip = *_pips[static_cast<std::size_t>(_shown++)];
-  pip.SetColor(color);
-  pip.Object().SetActive(true);
+void JudgementPips::Add(Verdict verdict) {
+  if (_pending == Verdict::None && !OpenPip()) return;
+  _pending = std::max(_pending, verdict);
+  Paint(_pendingAlpha);
+}
+
+void JudgementPips::FinishPart() {
+  if (_pending == Verdict::None) {
+    if (!OpenPip()) return;
+    _pending = Verdict::Good;
+  }
+  Paint(1);
+  _pending = Verdict::None;
+}
+
+bool JudgementPips::OpenPip() {
+  if (_shown >= static_cast<int>(_pips.size()) || (_goal >= 0 && _shown >= _goal)) return false;
+  _pips[static_cast<std::size_t>(_shown++)]->Object().SetActive(true);
+  return true;
+}
+
+void JudgementPips::Paint(float alpha) {
+  platform::Color color = ColorOf(_pending);
+  color.a *= alpha;
+  _pips[static_cast<std::size_t>(_shown - 1)]->SetColor(color);
+}
+
+platform::Color JudgementPips::ColorOf(Verdict verdict) const {
+  switch (verdict) {
+    case Verdict::Ideal:
+      return _idealColor;
+    case Verdict::Bad:
+      return _badColor;
+    default:
+      return _goodColor;
+  }
 }
