@@ -8,6 +8,7 @@ void UIStar::Describe(platform::TypeBuilder<UIStar>& t) {
   t.Field("_filledSprite", &UIStar::_filledSprite);
   t.Field("_emptySprite", &UIStar::_emptySprite);
   t.Field("_popSound", &UIStar::_popSound);
+  t.Field("_popDelay", &UIStar::_popDelay);
   t.Operation("UpdateSprite", &UIStar::UpdateSprite);
 }
 
@@ -17,11 +18,26 @@ void UIStar::OnCreate() {
 }
 
 void UIStar::UpdateSprite(bool fill) {
-  if (fill) {
-    _starImage->SetSprite(_filledSprite);
-    _uiScaler->Popup(2);
-    if (PlaySound* sound = _popSound.Get()) sound->Play();
-  } else {
+  // A later call wins over a fill still waiting.
+  StopRoutine(_pendingFill);
+  _pendingFill = {};
+  if (!fill) {
     _starImage->SetSprite(_emptySprite);
+  } else if (_popDelay > 0) {
+    _starImage->SetSprite(_emptySprite);
+    _pendingFill = StartRoutine(FillAfter(_popDelay));
+  } else {
+    Fill();
   }
+}
+
+void UIStar::Fill() {
+  _starImage->SetSprite(_filledSprite);
+  _uiScaler->Popup(2);
+  if (PlaySound* sound = _popSound.Get()) sound->Play();
+}
+
+platform::Routine UIStar::FillAfter(float delay) {
+  co_await platform::WaitSeconds{delay};
+  Fill();
 }

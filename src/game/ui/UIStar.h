@@ -4,9 +4,12 @@
 #include "game/ui/UIScaler.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/Image.h"
 
-// One star of the result screen: filled (and popping) or empty.
+// One star of the result screen: filled (and popping) or empty. With a pop delay a filled star
+// stays empty for that long and then fills, pops and sounds, so the stars of a result come one
+// after another.
 class UIStar : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<UIStar>& t);
@@ -16,10 +19,16 @@ class UIStar : public platform::Component {
   void OnCreate() override;
 
  private:
+  void Fill();
+  platform::Routine FillAfter(float delay);
+
   platform::Sprite _filledSprite;
   platform::Sprite _emptySprite;
   // Heard as the star fills and pops; unset: silent.
   platform::Handle<PlaySound> _popSound;
+  // Seconds of game time between the call to fill and the pop.
+  float _popDelay = 0;
   platform::Handle<UIScaler> _uiScaler;
   platform::Handle<platform::Image> _starImage;
+  platform::RoutineHandle _pendingFill;
 };

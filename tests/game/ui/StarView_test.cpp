@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "events/IntEvent.h"
 #include "events/VoidEvent.h"
 #include "game/ui/UIScaler.h"
+#include "platform/base/Files.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "save/GameSaver.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;
@@ -163,6 +167,19 @@ TEST(StarViewTest, FilledStarsPopTwiceThenRest) {
 // The shipped persistent scene answers the shared channels: the grade shows the screen, the
 // goal fills the label, and the level going away hides the screen and clears the goal.
 TEST(StarViewShippedTest, TheMainSceneShowsTheGradeAndClearsUpWhenTheLevelGoes) {
+  // The level number reads the progress record: a save directory of its own, not the one the
+  // test runs in.
+  const testsupport::TempDir save;
+  const std::string previousSavePath = platform::Files::PersistentDataPath();
+  platform::Files::SetPersistentDataPath(save.String());
+  GameSaver::ResetForTesting();
+  struct Restore {
+    std::string path;
+    ~Restore() {
+      GameSaver::ResetForTesting();
+      platform::Files::SetPersistentDataPath(path);
+    }
+  } restore{previousSavePath};
   testsupport::TraceCapture capture;
   auto catalog = platform::DataCatalog::Load(std::string(TF_SOURCE_DIR) + "/data");
   platform::Engine engine(*catalog);
@@ -190,6 +207,16 @@ TEST(StarViewShippedTest, TheMainSceneShowsTheGradeAndClearsUpWhenTheLevelGoes) 
             "Well done!");
   EXPECT_EQ(object("UI/Result/Panel/Level").GetComponent<platform::Text>()->GetText(), "Level 1");
   EXPECT_FALSE(object("UI/Pause").IsActiveSelf()) << "no pause button over the result";
+  const auto nextSpan = [&] {
+    const platform::ScreenRect r = object("UI/Result/Panel/NextLevel")
+                                       .GetComponent<platform::UIRect>()
+                                       ->ScreenRectOn(540, 960);
+    return std::pair{r.left, r.right};
+  };
+  EXPECT_GT(nextSpan().first, 270) << "Next beside Restart, right of the middle";
+  channel("ScorePublished")->Raise(2);
+  EXPECT_FALSE(object("UI/Result/Panel/Restart").IsActiveSelf());
+  EXPECT_EQ(nextSpan().first + nextSpan().second, 540) << "Next alone stands in the middle";
 
   channel("LevelUnloaded")->Raise(0);
   EXPECT_FALSE(object("UI/Result").IsActiveSelf());

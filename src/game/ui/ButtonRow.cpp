@@ -1,0 +1,26 @@
+#include "game/ui/ButtonRow.h"
+
+#include <vector>
+
+#include "game/ui/RowLayout.h"
+#include "platform/object/SceneObject.h"
+
+TF_REGISTER_COMPONENT(ButtonRow);
+
+void ButtonRow::Describe(platform::TypeBuilder<ButtonRow>& t) {
+  t.Field("_buttons", &ButtonRow::_buttons);
+  t.Field("_buttonWidth", &ButtonRow::_buttonWidth);
+  t.Field("_gap", &ButtonRow::_gap);
+  t.Operation("Layout", &ButtonRow::Layout);
+}
+
+void ButtonRow::OnEnabled() {
+  Layout();
+}
+
+void ButtonRow::Layout() {
+  std::vector<platform::UIRect*> shown;
+  for (const auto& button : _buttons)
+    if (button->Object().IsActiveSelf()) shown.push_back(button.Get());
+  CentreInRow(shown, _buttonWidth, _gap);
+}
