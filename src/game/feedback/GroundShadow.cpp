@@ -2,16 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/object/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
+
 TF_REGISTER_COMPONENT(GroundShadow);
 
 void GroundShadow::Describe(platform::TypeBuilder<GroundShadow>& t) {
   t.Field("_target", &GroundShadow::_target);
   t.Field("_groundHeight", &GroundShadow::_groundHeight);
   t.Field("_fadeHeight", &GroundShadow::_fadeHeight);
+  t.Field("_castDown", &GroundShadow::_castDown);
+  t.Field("_lift", &GroundShadow::_lift);
 }
 
 void GroundShadow::OnCreate() {
   _fullScale = GetTransform().LocalScale();
+  _renderer = Object().GetComponent<platform::MeshRenderer>();
   Follow();
 }
 
@@ -20,10 +26,19 @@ void GroundShadow::OnFrame() {
 }
 
 void GroundShadow::Follow() {
+  const bool shown = _target->Object().IsActiveInHierarchy();
+  if (platform::MeshRenderer* renderer = _renderer.Get()) renderer->SetEnabled(shown);
+  if (!shown) return;
   const platform::Vector3 at = _target->Position();
-  GetTransform().SetPosition({at.x, _groundHeight, at.z});
-  const float rise =
-      _fadeHeight > 0 ? std::clamp((at.y - _groundHeight) / _fadeHeight, 0.0f, 1.0f) : 0;
+  const float ground = GroundUnder(at);
+  GetTransform().SetPosition({at.x, ground, at.z});
+  const float rise = _fadeHeight > 0 ? std::clamp((at.y - ground) / _fadeHeight, 0.0f, 1.0f) : 0;
   const float narrow = 1 - 0.5f * rise;
   GetTransform().SetLocalScale({_fullScale.x * narrow, _fullScale.y, _fullScale.z * narrow});
+}
+
+float GroundShadow::GroundUnder(platform::Vector3 at) const {
+  if (!_castDown) return _groundHeight;
+  const auto hit = platform::PhysicsWorld::Of(GetEngine()).Raycast(at, {0, -1, 0});
+  return hit ? hit->point.y + _lift : _groundHeight;
 }

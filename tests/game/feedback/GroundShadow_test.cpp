@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/object/Transform.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestSupport.h"
 
 using testsupport::DataDir;
@@ -33,6 +34,46 @@ TEST(GroundShadowTest, LiesOnTheGroundUnderItsTargetAndNarrowsAsItRises) {
   engine.Object("Ball").GetTransform().SetPosition({0, 40, 0});
   engine.RunFrames(1);
   EXPECT_EQ(shadow.LocalScale().z, 1) << "never narrower than half";
+}
+
+TEST(GroundShadowTest, IsDrawnOnlyWhileItsTargetIsActive) {
+  DataDir data;
+  data.Game(R"({"boot": "Level"})").Scene("Level", R"([
+      {"name": "Cover", "active": false, "position": [0, 2, 0]},
+      {"name": "Shadow", "components": [{"type": "MeshRenderer", "mesh": "cylinder"},
+        {"type": "GroundShadow", "_target": "Cover"}]}])");
+  TestEngine engine(data, "Level");
+  const platform::MeshRenderer& renderer =
+      *engine.Object("Shadow").GetComponent<platform::MeshRenderer>();
+  EXPECT_FALSE(renderer.IsEnabled()) << "no shadow under a hidden cover";
+  engine.Object("Cover").SetActive(true);
+  engine.RunFrames(1);
+  EXPECT_TRUE(renderer.IsEnabled());
+  engine.Object("Cover").SetActive(false);
+  engine.RunFrames(1);
+  EXPECT_FALSE(renderer.IsEnabled());
+}
+
+TEST(GroundShadowTest, CastDownItLiesOnWhatIsBelowTheTargetElseOnTheGround) {
+  // A box whose top is at 0.6 passes under a cover held at 2.3.
+  DataDir data;
+  data.Game(R"({"boot": "Level"})").Scene("Level", R"([
+      {"name": "Cover", "position": [0, 2.3, 0]},
+      {"name": "Box", "position": [4, 0, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1, 0.6, 1]}]},
+      {"name": "Shadow", "scale": [1, 0.01, 1], "components": [{"type": "GroundShadow",
+        "_target": "Cover", "_groundHeight": 0.01, "_fadeHeight": 0, "_castDown": true,
+        "_lift": 0.125}]}])");
+  TestEngine engine(data, "Level");
+  platform::Transform& shadow = engine.Object("Shadow").GetTransform();
+  EXPECT_EQ(shadow.Position().y, 0.01f) << "nothing below: the ground";
+  engine.Object("Box").GetTransform().SetPosition({0.25f, 0, 0});
+  engine.RunFrames(1);
+  EXPECT_NEAR(shadow.Position().y, 0.725f, 1e-4f) << "on the box's top, lifted";
+  EXPECT_EQ(shadow.Position().x, 0) << "under the cover, not the box";
+  engine.Object("Box").GetTransform().SetPosition({4, 0, 0});
+  engine.RunFrames(1);
+  EXPECT_EQ(shadow.Position().y, 0.01f);
 }
 
 }  // namespace
