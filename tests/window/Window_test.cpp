@@ -319,16 +319,24 @@ INSTANTIATE_TEST_SUITE_P(
                     StationLook{"Press1", 6, "the red press head over the blue ball", Red, Blue}),
     [](const testing::TestParamInfo<StationLook>& station) { return station.param.level; });
 
-TEST_F(Window, ShowsTheResultWithItsStarsPopping) {
-  // The autoplayer finishes the first level with three stars at frame 420; each star then pops
-  // to a quarter larger and back, twice, in a fifth of a second a leg.
-  const Picture peak = Screenshot(kShipped, 432, {"--autoplay"});
-  const Picture rest = Screenshot(kShipped, 480, {"--autoplay"});
+TEST_F(Window, ShowsTheResultWithItsStarsPoppingOneAfterAnother) {
+  // The autoplayer finishes the first level with three stars at frame 420; the stars then fill
+  // in turn (frames 429, 444 and 459), each popping to a quarter larger and back, twice, in a
+  // fifth of a second a leg. At frame 456 the middle star is at the top of its pop and the last
+  // one still empty; by 509 all have come to rest.
+  const Picture peak = Screenshot(kShipped, 456, {"--autoplay"});
+  const Picture rest = Screenshot(kShipped, 509, {"--autoplay"});
   ASSERT_TRUE(peak.Loaded() && rest.Loaded());
   const Rgb panel{255, 250, 240};
   EXPECT_TRUE(Near(rest.At(100, 660), panel, 2)) << "panel: " << rest.At(100, 660);
-  // Next in the lower part of the screen, where a thumb reaches; no pause button over it.
-  EXPECT_TRUE(Green(rest.At(375, 760))) << "next: " << rest.At(375, 760);
+  // Next alone (no restart after three stars) in the middle of the lower part of the screen,
+  // where a thumb reaches; no pause button over it.
+  for (const int x : {190, 270, 350})
+    EXPECT_TRUE(Green(rest.At(x, 760))) << "next at " << x << ": " << rest.At(x, 760);
+  for (const int x : {120, 420})
+    EXPECT_TRUE(Near(rest.At(x, 760), panel, 2))
+        << "beside next at " << x << ": " << rest.At(x, 760);
+  EXPECT_FALSE(Yellow(peak.At(405, 450))) << "the last star filled with the others";
   EXPECT_EQ(rest.Share(16, 16, 86, 86, White), 0) << "the pause button shows on the result";
   const auto ink = [](Rgb c) { return c.r < 120 && c.b < 140; };
   EXPECT_GT(rest.Share(210, 300, 330, 350, ink), 0.05) << "no level number";
@@ -355,7 +363,24 @@ TEST_F(Window, AnswersAnIdealTapWithAGoldWordAndPip) {
   EXPECT_GT(p.Share(100, 384, 440, 451, Yellow), 0.08) << "no gold word over the box";
   const auto dark = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60; };
   EXPECT_GT(p.Share(100, 384, 440, 451, dark), 0.03) << "the word has no outline";
-  EXPECT_TRUE(Yellow(p.At(134, 125))) << "first pip: " << p.At(134, 125);
+  // Five parts: five places centred under the count, 14 pixels wide and 4 apart.
+  EXPECT_TRUE(Yellow(p.At(234, 125))) << "first pip: " << p.At(234, 125);
+}
+
+TEST_F(Window, ShowsWhereTheHeldCoverWillLandByItsShadow) {
+  // Phone1: at frame 96 a box has come under the arm, and the built-in player is about to tap.
+  Progress(2);
+  const Picture p = Screenshot(kShipped, 96, {"--autoplay"});
+  ASSERT_TRUE(p.Loaded());
+  const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+  const auto grey = [](Rgb c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12;
+  };
+  const Rgb top = p.At(200, 563), shadow = p.At(270, 563);
+  EXPECT_TRUE(grey(top) && brightness(top) > 600) << "the box's top beside the shadow: " << top;
+  EXPECT_TRUE(grey(shadow)) << "shadow: " << shadow;
+  EXPECT_LT(brightness(shadow) * 10, brightness(top) * 8)
+      << "no shadow under the arm on the box: " << shadow << " beside " << top;
 }
 
 TEST_F(Window, AnswersAnEarlyReleaseWithARedWord) {
@@ -367,7 +392,10 @@ TEST_F(Window, AnswersAnEarlyReleaseWithARedWord) {
   ASSERT_TRUE(p.Loaded());
   EXPECT_NE(last_.out.find("DrillBadScore"), std::string::npos) << last_.out;
   EXPECT_GT(p.Share(170, 192, 370, 259, Red), 0.08) << "no red word over the drill";
-  EXPECT_TRUE(Red(p.At(134, 125))) << "first pip: " << p.At(134, 125);
+  // Three parts: the first of three places centred under the count, faint until the part is
+  // counted.
+  const Rgb pip = p.At(252, 125);
+  EXPECT_TRUE(pip.r > pip.g + 30 && pip.r > pip.b + 30 && !Red(pip)) << "first pip: " << pip;
 }
 
 TEST_F(Window, ShowsThePauseScreenOverTheLevel) {
