@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ui/UILayout.h"
 #include "platform/ui/UIRect.h"
 #include "support/TestSupport.h"
 
@@ -31,9 +32,11 @@ class ButtonRowTest : public ::testing::Test {
   }
   // Left and right edge on the reference screen.
   std::pair<float, float> Span(const char* path) {
-    const platform::ScreenRect r =
-        engine_->Object(path).GetComponent<platform::UIRect>()->ScreenRectOn(540, 960);
+    const platform::ScreenRect r = Rect(path);
     return {r.left, r.right};
+  }
+  platform::ScreenRect Rect(const char* path) {
+    return (*engine_)->LayOutUi().Find(engine_->Object(path))->laidOut;
   }
   ButtonRow& Row() { return *engine_->Object("Panel").GetComponent<ButtonRow>(); }
 
@@ -44,8 +47,7 @@ class ButtonRowTest : public ::testing::Test {
 TEST_F(ButtonRowTest, ShownButtonsStandSideBySideCentredInTheirParent) {
   EXPECT_EQ(Span("Panel/Restart"), std::make_pair(40.0f, 190.0f));
   EXPECT_EQ(Span("Panel/Next"), std::make_pair(210.0f, 360.0f));
-  const platform::ScreenRect next =
-      engine_->Object("Panel/Next").GetComponent<platform::UIRect>()->ScreenRectOn(540, 960);
+  const platform::ScreenRect next = Rect("Panel/Next");
   EXPECT_EQ(next.top, 200) << "heights are the buttons' own";
   EXPECT_EQ(next.bottom, 260);
 }

@@ -16,7 +16,7 @@
 #include "platform/object/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIRect.h"
+#include "platform/ui/UILayout.h"
 #include "save/GameSaver.h"
 #include "support/TestSupport.h"
 
@@ -208,9 +208,8 @@ TEST(StarViewShippedTest, TheMainSceneShowsTheGradeAndClearsUpWhenTheLevelGoes) 
   EXPECT_EQ(object("UI/Result/Panel/Level").GetComponent<platform::Text>()->GetText(), "Level 1");
   EXPECT_FALSE(object("UI/Pause").IsActiveSelf()) << "no pause button over the result";
   const auto nextSpan = [&] {
-    const platform::ScreenRect r = object("UI/Result/Panel/NextLevel")
-                                       .GetComponent<platform::UIRect>()
-                                       ->ScreenRectOn(540, 960);
+    const platform::ScreenRect r =
+        engine.LayOutUi().Find(object("UI/Result/Panel/NextLevel"))->laidOut;
     return std::pair{r.left, r.right};
   };
   EXPECT_GT(nextSpan().first, 270) << "Next beside Restart, right of the middle";
