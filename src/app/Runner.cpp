@@ -10,6 +10,7 @@
 #include "app/Autoplayer.h"
 #include "app/Check.h"
 #include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
 #include "platform/base/Files.h"
@@ -25,21 +26,13 @@
 
 namespace app {
 
-namespace {
-// A run with nothing to end it would never stop; give it a minute of game time.
-constexpr long kUnboundedHeadlessFrames = 3600;
-// A run that waits for its input's quit line or for the autoplayer ends here all the same (an
-// hour of game at 60 frames a second): a quit line far ahead or a level the autoplayer cannot
-// finish must not run for ever.
-constexpr long kLongestRun = 216000;
-}  // namespace
-
 Runner::Runner(std::ostream& out, std::ostream& err, Wiring wiring)
     : out_(&out), wiring_(std::move(wiring)), err_(&err) {}
 
 Runner::~Runner() {
   // The game goes before the trace sink it may still write to.
   window_.reset();
+  headless_.reset();
   autoplayer_.reset();
   if (devicesInstalled_) {
     platform::Audio::Install(nullptr);
@@ -55,26 +48,41 @@ Runner::~Runner() {
 }
 
 std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
-  std::ostream& out = *out_;
-  std::ostream& err = *err_;
+  // Each step returns the exit code of a run that ends in it.
+  if (std::optional<int> code = ParseCommandLine(args)) return code;
+  if (std::optional<int> code = RunTool()) return code;
+  InstallSinks();
+  if (std::optional<int> code = Load()) return code;
+  Wire();
+  Start();
+  return BeginLoop();
+}
+
+std::optional<int> Runner::ParseCommandLine(const std::vector<std::string>& args) {
   try {
     cl_ = CommandLine::Parse(args);
     if (cl_.help) {
-      out << CommandLine::Usage();
+      *out_ << CommandLine::Usage();
       return 0;
     }
     if (!cl_.inputFile.empty()) input_ = InputScript::Load(cl_.inputFile);
   } catch (const std::invalid_argument& e) {
-    err << "toyfactory: " << e.what() << '\n' << CommandLine::Usage();
+    *err_ << "toyfactory: " << e.what() << '\n' << CommandLine::Usage();
     return 2;
   }
+  return std::nullopt;
+}
 
-  if (cl_.check) return RunCheck(cl_.dataDir, out);
+std::optional<int> Runner::RunTool() {
+  if (cl_.check) return RunCheck(cl_.dataDir, *out_);
   if (cl_.schema) {
-    out << platform::DataFormatSchema().dump(2) << '\n';
+    *out_ << platform::DataFormatSchema().dump(2) << '\n';
     return 0;
   }
+  return std::nullopt;
+}
 
+void Runner::InstallSinks() {
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {
         std::ostream& o = *out_;
@@ -90,7 +98,9 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
 
   platform::Files::SetPersistentDataPath(cl_.saveDir);
   platform::Runtime::SetPlatform(cl_.platform);
+}
 
+std::optional<int> Runner::Load() {
   try {
     data_ = platform::DataCatalog::Load(cl_.dataDir);
     StepDone("data loaded");
@@ -100,39 +110,49 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
     engine_->CheckData();
     StepDone("data checked");
   } catch (const platform::DataError& e) {
-    err << "toyfactory: bad data: " << e.what() << '\n';
+    *err_ << "toyfactory: bad data: " << e.what() << '\n';
     return 3;
   }
 
-  const std::string first = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
-  if (!data_->FindScene(first)) {
-    err << "toyfactory: no scene named \"" << first << "\" in " << cl_.dataDir << "/scenes\n";
+  firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
+  if (!data_->FindScene(firstScene_)) {
+    *err_ << "toyfactory: no scene named \"" << firstScene_ << "\" in " << cl_.dataDir
+          << "/scenes\n";
     return 2;
   }
+  return std::nullopt;
+}
+
+void Runner::Wire() {
   if (!cl_.headless) {
     platform::DisplayOptions options;
     options.title = wiring_.windowTitle;
     options.messagePrefix = wiring_.messagePrefix;
     options.dataDir = cl_.dataDir;
     options.vsync = !cl_.frames;
-    display_ = WindowRunner::Open(wiring_.openWindow, options, err);
+    display_ = WindowRunner::Open(wiring_.openWindow, options, *err_);
     if (display_) StepDone("window open");
   }
   if (display_) {
     // The device's sound and feel come with its window; a headless run only traces them.
-    if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(err));
+    if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(*err_));
     if (wiring_.openHaptics) platform::Haptics::Install(wiring_.openHaptics());
     devicesInstalled_ = true;
     StepDone("audio");
   }
   if (!cl_.headless && !display_ && !cl_.screenshotFile.empty())
-    err << "toyfactory: no window to draw in (no display, or a build without window back end); "
-           "running headless\n";
-
+    *err_ << "toyfactory: no window to draw in (no display, or a build without window back end); "
+             "running headless\n";
   platform::RunStartupHooks(*engine_, wiring_.startupHooks);
-  engine_->Start(first);
+}
+
+void Runner::Start() {
+  engine_->Start(firstScene_);
   StepDone("started");
   if (cl_.autoplay) autoplayer_ = MakeAutoplayer(*engine_, wiring_.players);
+}
+
+std::optional<int> Runner::BeginLoop() {
   if (display_) {
     WindowRunSettings window;
     window.frames = cl_.frames;
@@ -142,52 +162,25 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
     window.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
     window.frameTimeReport = cl_.frames.has_value();
     window_ = std::make_unique<WindowRunner>(*display_, window);
-    if (!window_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, err)) return End();
+    if (!window_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
     return std::nullopt;
   }
-
-  cursor_ = InputCursor(input_.Events());
-  limit_ = cl_.frames;
-  if (!limit_ && !cursor_.HasQuit() && !autoplayer_) limit_ = kUnboundedHeadlessFrames;
-  capped_ = !limit_;
-  if (capped_) limit_ = kLongestRun;
-  if (cl_.stats) stats_.emplace(cl_.dt, engine_->LiveObjectCount());
-  if (limit_ && frame_ >= *limit_) return End();
+  HeadlessRunSettings headless;
+  headless.frames = cl_.frames;
+  headless.dt = cl_.dt;
+  headless.stats = cl_.stats;
+  headless_ = std::make_unique<HeadlessRunner>(headless);
+  if (!headless_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
   return std::nullopt;
 }
 
 bool Runner::Step(bool draw) {
-  return window_ ? window_->Step(draw) : HeadlessStep();
-}
-
-bool Runner::HeadlessStep() {
-  platform::Engine& engine = *engine_;
-  const long f = frame_ + 1;
-  frame_ = f;
-  if (stats_) stats_->FrameBegins();
-  const bool quit = cursor_.Deliver(f, engine);
-  if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
-  if (stats_) stats_->EngineFrameBegins();
-  engine.RunFrame(cl_.dt);
-  if (stats_) {
-    stats_->EngineFrameEnds();
-    stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
-  }
-  if (quit || (autoplayer_ && autoplayer_->IsDone() && !cl_.frames)) return false;
-  if (frame_ < *limit_) return true;
-  if (capped_)
-    platform::Log::Error("The run stopped at frame " + std::to_string(frame_) +
-                         ", the most a run without --frames takes; " +
-                         (autoplayer_ ? "the autoplayer had not played every level through"
-                                      : "the input's quit line comes later"));
-  return false;
+  return window_ ? window_->Step(draw) : headless_->Step();
 }
 
 int Runner::End() {
   out_->flush();
-  if (window_) return window_->End();
-  if (stats_) *err_ << stats_->Line(frame_) << '\n';
-  return 0;
+  return window_ ? window_->End() : headless_->End();
 }
 
 int Run(const std::vector<std::string>& args, const Wiring& wiring, std::ostream& out,

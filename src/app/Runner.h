@@ -11,7 +11,6 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
-#include "app/RunStats.h"
 #include "app/Wiring.h"
 
 namespace platform {
@@ -23,6 +22,7 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class HeadlessRunner;
 class WindowRunner;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
@@ -58,7 +58,20 @@ class Runner {
   bool HasWindow() const { return window_ != nullptr; }
 
  private:
-  bool HeadlessStep();
+  // The steps of Begin, in order; each returns the exit code of a run that ends in it.
+  std::optional<int> ParseCommandLine(const std::vector<std::string>& args);
+  // --check and --schema, which run no frames.
+  std::optional<int> RunTool();
+  // The trace and log sinks, the save folder and the running platform.
+  void InstallSinks();
+  // The data, checked, and the engine on it.
+  std::optional<int> Load();
+  // The window with its sound and feel, then the start-up hooks.
+  void Wire();
+  // The first scene, then the autoplayer that plays it.
+  void Start();
+  // The window's or the headless loop, before its first frame.
+  std::optional<int> BeginLoop();
   void StepDone(const char* step) {
     if (onStep_) onStep_(step);
   }
@@ -70,6 +83,7 @@ class Runner {
   std::ostream* err_;
   CommandLine cl_;
   InputScript input_;
+  std::string firstScene_;
   long frame_ = 0;
   bool traceInstalled_ = false;
   bool fixedSteps_ = false;
@@ -78,11 +92,7 @@ class Runner {
   std::unique_ptr<platform::Display> display_;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<WindowRunner> window_;
-  // The headless loop.
-  std::optional<long> limit_;
-  bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
-  InputCursor cursor_;
-  std::optional<RunStats> stats_;
+  std::unique_ptr<HeadlessRunner> headless_;
 };
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/Autoplayer.h"
 #include "platform/core/Engine.h"
 
 namespace app {
@@ -78,8 +77,7 @@ int WindowRunner::Run(platform::Engine& engine, const std::vector<InputEvent>& s
 bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
                          Autoplayer* autoplayer, long& frame, std::ostream& err) {
   engine_ = &engine;
-  input_ = InputCursor(script);
-  autoplayer_ = autoplayer;
+  input_ = RunInput(script, autoplayer);
   frame_ = &frame;
   err_ = &err;
   busy_ = slowest_ = 0;
@@ -105,8 +103,7 @@ bool WindowRunner::Step(bool draw) {
   FollowWindowShape(engine);
   const long f = *frame_ + 1;
   *frame_ = f;
-  const bool quit = input_.Deliver(f, engine);
-  if (autoplayer_) autoplayer_->BeforeFrame(engine, f);
+  input_.BeforeFrame(f, engine);
   const double now = display_->Now();
   const float dt = settings_.fixedDt
                        ? *settings_.fixedDt
@@ -124,7 +121,7 @@ bool WindowRunner::Step(bool draw) {
   busy_ += spent;
   slowest_ = std::max(slowest_, spent);
   ++measured_;
-  if (quit || (autoplayer_ && autoplayer_->IsDone() && !settings_.frames)) return false;
+  if (input_.EndsRun(settings_.frames.has_value())) return false;
   return !settings_.frames || f < *settings_.frames;
 }
 

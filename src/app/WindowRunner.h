@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/RunInput.h"
 #include "platform/device/Display.h"
 
 namespace platform {
@@ -71,8 +72,7 @@ class WindowRunner {
   WindowRunSettings settings_;
 
   platform::Engine* engine_ = nullptr;
-  InputCursor input_;
-  Autoplayer* autoplayer_ = nullptr;
+  RunInput input_;
   long* frame_ = nullptr;
   std::ostream* err_ = nullptr;
   double last_ = 0;

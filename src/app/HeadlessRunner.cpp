@@ -1,0 +1,60 @@
+#include "app/HeadlessRunner.h"
+
+#include <ostream>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+namespace {
+// A run with nothing to end it would never stop; give it a minute of game time.
+constexpr long kUnboundedHeadlessFrames = 3600;
+// A run that waits for its input's quit line or for the autoplayer ends here all the same (an
+// hour of game at 60 frames a second): a quit line far ahead or a level the autoplayer cannot
+// finish must not run for ever.
+constexpr long kLongestRun = 216000;
+}  // namespace
+
+bool HeadlessRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
+                           Autoplayer* autoplayer, long& frame, std::ostream& err) {
+  engine_ = &engine;
+  input_ = RunInput(script, autoplayer);
+  frame_ = &frame;
+  err_ = &err;
+  capped_ = !settings_.frames && input_.HasEnd();
+  limit_ = settings_.frames ? *settings_.frames : capped_ ? kLongestRun : kUnboundedHeadlessFrames;
+  if (settings_.stats) stats_.emplace(settings_.dt, engine.LiveObjectCount());
+  return frame < limit_;
+}
+
+bool HeadlessRunner::Step() {
+  platform::Engine& engine = *engine_;
+  const long f = *frame_ + 1;
+  *frame_ = f;
+  if (stats_) stats_->FrameBegins();
+  input_.BeforeFrame(f, engine);
+  if (stats_) stats_->EngineFrameBegins();
+  engine.RunFrame(settings_.dt);
+  if (stats_) {
+    stats_->EngineFrameEnds();
+    stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
+  }
+  if (input_.EndsRun(settings_.frames.has_value())) return false;
+  if (f < limit_) return true;
+  if (capped_)
+    platform::Log::Error("The run stopped at frame " + std::to_string(f) +
+                         ", the most a run without --frames takes; " +
+                         (input_.HasAutoplayer()
+                              ? "the autoplayer had not played every level through"
+                              : "the input's quit line comes later"));
+  return false;
+}
+
+int HeadlessRunner::End() {
+  if (stats_) *err_ << stats_->Line(*frame_) << '\n';
+  return 0;
+}
+
+}  // namespace app

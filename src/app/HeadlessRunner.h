@@ -1,0 +1,53 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "app/RunInput.h"
+#include "app/RunStats.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class Autoplayer;
+
+struct HeadlessRunSettings {
+  std::optional<long> frames;
+  float dt = 1.0f / 60.0f;
+  // Measure the run and print the stats line at the end.
+  bool stats = false;
+};
+
+// The headless loop: each frame it hands the input script and the autoplayer to the engine and
+// runs the frame at the fixed frame time, until the frame limit, the script's quit line or the
+// autoplayer's end. Split into Begin, Step and End like WindowRunner.
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(HeadlessRunSettings settings) : settings_(settings) {}
+
+  // Before the first frame; everything passed must outlive the run. `frame` is the runner's
+  // frame counter, which the trace prints. False when the run is already over (--frames 0).
+  bool Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
+             Autoplayer* autoplayer, long& frame, std::ostream& err);
+  // One frame; false when the run is over.
+  bool Step();
+  // After the last step: the stats line; returns the exit code.
+  int End();
+
+ private:
+  HeadlessRunSettings settings_;
+  platform::Engine* engine_ = nullptr;
+  RunInput input_;
+  long* frame_ = nullptr;
+  std::ostream* err_ = nullptr;
+  long limit_ = 0;
+  bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
+  std::optional<RunStats> stats_;
+};
+
+}  // namespace app

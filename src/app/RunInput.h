@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "app/InputScript.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class Autoplayer;
+
+// What plays a run frame by frame: the input script's events, then the autoplayer, handed to
+// the engine before each frame. The headless and the window loops share it, so both play a run
+// the same way and end it for the same reasons.
+class RunInput {
+ public:
+  RunInput() = default;
+  // `script` and `autoplayer` (may be nullptr) must outlive it.
+  RunInput(const std::vector<InputEvent>& script, Autoplayer* autoplayer)
+      : cursor_(script), autoplayer_(autoplayer) {}
+
+  // Before `frame` runs.
+  void BeforeFrame(long frame, platform::Engine& engine);
+  // After the frame: the script quit in it, or, in a run without a frame limit, the autoplayer
+  // has played every level through.
+  bool EndsRun(bool frameLimited) const;
+  // Whether something ends a run that has no frame limit.
+  bool HasEnd() const { return cursor_.HasQuit() || autoplayer_ != nullptr; }
+  bool HasAutoplayer() const { return autoplayer_ != nullptr; }
+
+ private:
+  InputCursor cursor_;
+  Autoplayer* autoplayer_ = nullptr;
+  bool quit_ = false;
+};
+
+}  // namespace app
