@@ -32,6 +32,8 @@ void GroundShadow::Follow() {
   const platform::Vector3 at = _target->Position();
   const float ground = GroundUnder(at);
   GetTransform().SetPosition({at.x, ground, at.z});
+  // Flat on the ground even under a tumbling parent (a loose prop carries its own shadow).
+  GetTransform().SetRotation({});
   const float rise = _fadeHeight > 0 ? std::clamp((at.y - ground) / _fadeHeight, 0.0f, 1.0f) : 0;
   const float narrow = 1 - 0.5f * rise;
   GetTransform().SetLocalScale({_fullScale.x * narrow, _fullScale.y, _fullScale.z * narrow});

@@ -7,7 +7,8 @@
 
 // A flat shadow on the ground under a moving thing, so its height and depth read: every frame
 // it stands at the target's x and z on the ground's height, and narrows as the target rises.
-// Its object carries the shadow's flat dark mesh, drawn only while the target is active. With
+// Its object carries the shadow's flat dark mesh, lying flat whatever its parent does, drawn
+// only while the target is active. With
 // `_castDown` the ground is whatever the target would land on (the nearest collider straight
 // below it, else `_groundHeight`), so the shadow also shows where a dropped thing will land.
 class GroundShadow : public platform::Component {

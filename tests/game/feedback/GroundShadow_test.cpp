@@ -76,4 +76,23 @@ TEST(GroundShadowTest, CastDownItLiesOnWhatIsBelowTheTargetElseOnTheGround) {
   EXPECT_EQ(shadow.Position().y, 0.01f);
 }
 
+TEST(GroundShadowTest, ALoosePropCarriesItsShadowFlatUnderItThroughItsOwnCollider) {
+  // The shadow is a child of a tumbling prop with a collider of its own: the ray passes out of
+  // the prop and finds the floor, and the shadow lies flat however the prop turns.
+  DataDir data;
+  data.Game(R"({"boot": "Level"})").Scene("Level", R"([
+      {"name": "Prop", "position": [1, 2, 0], "rotation": [40, 0, 30], "components": [
+        {"type": "BoxCollider", "size": [1, 1, 1]}], "children": [
+        {"name": "Shadow", "components": [{"type": "GroundShadow", "_target": "Prop",
+          "_castDown": true, "_groundHeight": -5, "_lift": 0.125}]}]},
+      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 0.25, 10]}]}])");
+  TestEngine engine(data, "Level");
+  engine.RunFrames(1);
+  const platform::Transform& shadow = engine.Object("Prop/Shadow").GetTransform();
+  EXPECT_NEAR(shadow.Position().y, 0.25f, 1e-4f) << "on the floor's top, lifted";
+  EXPECT_NEAR(shadow.Position().x, 1, 1e-4f);
+  const platform::Quaternion flat = shadow.Rotation();
+  EXPECT_NEAR(flat.w, 1, 1e-4f) << "lies flat under a turned parent";
+}
+
 }  // namespace
