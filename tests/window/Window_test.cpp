@@ -457,6 +457,17 @@ TEST_F(Window, PulsesTheTutorialHint) {
       << "peak " << width(peak) << " px wide, at rest " << width(rest);
 }
 
+TEST_F(Window, KeepsTheLongestHintInsideTheScreenAtTheTopOfItsPulse) {
+  // Cylinder1's hint is the longest of the shipped ones; its pulse peaks at frame 34.
+  Progress(4);
+  const Picture peak = Screenshot(kShipped, 34);
+  ASSERT_TRUE(peak.Loaded());
+  const auto hint = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; };
+  EXPECT_GT(peak.Share(60, 870, 480, 925, hint), 0.05) << "no hint";
+  EXPECT_EQ(peak.Share(0, 860, 16, 940, hint), 0) << "the hint runs off the left edge";
+  EXPECT_EQ(peak.Share(524, 860, 540, 940, hint), 0) << "the hint runs off the right edge";
+}
+
 TEST_F(Window, GivesTheHeadlessTraceForTheSameScript) {
   const std::string input =
       Script("30 down 0.5 0.5\n32 up 0.5 0.5\n90 focus lost\n100 focus gained\n");
