@@ -104,8 +104,10 @@ class CylinderSpawnerTest : public ::testing::Test {
       "Spawned": {"type": "IntEvent"},
       "SpawnerPaint": {"type": "Material", "color": [1, 1, 1, 1]},
       "CylinderPaint": {"type": "Material", "color": [0.5, 0.5, 0.5, 1]},
-      "CylinderBlank": {"type": "Material"}})"));
-    // The shipped loose cylinder, to see the physics take its copies over.
+      "CylinderBlank": {"type": "Material"},
+      "ShadowMaterial": {"type": "Material"}})"));
+    // The shipped loose cylinder, to see the physics take its copies over (its shadow draws with
+    // the shared ShadowMaterial).
     std::ifstream shipped(std::string(TF_SOURCE_DIR) + "/data/templates/LooseCylinder.json");
     world.Template("LooseCylinder", json::parse(shipped)["object"]);
     world.Template("Loose", json::parse(R"({"name": "Loose", "components": [
