@@ -17,7 +17,10 @@ done
 src_list=/etc/apt/sources.list.d/toyfactory-debian-src.sources
 need_src=0
 sysroot=build/web-sysroot
-[ -f "$sysroot/.bullet-3.24" ] || need_src=1
+# Bullet is built with the same WebAssembly exceptions as the game: a sysroot of another kind is
+# rebuilt.
+marker=.bullet-3.24-wasm-exceptions
+[ -f "$sysroot/$marker" ] || need_src=1
 if [ "$need_src" -eq 1 ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_src=2
 fi
@@ -53,7 +56,7 @@ fi
 # This emscripten's optimiser needs Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 
-if [ ! -f "$sysroot/.bullet-3.24" ]; then
+if [ ! -f "$sysroot/$marker" ]; then
   echo "Building Bullet for WebAssembly (once, into $sysroot)"
   work=build/web-deps
   rm -rf "$work" "$sysroot"
@@ -66,7 +69,7 @@ if [ ! -f "$sysroot/.bullet-3.24" ]; then
     -DCMAKE_INSTALL_PREFIX="$PWD/$sysroot" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-    -DBUILD_CLSOCKET=OFF -DBUILD_EGL=OFF -DINSTALL_LIBS=ON -DCMAKE_CXX_FLAGS=-fexceptions \
+    -DBUILD_CLSOCKET=OFF -DBUILD_EGL=OFF -DINSTALL_LIBS=ON -DCMAKE_CXX_FLAGS=-fwasm-exceptions \
     >"$work/configure.log" 2>&1 || { tail -n 30 "$work/configure.log" >&2; exit 1; }
   jobs="${TF_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   for t in LinearMath BulletCollision BulletDynamics; do
@@ -77,7 +80,7 @@ if [ ! -f "$sysroot/.bullet-3.24" ]; then
   mkdir -p "$sysroot/lib" "$sysroot/include/bullet"
   find "$work/build/src" -name '*.a' -exec cp {} "$sysroot/lib/" \;
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$root/$sysroot/include/bullet/" \;)
-  touch "$sysroot/.bullet-3.24"
+  touch "$sysroot/$marker"
 fi
 # The header-only libraries, without the rest of the native include directory.
 ln -sfn /usr/include/nlohmann "$sysroot/include/nlohmann"
