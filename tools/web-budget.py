@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Measures the web page against its budgets: every file it loads at most 700 KB gzip; the
 first frame within 300 ms of the page script starting (headless chromium on localhost, with
-the split: download, data load, data check, context, renderer, audio, first frame); 60 frames
-a second at 540x960 on chromium's software renderer. Prints a table; not a test.
+the milestones on the way: download, compile, data load, data check, context, renderer, audio);
+60 frames a second at 540x960 on chromium's software renderer, with the page's own work a
+frame. Each figure comes with the machine's load average. Prints tables; not a test.
 
   tools/web-budget.py [--page build/web] [--runs 5] [--seconds 10]"""
 import argparse
@@ -20,16 +21,37 @@ from cdp import Browser, Page  # noqa: E402
 LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactory.wasm",
           "manifest.webmanifest", "icon.svg", "sw.js"]
 
+# Milestones of the start-up, ms after the page script starts. They overlap: the module
+# downloads and compiles on the browser's threads while the page makes the WebGL2 context.
+MILESTONES = [("files downloaded", "downloaded"), ("page made the WebGL2 context", "tf page context"),
+              ("module compiled", "tf compiled"), ("main starts (saves read, data unpacked)", "tf main"),
+              ("data loaded", "tf data loaded"), ("data checked", "tf data checked"),
+              ("renderer ready", "tf renderer"), ("audio ready", "tf audio"),
+              ("first frame drawn", "first")]
+
 TIMELINE = """(() => {
-  const mark = (name) => { const m = performance.getEntriesByName(name); return m.length ? m[0].startTime : null; };
+  const at = {};
+  for (const m of performance.getEntriesByType('mark')) at[m.name] = m.startTime - tf.timing.script;
   const fetched = performance.getEntriesByType('resource')
       .filter((r) => /(toyfactory\\.(js|wasm)|game\\.data|game-data\\.js)$/.test(r.name))
       .map((r) => r.responseEnd);
-  return { script: tf.timing.script, downloaded: Math.max(...fetched), main: mark('tf main'),
-           loaded: mark('tf data loaded'), checked: mark('tf data checked'),
-           context: mark('tf context'), renderer: mark('tf renderer'), audio: mark('tf audio'),
-           started: mark('tf started'), first: tf.timing.firstFrame };
+  at.downloaded = Math.max(...fetched) - tf.timing.script;
+  at.first = tf.timing.firstFrame - tf.timing.script;
+  return at;
 })()"""
+
+# The page's own work in each browser frame (the frame callback, game step and draw calls; the
+# software renderer's rasterising runs in the GPU process and shows only in the frame rate).
+FRAME_WORK = """(() => {
+  tf.work = [];
+  let began = 0;
+  Module.preMainLoop = () => { began = performance.now(); };
+  Module.postMainLoop = () => { tf.work.push(performance.now() - began); };
+})()"""
+
+
+def load():
+    return "load average %.1f %.1f %.1f" % os.getloadavg()
 
 
 def sizes(page_dir):
@@ -62,38 +84,44 @@ def main():
     profile = tempfile.mkdtemp(prefix="tf-budget-")
     browser = Browser(profile)
     try:
-        phases = ["download", "module start", "data load", "data check", "context", "renderer",
-                  "audio", "first frame", "total"]
-        runs = {p: [] for p in phases}
+        # The first page of a fresh browser also waits for its GPU process to start; a phone's
+        # browser has one running already, so that load is not counted.
+        page = Page(browser)
+        page.open(base)
+        page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 60, "the first frame")
+        page.close()
+        print(f"({load()} before the loads)")
+        runs = {key: [] for _, key in MILESTONES}
         for _ in range(args.runs):
             page = Page(browser)
             page.open(base)
             page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
-            t = page.js(TIMELINE)
-            points = [("download", "downloaded"), ("module start", "main"), ("data load", "loaded"),
-                      ("data check", "checked"), ("context", "context"),
-                      ("renderer", "renderer"), ("audio", "audio"), ("first frame", "first")]
-            previous = t["script"]
-            for name, key in points:
-                runs[name].append(t[key] - previous)
-                previous = t[key]
-            runs["total"].append(t["first"] - t["script"])
+            at = page.js(TIMELINE)
+            for _, key in MILESTONES:
+                runs[key].append(at[key])
             page.close()
-        print(f"First frame, ms from the page script's start (median of {args.runs} fresh loads):\n")
-        print("| " + " | ".join(phases) + " |\n|" + "---|" * len(phases))
-        print("| " + " | ".join(f"{statistics.median(runs[p]):.1f}" for p in phases) + " |\n")
+        print(f"First frame, ms after the page script starts (median of {args.runs} fresh loads in "
+              f"fresh browser contexts, {load()}; budget 300 ms):\n")
+        print("| milestone | ms | fastest |\n|---|---|---|")
+        for name, key in MILESTONES:
+            print(f"| {name} | {statistics.median(runs[key]):.0f} | {min(runs[key]):.0f} |")
+        print()
 
         page = Page(browser)
         page.open(base + "?autoplay")
         page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
         browser.pump(2.0)
+        page.js(FRAME_WORK)
         first = page.js("[Module._tf_frame(), performance.now()]")
         browser.pump(args.seconds)
         last = page.js("[Module._tf_frame(), performance.now()]")
+        work = sorted(page.js("tf.work"))
         fps = (last[0] - first[0]) / ((last[1] - first[1]) / 1000)
         size = page.js("[Module.canvas.width, Module.canvas.height]")
         print(f"Frame rate with autoplay at {size[0]}x{size[1]}, software renderer: "
-              f"{fps:.1f} frames a second over {args.seconds:.0f} s (budget 60)")
+              f"{fps:.1f} frames a second over {args.seconds:.0f} s (budget 60; {load()}); the "
+              f"page's work a frame: median {statistics.median(work):.1f} ms, 95th percentile "
+              f"{work[int(len(work) * 0.95)]:.1f} ms, longest {work[-1]:.1f} ms")
         page.close()
     finally:
         browser.close()

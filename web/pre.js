@@ -1,7 +1,8 @@
 // Runs inside the module before main: the save directory is an IndexedDB-backed file system,
-// read in before the game starts and written back after every save.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// read in before the game starts and written back after every save. It is read while the
+// module compiles and the data arrives, not after.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('save-load');

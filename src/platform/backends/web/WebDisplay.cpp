@@ -30,6 +30,8 @@ void Mark(const char* name) {
 
 WebDisplay::WebDisplay(const DisplayOptions& options) {
   slots_.fill(-1);
+  // The page made this context already, with these attributes (index.html), while the module
+  // downloaded; here it is taken over.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -38,6 +40,9 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   attributes.depth = EM_TRUE;
   attributes.antialias = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  // The renderer needs nothing beyond WebGL2; turning on every extension there is costs a lot of
+  // the start-up on a software renderer.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context_ <= 0) throw std::runtime_error("this browser has no WebGL2");
   emscripten_webgl_make_context_current(context_);
