@@ -257,6 +257,22 @@ class Checks:
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+    def case_no_webgl2(self):
+        page = Page(self.browser)
+        # A browser without WebGL2 as the page sees it.
+        page.send("Page.addScriptToEvaluateOnNewDocument",
+                  {"source": "delete window.WebGL2RenderingContext;"})
+        page.open(self.base)
+        page.wait_for("window.tf && !document.getElementById('problem').hidden", 20, "the message")
+        page.browser.pump(0.3)
+        path = self.shot(page, "no-webgl2")
+        shown = page.js("document.body.innerText")
+        expect("WebGL2" in shown, "the page does not say it needs WebGL2: " + shown[:300])
+        expect(page.js("!document.querySelector('script[src=\"toyfactory.js\"]')"),
+               "the module's loader was fetched anyway")
+        expect(png_colours(path) >= 3, "the message page is blank")
+        page.close()
+
     def run(self, only):
         cases = [
             ("boot", self.case_boot),
@@ -268,6 +284,7 @@ class Checks:
             ("progress after reload", self.case_progress_after_reload),
             ("offline reload", self.case_offline_reload),
             ("bad data package shows the error", self.case_bad_data),
+            ("no WebGL2: the page says so", self.case_no_webgl2),
         ]
         passed = failed = 0
         self.start_server()
