@@ -27,7 +27,9 @@ MILESTONES = [("files downloaded", "downloaded"), ("page made the WebGL2 context
               ("module compiled", "tf compiled"), ("main starts (saves read, data unpacked)", "tf main"),
               ("data loaded", "tf data loaded"), ("data checked", "tf data checked"),
               ("renderer ready", "tf renderer"), ("audio ready", "tf audio"),
-              ("first frame drawn", "first")]
+              ("first frame drawn", "first"),
+              # The page's preloads start before its script: this counts from the page's request.
+              ("first frame drawn, after the page was asked for", "first from navigation")]
 
 TIMELINE = """(() => {
   const at = {};
@@ -37,6 +39,7 @@ TIMELINE = """(() => {
       .map((r) => r.responseEnd);
   at.downloaded = Math.max(...fetched) - tf.timing.script;
   at.first = tf.timing.firstFrame - tf.timing.script;
+  at['first from navigation'] = tf.timing.firstFrame;
   return at;
 })()"""
 
@@ -91,20 +94,27 @@ def main():
         page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 60, "the first frame")
         page.close()
         print(f"({load()} before the loads)")
-        runs = {key: [] for _, key in MILESTONES}
+        first_visit = {key: [] for _, key in MILESTONES}
+        again = {key: [] for _, key in MILESTONES}
         for _ in range(args.runs):
             page = Page(browser)
-            page.open(base)
-            page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
-            at = page.js(TIMELINE)
-            for _, key in MILESTONES:
-                runs[key].append(at[key])
+            for runs in (first_visit, again):
+                page.open(base)
+                page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
+                at = page.js(TIMELINE)
+                for _, key in MILESTONES:
+                    runs[key].append(at[key])
+                # A returning player's start: the page and its module from the service worker.
+                page.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30,
+                              "the service worker")
             page.close()
-        print(f"First frame, ms after the page script starts (median of {args.runs} fresh loads in "
-              f"fresh browser contexts, {load()}; budget 300 ms):\n")
-        print("| milestone | ms | fastest |\n|---|---|---|")
+        print(f"First frame, ms after the page script starts (median and fastest of {args.runs} "
+              f"loads, each in a fresh browser context, then again from its service worker; "
+              f"{load()}; budget 300 ms):\n")
+        print("| milestone | first visit | fastest | again | fastest |\n|---|---|---|---|---|")
         for name, key in MILESTONES:
-            print(f"| {name} | {statistics.median(runs[key]):.0f} | {min(runs[key]):.0f} |")
+            print(f"| {name} | {statistics.median(first_visit[key]):.0f} | {min(first_visit[key]):.0f} "
+                  f"| {statistics.median(again[key]):.0f} | {min(again[key]):.0f} |")
         print()
 
         page = Page(browser)
