@@ -8,21 +8,29 @@
 
 namespace app {
 
-int RunCheck(const std::string& dataDir, std::ostream& out) {
+CheckedData CheckDataDirectory(const std::string& dataDir) {
   platform::DataErrors errors;
-  auto data = platform::DataCatalog::Load(dataDir, &errors);
+  CheckedData checked;
+  checked.data = platform::DataCatalog::Load(dataDir, &errors);
   {
-    platform::Engine engine(*data);
+    platform::Engine engine(*checked.data);
     engine.CheckData(&errors);
   }
-  for (const auto& e : errors.All()) out << e.what() << '\n';
-  const std::size_t count = errors.All().size();
+  checked.errors = errors.All();
+  return checked;
+}
+
+int RunCheck(const std::string& dataDir, std::ostream& out) {
+  const CheckedData checked = CheckDataDirectory(dataDir);
+  for (const auto& e : checked.errors) out << e.what() << '\n';
+  const std::size_t count = checked.errors.size();
   if (count > 0) {
     out << dataDir << ": " << count << (count == 1 ? " error" : " errors") << '\n';
     return 3;
   }
-  out << dataDir << ": no errors (" << data->SceneDefs().size() << " scenes, "
-      << data->TemplateDefs().size() << " templates, " << data->Assets().Count()
+  const platform::DataCatalog& data = *checked.data;
+  out << dataDir << ": no errors (" << data.SceneDefs().size() << " scenes, "
+      << data.TemplateDefs().size() << " templates, " << data.Assets().Count()
       << " assets and resources)\n";
   return 0;
 }

@@ -42,7 +42,7 @@ const char* CommandLine::Usage() {
   return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
          "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
-         "                  [--check] [--schema]\n";
+         "                  [--record FILE] [--watch] [--check] [--schema]\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -111,6 +111,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       if (cl.screenshotFrame < 1)
         throw std::invalid_argument("--screenshot expects a frame of 1 or more, got \"" +
                                     s.substr(at + 1) + "\"");
+    } else if (flag == "--record") {
+      cl.recordFile = value();
+      if (cl.recordFile.empty()) throw std::invalid_argument("--record expects a file");
+    } else if (flag == "--watch") {
+      cl.watch = true;
     } else if (flag == "--check") {
       cl.check = true;
     } else if (flag == "--schema") {
@@ -124,6 +129,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   if (!cl.screenshotFile.empty() && cl.frames && cl.screenshotFrame > *cl.frames)
     throw std::invalid_argument("--screenshot frame " + std::to_string(cl.screenshotFrame) +
                                 " comes after the last of --frames " + std::to_string(*cl.frames));
+  if (cl.watch && cl.headless)
+    throw std::invalid_argument(
+        "--watch reloads the data of a window run; a headless run has no window to show it in");
+  if (!cl.recordFile.empty() && cl.recordFile == cl.inputFile)
+    throw std::invalid_argument("--record would write over its own --input file \"" + cl.inputFile +
+                                "\"");
   return cl;
 }
 

@@ -33,6 +33,10 @@ struct CommandLine {
   // Tools for level designers and bug reports.
   bool check = false;
   bool schema = false;
+  // The run's input is written here as an input script (--record FILE).
+  std::string recordFile;
+  // A saved data file reloads the data (--watch, window runs).
+  bool watch = false;
 
   // Throws std::invalid_argument with a message for the user.
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -62,6 +62,9 @@ TEST(CommandLine, ReadsEveryFlag) {
          return c.screenshotFile == "shots/a@b.png" && c.screenshotFrame == 30;
        },
        "--screenshot splits at the last @"},
+      {{"--record", "bug.txt", "--watch"},
+       [](const CommandLine& c) { return c.recordFile == "bug.txt" && c.watch; },
+       "--record --watch"},
       {{"--frames", "3", "--frames", "4"},
        [](const CommandLine& c) { return c.frames == 4L; },
        "a later flag wins"},
@@ -96,6 +99,11 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingTheFlag) {
       {{"--screenshot", "shot.png"}, "--screenshot expects FILE@FRAME, got \"shot.png\""},
       {{"--screenshot", "shot.png@x"}, "--screenshot expects a number, got \"x\""},
       {{"--data"}, "--data expects a value"},
+      {{"--record", ""}, "--record expects a file"},
+      {{"--input", "in.txt", "--record", "in.txt"},
+       "--record would write over its own --input file \"in.txt\""},
+      {{"--watch", "--headless"},
+       "--watch reloads the data of a window run; a headless run has no window to show it in"},
       {{"--fast"}, "unknown option \"--fast\""},
       {{"scene"}, "unknown option \"scene\""},
   };

@@ -1,0 +1,87 @@
+#include "app/DataWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/TestSupport.h"
+
+using app::DataWatcher;
+using testsupport::TempDir;
+
+namespace {
+
+class DataWatcherTest : public testing::Test {
+ protected:
+  DataWatcherTest() {
+    dir_.Write("game.json", R"({"boot": "Boot"})");
+    dir_.Write("scenes/Boot.json", R"({"objects": []})");
+  }
+  // Looks at the directory every look-interval from `from` to `to` seconds; the first time that
+  // says reload, or -1.
+  double FirstReload(DataWatcher& watcher, double from, double to) {
+    for (double t = from; t <= to + 1e-9; t += DataWatcher::kLookEvery)
+      if (watcher.ShouldReload(t)) return t;
+    return -1;
+  }
+  TempDir dir_;
+};
+
+TEST_F(DataWatcherTest, AnUnchangedDirectoryNeverReloads) {
+  DataWatcher watcher(dir_.String(), 0);
+  EXPECT_EQ(FirstReload(watcher, 0, 5), -1);
+}
+
+TEST_F(DataWatcherTest, ASavedFileReloadsOnceAfterTheDirectoryHasSettled) {
+  struct Case {
+    const char* what;
+    void (*save)(const TempDir&);
+  };
+  const Case cases[] = {
+      {"a scene edited",
+       [](const TempDir& d) { d.Write("scenes/Boot.json", R"({"objects":[ ]})"); }},
+      {"a file added in a new folder",
+       [](const TempDir& d) { d.Write("templates/Crate.json", R"({"object": {}})"); }},
+      {"a file removed", [](const TempDir& d) { std::filesystem::remove(d.Path() / "game.json"); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("game.json", R"({"boot": "Boot"})");
+    dir.Write("scenes/Boot.json", R"({"objects": []})");
+    DataWatcher watcher(dir.String(), 0);
+    EXPECT_FALSE(watcher.ShouldReload(1)) << c.what;
+    c.save(dir);
+    // Seen at the next look, reloaded once it has stayed so for the settling time.
+    EXPECT_FALSE(watcher.ShouldReload(1.05)) << c.what << ": looked too soon";
+    EXPECT_FALSE(watcher.ShouldReload(1.2)) << c.what << ": reloaded before it settled";
+    EXPECT_FALSE(watcher.ShouldReload(1.4)) << c.what << ": reloaded before it settled";
+    EXPECT_TRUE(watcher.ShouldReload(1.6)) << c.what;
+    EXPECT_EQ(FirstReload(watcher, 1.8, 4), -1) << c.what << ": reloaded twice";
+  }
+}
+
+TEST_F(DataWatcherTest, FilesStillBeingWrittenWaitUntilTheWritingStops) {
+  DataWatcher watcher(dir_.String(), 0);
+  // A file growing at every look, as a slow save or a copy of many files.
+  std::string text = "{";
+  for (double t = 0.2; t < 2; t += DataWatcher::kLookEvery) {
+    text += ' ';
+    dir_.Write("assets/Big.json", text + "}");
+    EXPECT_FALSE(watcher.ShouldReload(t)) << "reloaded mid-write at " << t;
+  }
+  EXPECT_GT(FirstReload(watcher, 2, 3), 0);
+}
+
+TEST_F(DataWatcherTest, AFileSavedAndPutBackAsItWasReloadsNothing) {
+  const std::filesystem::path scene = dir_.Path() / "scenes/Boot.json";
+  const auto written = std::filesystem::last_write_time(scene);
+  DataWatcher watcher(dir_.String(), 0);
+  dir_.Write("scenes/Boot.json", R"({"objects": [{"name": "A"}]})");
+  EXPECT_FALSE(watcher.ShouldReload(0.2));
+  dir_.Write("scenes/Boot.json", R"({"objects": []})");
+  std::filesystem::last_write_time(scene, written);
+  EXPECT_EQ(FirstReload(watcher, 0.4, 3), -1);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "app/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "platform/base/Files.h"
+
+#include "support/TestSupport.h"
+
+using app::CommandLine;
+using app::InputEvent;
+using app::InputScript;
+using app::Recorder;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Read(const std::string& path) {
+  return platform::Files::ReadAllText(path).value_or("<missing>");
+}
+
+TEST(RecorderLines, EveryEventReadsBackAsTheSameEvent) {
+  // Fractions that are not exact in binary must come back as the same float.
+  const char* lines[] = {"1 down 0.5 0.5",      "1 up 0.1 0.7", "2 down 0 1 3",   "2 down 1 0",
+                         "3 up 0.33333334 0 3", "4 focus lost", "4 focus gained", "9 quit"};
+  for (const char* line : lines) {
+    const std::vector<InputEvent> events =
+        InputScript::Parse(std::string(line) + "\n", "x").Events();
+    ASSERT_EQ(events.size(), 1u) << line;
+    EXPECT_EQ(app::InputLine(events[0]), line);
+  }
+}
+
+TEST(RecorderHeader, IsAllCommentsNamingTheReplayAndTheSaveTheRunBeganWith) {
+  TempDir save;
+  save.Write("Prog/SData.json", R"({"Level":0,"PassThrough":2})");
+  save.Write("Big.bin", std::string(5000, 'x'));
+  // A name with a line break would end the comment and become an input line.
+  save.Write("odd\n1 down 0.5 0.5", "{}");
+  CommandLine cl = CommandLine::Parse({"--data", "/games/my data\n2 quit", "--seed", "7", "--dt",
+                                       "0.015625", "--scene", "Drill1", "--platform", "ios",
+                                       "--autoplay", "--record", "/tmp/bug.txt"});
+  const std::string header = app::RecordingHeader(cl, save.String());
+
+  EXPECT_TRUE(InputScript::Parse(header, "header").Events().empty()) << header;
+  for (const char* part :
+       {"toyfactory --headless --trace --data '/games/my data?2 quit' --scene Drill1 --seed 7 "
+        "--dt 0.015625 --platform ios --autoplay --save-dir SAVE --input /tmp/bug.txt\n",
+        "# save Prog/SData.json {\"Level\":0,\"PassThrough\":2}\n",
+        "# save Big.bin (5000 bytes, not shown)\n", "# save odd?1 down 0.5 0.5 {}\n"})
+    EXPECT_NE(header.find(part), std::string::npos) << part << " not in\n" << header;
+
+  const std::string fresh = app::RecordingHeader(cl, (save.Path() / "none").string());
+  EXPECT_NE(fresh.find("the run began without a save"), std::string::npos) << fresh;
+}
+
+TEST(Recorder, WritesEachEventAtItsFrameAndEndsWithTheQuitOfTheLastFrame) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "rec.txt").string();
+  CommandLine cl = CommandLine::Parse({"--save-dir", (dir.Path() / "save").string()});
+  {
+    Recorder recorder(file, cl);
+    recorder.Pointer(3, {platform::PointerEvent::Kind::Down, 0.25f, 0.75f, 0});
+    recorder.Focus(5, false);
+    recorder.Pointer(6, {platform::PointerEvent::Kind::Up, 0.25f, 0.75f, 0});
+    // Written as it happens: a crash now leaves these lines.
+    const std::vector<InputEvent> sofar = InputScript::Parse(Read(file), file).Events();
+    EXPECT_EQ(sofar.size(), 3u);
+    recorder.Finish(40);
+    EXPECT_TRUE(recorder.Written());
+  }
+  const std::string text = Read(file);
+  EXPECT_NE(text.find("\n3 down 0.25 0.75\n5 focus lost\n6 up 0.25 0.75\n40 quit\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(InputScript::Parse(text, file).Events().size(), 4u);
+}
+
+TEST(Recorder, AQuitOfTheInputEndsTheRecordingAndARunWithoutFramesHasNoQuit) {
+  TempDir dir;
+  CommandLine cl = CommandLine::Parse({"--save-dir", (dir.Path() / "save").string()});
+  const std::string quits = (dir.Path() / "quits.txt").string();
+  {
+    Recorder recorder(quits, cl);
+    InputEvent quit;
+    quit.kind = InputEvent::Kind::Quit;
+    recorder.Record(12, quit);
+    recorder.Focus(12, false);
+    recorder.Finish(12);
+  }
+  const std::vector<InputEvent> events = InputScript::Parse(Read(quits), quits).Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(app::InputLine(events[0]), "12 quit");
+
+  const std::string none = (dir.Path() / "none.txt").string();
+  Recorder(none, cl).Finish(0);
+  EXPECT_TRUE(InputScript::Parse(Read(none), none).Events().empty());
+}
+
+TEST(Recorder, AFileThatCannotBeWrittenIsReportedNamingIt) {
+  TempDir dir;
+  CommandLine cl = CommandLine::Parse({"--save-dir", (dir.Path() / "save").string()});
+  const std::string missing = (dir.Path() / "no/such/dir/rec.txt").string();
+  try {
+    Recorder recorder(missing, cl);
+    ADD_FAILURE() << "wrote into a missing directory";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+  if (!std::filesystem::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  try {
+    Recorder full("/dev/full", cl);
+    ADD_FAILURE() << "the header went to a full disk without a word";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
