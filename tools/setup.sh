@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libbullet-dev libgtest-dev libgmock-dev
   libbenchmark-dev libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
   fonts-dejavu-core xvfb xauth
+  # clicks in the window for the recording test
+  xdotool
   # the raise benchmark's peers; clang with libFuzzer for fuzz/
   libboost1.81-dev libsigc++-3.0-dev clang libclang-rt-14-dev
   # the format check in CI

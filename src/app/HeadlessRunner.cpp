@@ -21,6 +21,7 @@ bool HeadlessRunner::Begin(platform::Engine& engine, const std::vector<InputEven
                            Autoplayer* autoplayer, long& frame, std::ostream& err) {
   engine_ = &engine;
   input_ = RunInput(script, autoplayer);
+  input_.RecordTo(settings_.recorder);
   frame_ = &frame;
   err_ = &err;
   capped_ = !settings_.frames && input_.HasEnd();

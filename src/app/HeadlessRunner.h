@@ -15,12 +15,16 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class Recorder;
 
 struct HeadlessRunSettings {
   std::optional<long> frames;
   float dt = 1.0f / 60.0f;
   // Measure the run and print the stats line at the end.
   bool stats = false;
+  // Hears the script's events as they are played (--record); nullptr for none. It must outlive
+  // the run.
+  Recorder* recorder = nullptr;
 };
 
 // The headless loop: each frame it hands the input script and the autoplayer to the engine and

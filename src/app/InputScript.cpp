@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/Recorder.h"
 #include "platform/base/Files.h"
 #include "platform/base/FloatText.h"
 #include "platform/core/Engine.h"
@@ -114,6 +115,7 @@ bool InputCursor::Deliver(long frame, platform::Engine& engine) {
   const std::vector<InputEvent>& events = *events_;
   for (; next_ < events.size() && events[next_].frame == frame; ++next_) {
     const InputEvent& e = events[next_];
+    if (recorder_) recorder_->Record(frame, e);
     if (e.kind == InputEvent::Kind::Quit)
       quit = true;
     else if (e.kind == InputEvent::Kind::Focus)

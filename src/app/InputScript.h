@@ -12,6 +12,8 @@ class Engine;
 
 namespace app {
 
+class Recorder;
+
 // The headless input file: one event a line, "<frame> down|up [x y [pointer]]",
 // "<frame> focus lost|gained", "<frame> quit"; '#' starts a comment.
 struct InputEvent {
@@ -47,9 +49,12 @@ class InputCursor {
   bool Deliver(long frame, platform::Engine& engine);
   // Whether the script quits at some frame (a run without a frame limit then ends there).
   bool HasQuit() const;
+  // Each delivered event is also recorded there (nullptr: none); it must outlive the cursor.
+  void RecordTo(Recorder* recorder) { recorder_ = recorder; }
 
  private:
   const std::vector<InputEvent>* events_ = nullptr;
+  Recorder* recorder_ = nullptr;
   std::size_t next_ = 0;
 };
 

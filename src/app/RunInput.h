@@ -11,6 +11,7 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class Recorder;
 
 // What plays a run frame by frame: the input script's events, then the autoplayer, handed to
 // the engine before each frame. The headless and the window loops share it, so both play a run
@@ -30,6 +31,8 @@ class RunInput {
   // Whether something ends a run that has no frame limit.
   bool HasEnd() const { return cursor_.HasQuit() || autoplayer_ != nullptr; }
   bool HasAutoplayer() const { return autoplayer_ != nullptr; }
+  // The script's events are also recorded there as they are handed over (nullptr: none).
+  void RecordTo(Recorder* recorder) { cursor_.RecordTo(recorder); }
 
  private:
   InputCursor cursor_;

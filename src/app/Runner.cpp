@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
+#include "app/Recorder.h"
 #include "app/WindowRunner.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -53,6 +54,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   if (std::optional<int> code = RunTool()) return code;
   InstallSinks();
   if (std::optional<int> code = Load()) return code;
+  if (std::optional<int> code = OpenRecording()) return code;
   Wire();
   Start();
   return BeginLoop();
@@ -123,6 +125,17 @@ std::optional<int> Runner::Load() {
   return std::nullopt;
 }
 
+std::optional<int> Runner::OpenRecording() {
+  if (cl_.recordFile.empty()) return std::nullopt;
+  try {
+    recorder_ = std::make_unique<Recorder>(cl_.recordFile, cl_);
+  } catch (const std::runtime_error& e) {
+    *err_ << "toyfactory: " << e.what() << '\n';
+    return 1;
+  }
+  return std::nullopt;
+}
+
 void Runner::Wire() {
   if (!cl_.headless) {
     platform::DisplayOptions options;
@@ -156,8 +169,10 @@ std::optional<int> Runner::BeginLoop() {
   if (display_) {
     WindowRunSettings window;
     window.frames = cl_.frames;
-    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty() || fixedSteps_)
+    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty() || recorder_ ||
+        fixedSteps_)
       window.fixedDt = cl_.dt;
+    window.recorder = recorder_.get();
     window.screenshotFile = cl_.screenshotFile;
     window.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
     window.frameTimeReport = cl_.frames.has_value();
@@ -169,6 +184,7 @@ std::optional<int> Runner::BeginLoop() {
   headless.frames = cl_.frames;
   headless.dt = cl_.dt;
   headless.stats = cl_.stats;
+  headless.recorder = recorder_.get();
   headless_ = std::make_unique<HeadlessRunner>(headless);
   if (!headless_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
   return std::nullopt;
@@ -180,7 +196,15 @@ bool Runner::Step(bool draw) {
 
 int Runner::End() {
   out_->flush();
-  return window_ ? window_->End() : headless_->End();
+  int code = window_ ? window_->End() : headless_->End();
+  if (recorder_) {
+    recorder_->Finish(frame_);
+    if (!recorder_->Written()) {
+      *err_ << "toyfactory: " << recorder_->Complaint() << '\n';
+      if (code == 0) code = 1;
+    }
+  }
+  return code;
 }
 
 int Run(const std::vector<std::string>& args, const Wiring& wiring, std::ostream& out,

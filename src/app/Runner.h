@@ -23,6 +23,7 @@ namespace app {
 
 class Autoplayer;
 class HeadlessRunner;
+class Recorder;
 class WindowRunner;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
@@ -66,6 +67,8 @@ class Runner {
   void InstallSinks();
   // The data, checked, and the engine on it.
   std::optional<int> Load();
+  // --record's file, opened before the game can read or write its save.
+  std::optional<int> OpenRecording();
   // The window with its sound and feel, then the start-up hooks.
   void Wire();
   // The first scene, then the autoplayer that plays it.
@@ -91,6 +94,7 @@ class Runner {
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;
   std::unique_ptr<Autoplayer> autoplayer_;
+  std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<WindowRunner> window_;
   std::unique_ptr<HeadlessRunner> headless_;
 };

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/Recorder.h"
 #include "platform/core/Engine.h"
 
 namespace app {
@@ -29,21 +30,28 @@ std::unique_ptr<platform::Display> WindowRunner::Open(
 }
 
 bool WindowRunner::DeliverWindowEvents(platform::Engine& engine) {
-  bool open = true;
-  for (const platform::DisplayEvent& e : display_->PollEvents()) {
+  const std::vector<platform::DisplayEvent> events = display_->PollEvents();
+  // The next frame is not run once the window closes: what came with the close goes nowhere.
+  for (const platform::DisplayEvent& e : events)
+    if (e.kind == platform::DisplayEvent::Kind::Close) return false;
+  // What comes in now is the next frame's input.
+  const long frame = *frame_ + 1;
+  Recorder* recorder = settings_.recorder;
+  for (const platform::DisplayEvent& e : events) {
     switch (e.kind) {
       case platform::DisplayEvent::Kind::Close:
-        open = false;
         break;
       case platform::DisplayEvent::Kind::Focus:
+        if (recorder) recorder->Focus(frame, e.focused);
         engine.QueueFocus(e.focused);
         break;
       case platform::DisplayEvent::Kind::Pointer:
+        if (recorder) recorder->Pointer(frame, e.pointer);
         engine.QueuePointer(e.pointer);
         break;
     }
   }
-  return open;
+  return true;
 }
 
 void WindowRunner::FollowWindowShape(platform::Engine& engine) {
@@ -78,6 +86,7 @@ bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>
                          Autoplayer* autoplayer, long& frame, std::ostream& err) {
   engine_ = &engine;
   input_ = RunInput(script, autoplayer);
+  input_.RecordTo(settings_.recorder);
   frame_ = &frame;
   err_ = &err;
   busy_ = slowest_ = 0;

@@ -19,6 +19,7 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class Recorder;
 
 struct WindowRunSettings {
   std::optional<long> frames;
@@ -29,6 +30,9 @@ struct WindowRunSettings {
   long screenshotFrame = -1;
   // Print the average frame time at the end (a run with a frame limit is a measurement).
   bool frameTimeReport = false;
+  // Hears every touch and focus change the window and the script give the game (--record);
+  // nullptr for none. It must outlive the run.
+  Recorder* recorder = nullptr;
 };
 
 // The window loop: each frame it turns window events and the input script into engine input,

@@ -18,10 +18,10 @@ class DataWatcherTest : public testing::Test {
     dir_.Write("game.json", R"({"boot": "Boot"})");
     dir_.Write("scenes/Boot.json", R"({"objects": []})");
   }
-  // Looks at the directory every look-interval from `from` to `to` seconds; the first time that
-  // says reload, or -1.
+  // Looks at the directory every quarter second (longer than the look interval) from `from` to `to`
+  // seconds; the first time that says reload, or -1.
   double FirstReload(DataWatcher& watcher, double from, double to) {
-    for (double t = from; t <= to + 1e-9; t += DataWatcher::kLookEvery)
+    for (double t = from; t <= to + 1e-9; t += 0.25)
       if (watcher.ShouldReload(t)) return t;
     return -1;
   }
@@ -53,11 +53,11 @@ TEST_F(DataWatcherTest, ASavedFileReloadsOnceAfterTheDirectoryHasSettled) {
     EXPECT_FALSE(watcher.ShouldReload(1)) << c.what;
     c.save(dir);
     // Seen at the next look, reloaded once it has stayed so for the settling time.
-    EXPECT_FALSE(watcher.ShouldReload(1.05)) << c.what << ": looked too soon";
-    EXPECT_FALSE(watcher.ShouldReload(1.2)) << c.what << ": reloaded before it settled";
-    EXPECT_FALSE(watcher.ShouldReload(1.4)) << c.what << ": reloaded before it settled";
-    EXPECT_TRUE(watcher.ShouldReload(1.6)) << c.what;
-    EXPECT_EQ(FirstReload(watcher, 1.8, 4), -1) << c.what << ": reloaded twice";
+    EXPECT_FALSE(watcher.ShouldReload(1.1)) << c.what << ": looked too soon";
+    EXPECT_FALSE(watcher.ShouldReload(1.25)) << c.what << ": reloaded before it settled";
+    EXPECT_FALSE(watcher.ShouldReload(1.5)) << c.what << ": reloaded before it settled";
+    EXPECT_TRUE(watcher.ShouldReload(1.75)) << c.what;
+    EXPECT_EQ(FirstReload(watcher, 2, 4), -1) << c.what << ": reloaded twice";
   }
 }
 
@@ -65,7 +65,7 @@ TEST_F(DataWatcherTest, FilesStillBeingWrittenWaitUntilTheWritingStops) {
   DataWatcher watcher(dir_.String(), 0);
   // A file growing at every look, as a slow save or a copy of many files.
   std::string text = "{";
-  for (double t = 0.2; t < 2; t += DataWatcher::kLookEvery) {
+  for (double t = 0.2; t < 2; t += 0.25) {
     text += ' ';
     dir_.Write("assets/Big.json", text + "}");
     EXPECT_FALSE(watcher.ShouldReload(t)) << "reloaded mid-write at " << t;

@@ -27,14 +27,14 @@ std::string Read(const std::string& path) {
 
 TEST(RecorderLines, EveryEventReadsBackAsTheSameEvent) {
   // Fractions that are not exact in binary must come back as the same float.
-  const char* lines[] = {"1 down 0.5 0.5",      "1 up 0.1 0.7", "2 down 0 1 3",   "2 down 1 0",
-                         "3 up 0.33333334 0 3", "4 focus lost", "4 focus gained", "9 quit"};
-  for (const char* line : lines) {
-    const std::vector<InputEvent> events =
-        InputScript::Parse(std::string(line) + "\n", "x").Events();
-    ASSERT_EQ(events.size(), 1u) << line;
-    EXPECT_EQ(app::InputLine(events[0]), line);
-  }
+  const std::vector<std::string> lines{"1 down 0.5 0.5", "1 up 0.1 0.7",        "2 down 0 1 3",
+                                       "2 down 1 0",     "3 up 0.33333334 0 3", "3 up 0.5 0.5",
+                                       "4 focus lost",   "4 focus gained",      "9 quit"};
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  const std::vector<InputEvent> events = InputScript::Parse(script, "x").Events();
+  ASSERT_EQ(events.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(app::InputLine(events[i]), lines[i]);
 }
 
 TEST(RecorderHeader, IsAllCommentsNamingTheReplayAndTheSaveTheRunBeganWith) {
@@ -121,6 +121,54 @@ TEST(Recorder, AFileThatCannotBeWrittenIsReportedNamingIt) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
   }
+}
+
+// A recorded run replayed from its recording alone, headless, gives the recorded run's trace;
+// the recording takes the run's frame limit as its quit.
+TEST(RecorderRun, TheRecordingReplaysToTheSameTrace) {
+  TempDir dir;
+  const std::string script = dir.Write("holds.txt",
+                                       "# the start tap, two holds on two fingers, a focus loss\n"
+                                       "10 down\n11 up\n20 down 0.3 0.7\n20 down 0.6 0.7 2\n"
+                                       "60 up 0.3 0.7\n61 up 0.6 0.7 2\n90 focus lost\n"
+                                       "95 focus gained\n160 down\n230 up\n");
+  dir.Write("save/Prog/SData.json", R"({"Level":0,"PassThrough":0})");
+  const std::string recording = (dir.Path() / "rec.txt").string();
+  const std::string data = std::string(TF_SOURCE_DIR) + "/data";
+  const std::vector<std::string> common{"--headless", "--trace", "--data", data,
+                                        "--scene",    "Drill1",  "--dt",   "0.015625"};
+  std::vector<std::string> recorded = common;
+  recorded.insert(recorded.end(), {"--save-dir", (dir.Path() / "save").string(), "--input", script,
+                                   "--frames", "300", "--record", recording});
+  const testsupport::ProcessResult first = testsupport::RunToyfactory(recorded);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_NE(first.out.find("raise DrillSpinStart"), std::string::npos)
+      << "no hold reached the drill";
+
+  const std::string text = Read(recording);
+  EXPECT_NE(text.find("# save Prog/SData.json {\"Level\":0,\"PassThrough\":0}\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n20 down 0.3 0.7\n20 down 0.6 0.7 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n230 up 0.5 0.5\n300 quit\n"), std::string::npos) << text;
+
+  std::vector<std::string> replay = common;
+  replay.insert(replay.end(),
+                {"--save-dir", (dir.Path() / "replay").string(), "--input", recording});
+  const testsupport::ProcessResult again = testsupport::RunToyfactory(replay);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+}
+
+TEST(RecorderRun, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+  TempDir dir;
+  const std::string recording = (dir.Path() / "missing/rec.txt").string();
+  const testsupport::ProcessResult run = testsupport::RunToyfactory(
+      {"--headless", "--trace", "--data", std::string(TF_SOURCE_DIR) + "/data", "--save-dir",
+       (dir.Path() / "save").string(), "--frames", "5", "--record", recording});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(recording), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("scene load"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -93,6 +93,15 @@ std::string Slurp(const std::filesystem::path& path) {
   return s.str();
 }
 
+// How many of the script's lines hold `word`.
+int InputLines(const std::string& script, const std::string& word) {
+  std::istringstream lines(script);
+  int n = 0;
+  for (std::string line; std::getline(lines, line);)
+    n += line.rfind('#', 0) != 0 && line.find(word) != std::string::npos ? 1 : 0;
+  return n;
+}
+
 struct WindowRun {
   int exitCode = -1;
   std::string out, err;
@@ -102,15 +111,22 @@ struct WindowRun {
 // device takes the sounds. The GL driver keeps allocations to the end of the process, which a
 // sanitizer build would call leaks; the headless tests watch the game's own.
 // `limits` ("ulimit -f 8") holds for toyfactory alone, not for the X server.
+// `alongside` is a shell command run on the same screen while the game runs (a user's clicks).
 WindowRun RunInWindow(const std::vector<std::string>& args, const TempDir& dir,
-                      const std::string& limits = "") {
+                      const std::string& limits = "", const std::string& alongside = "") {
   // The game's own exit status goes to a file: xvfb-run's status also counts its own clean-up,
   // which can fail on a busy machine after the game has finished.
   const auto out = dir.Path() / "out", err = dir.Path() / "err", status = dir.Path() / "status";
-  const std::string wrapper = "sh -c " +
-                              Quoted((limits.empty() ? "" : limits + "; ") +
-                                     "\"$0\" \"$@\"; echo $? >" + Quoted(status.string())) +
-                              " ";
+  // Beside the game a command runs under a time limit, and the game too, since what the command
+  // does might never end it.
+  const std::string beside =
+      alongside.empty() ? "" : "(timeout 60 sh -c " + Quoted(alongside) + ") & ";
+  const std::string wrapper =
+      "sh -c " +
+      Quoted(beside + (limits.empty() ? "" : limits + "; ") +
+             (alongside.empty() ? "" : "timeout 120 ") + "\"$0\" \"$@\"; echo $? >" +
+             Quoted(status.string()) + (alongside.empty() ? "" : "; wait")) +
+      " ";
   std::string command =
       "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 720x1280x24' " +
       wrapper + Quoted(TF_BINARY) + " --save-dir " + Quoted((dir.Path() / "save").string());
@@ -481,6 +497,65 @@ TEST_F(Window, GivesTheHeadlessTraceForTheSameScript) {
   const testsupport::ProcessResult plain = testsupport::RunToyfactory(headless);
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(window.out, plain.out);
+}
+
+// What a window run records replays headless, from the recording alone, to the window's trace.
+class WindowRecord : public Window {
+ protected:
+  // Replays the recording with the command its header gives, SAVE being a fresh directory.
+  testsupport::ProcessResult Replay(const std::string& recording) {
+    const std::string text = Slurp(recording);
+    const std::string lead = "#   toyfactory ";
+    const auto at = text.find(lead);
+    if (at == std::string::npos) return {-1, "", "no replay line in\n" + text};
+    std::istringstream words(text.substr(at + lead.size(), text.find('\n', at) - at - lead.size()));
+    std::vector<std::string> args;
+    for (std::string w; words >> w;)
+      args.push_back(w == "SAVE" ? (dir_.Path() / "replay").string() : w);
+    return testsupport::RunToyfactory(args);
+  }
+};
+
+TEST_F(WindowRecord, AScriptedWindowRunReplaysHeadlessToItsTrace) {
+  const std::string input = Script(
+      "30 down 0.5 0.5\n32 up 0.5 0.5\n90 focus lost\n100 focus gained\n150 down 0.2 0.8 1\n"
+      "151 down 0.5 0.6\n180 up 0.2 0.8 1\n181 up 0.5 0.6\n");
+  const std::string recording = (dir_.Path() / "rec.txt").string();
+  const WindowRun window = RunInWindow({"--data", kShipped, "--input", input, "--frames", "240",
+                                        "--trace", "--seed", "7", "--record", recording},
+                                       dir_);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  ASSERT_NE(window.err.find("frame time:"), std::string::npos) << "ran headless: " << window.err;
+  const std::string text = Slurp(recording);
+  EXPECT_NE(text.find("\n150 down 0.2 0.8 1\n151 down 0.5 0.6\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n181 up 0.5 0.6\n240 quit\n"), std::string::npos) << text;
+  const testsupport::ProcessResult replay = Replay(recording);
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.out, window.out);
+}
+
+TEST_F(WindowRecord, ClicksInTheWindowAndItsCloseReplayHeadlessToItsTrace) {
+  if (std::system("command -v xdotool python3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool or python3 is missing (tools/setup.sh installs them); no clicks";
+  // A user's clicks at whatever frames they land, the start prompt and then a hold on the
+  // drill, and the window's close button.
+  const std::string clicks =
+      "w=$(xdotool search --sync --name 'Toy Factory' | head -n 1) && sleep 0.3 && "
+      "xdotool mousemove 270 600 click 1 sleep 0.3 mousedown 1 sleep 0.5 mouseup 1 sleep 0.3 && "
+      "python3 " +
+      Quoted(std::string(TF_TESTS_DIR) + "/window/close_window.py") + " \"$w\"";
+  const std::string recording = (dir_.Path() / "rec.txt").string();
+  const WindowRun window =
+      RunInWindow({"--data", kShipped, "--trace", "--record", recording}, dir_, "", clicks);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  const std::string text = Slurp(recording);
+  EXPECT_EQ(InputLines(text, " down 0.5 0.625"), 2) << text;
+  EXPECT_EQ(InputLines(text, " up 0.5 0.625"), 2) << text;
+  EXPECT_EQ(InputLines(text, " quit"), 1) << text;
+  const testsupport::ProcessResult replay = Replay(recording);
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.out, window.out);
+  EXPECT_NE(replay.out.find("raise DrillSpinStart"), std::string::npos) << "the hold missed";
 }
 
 TEST_F(Window, DrawsWithoutGlErrorsAndKeepsItsGlObjectsAcrossLevelSwaps) {

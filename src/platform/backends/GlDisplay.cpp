@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -94,8 +95,10 @@ void GlDisplay::OnMouseButton(GLFWwindow* window, int button, int action, int) {
   DisplayEvent e;
   e.kind = DisplayEvent::Kind::Pointer;
   e.pointer.kind = down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
-  e.pointer.x = static_cast<float>(x / std::max(w, 1));
-  e.pointer.y = static_cast<float>(y / std::max(h, 1));
+  // A button let go outside the window is reported outside it; the game knows only the screen,
+  // from 0 to 1, as an input script does.
+  e.pointer.x = static_cast<float>(std::clamp(x / std::max(w, 1), 0.0, 1.0));
+  e.pointer.y = static_cast<float>(std::clamp(y / std::max(h, 1), 0.0, 1.0));
   e.pointer.pointer = 0;
   self.events_.push_back(e);
 }
