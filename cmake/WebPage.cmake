@@ -22,6 +22,8 @@ target_link_options(toyfactory PRIVATE
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0 -sGL_PREINITIALIZED_CONTEXT=1
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
 set_property(TARGET toyfactory APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+# The page's folder comes back when it was removed, without a new configure.
+add_custom_command(TARGET toyfactory PRE_LINK COMMAND ${CMAKE_COMMAND} -E make_directory "${TF_PAGE_DIR}")
 
 # The data package (data/ and a font cut down to the glyphs the game draws), the page, its
 # manifest and the service worker that lets it start offline.
