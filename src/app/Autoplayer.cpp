@@ -7,8 +7,10 @@ namespace app {
 namespace {
 class CompositePlayer : public Autoplayer {
  public:
-  CompositePlayer(platform::Engine& engine, std::span<const PlayerFactory> players) {
-    for (const auto& make : players) players_.push_back(make(engine));
+  CompositePlayer(platform::Engine& engine, std::span<const PlayerFactory> players,
+                  autoplay::Hand hand)
+      : hand_(hand) {
+    for (const auto& make : players) players_.push_back(make(engine, hand_));
   }
   void BeforeFrame(platform::Engine& engine, long frame) override {
     for (auto& p : players_) p->BeforeFrame(engine, frame);
@@ -20,13 +22,15 @@ class CompositePlayer : public Autoplayer {
   }
 
  private:
+  autoplay::Hand hand_;
   std::vector<std::unique_ptr<Autoplayer>> players_;
 };
 }  // namespace
 
 std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine,
-                                           std::span<const PlayerFactory> players) {
-  return std::make_unique<CompositePlayer>(engine, players);
+                                           std::span<const PlayerFactory> players,
+                                           autoplay::Hand hand) {
+  return std::make_unique<CompositePlayer>(engine, players, hand);
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "app/autoplay/Hand.h"
+
 namespace platform {
 class Engine;
 }
@@ -20,11 +22,15 @@ class Autoplayer {
   virtual bool IsDone() const { return false; }
 };
 
-// Makes one station's player for an engine.
-using PlayerFactory = std::function<std::unique_ptr<Autoplayer>(platform::Engine&)>;
+// Makes one station's player for an engine; the player touches with the hand it is given, which
+// outlives it.
+using PlayerFactory =
+    std::function<std::unique_ptr<Autoplayer>(platform::Engine&, autoplay::Hand&)>;
 
 // One player made of all of them, asked in list order before every frame; done when any is.
+// They share the one hand (the perfect one unless told otherwise).
 std::unique_ptr<Autoplayer> MakeAutoplayer(platform::Engine& engine,
-                                           std::span<const PlayerFactory> players);
+                                           std::span<const PlayerFactory> players,
+                                           autoplay::Hand hand = {});
 
 }  // namespace app

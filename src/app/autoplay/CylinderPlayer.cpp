@@ -53,7 +53,7 @@ struct CylinderSight {
 
 class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
  public:
-  CylinderPlayer() : TapPlayer(kPointer) {}
+  explicit CylinderPlayer(Hand& hand) : TapPlayer(kPointer, hand) {}
 
  protected:
   bool ShouldTap(const CylinderSight& sight, const CylinderSpawner& spawner) override {
@@ -112,7 +112,7 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
 
 }  // namespace
 
-std::unique_ptr<Autoplayer> MakeCylinderPlayer(platform::Engine&) {
-  return std::make_unique<CylinderPlayer>();
+std::unique_ptr<Autoplayer> MakeCylinderPlayer(platform::Engine&, Hand& hand) {
+  return std::make_unique<CylinderPlayer>(hand);
 }
 }  // namespace app::autoplay

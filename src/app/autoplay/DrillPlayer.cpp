@@ -21,7 +21,7 @@ namespace {
 using Quorvel::Event::Void;
 using Quorvel::Event::VoidEvent;
 
-// Frames a player takes to react to the drill being ready.
+// Frames the perfect hand takes to react to the drill being ready.
 constexpr long kReaction = 12;
 // A press that starts no screw within this many frames is given up.
 constexpr long kGiveUp = 120;
@@ -29,8 +29,9 @@ constexpr int kPointer = 1;
 
 class DrillPlayer : public Autoplayer {
  public:
-  explicit DrillPlayer(platform::Engine& engine)
-      : entered_(engine, "DrillCircleEntered", [this](Void) { OnEntered(); }),
+  DrillPlayer(platform::Engine& engine, Hand& hand)
+      : hand_(&hand),
+        entered_(engine, "DrillCircleEntered", [this](Void) { OnEntered(); }),
         screwStart_(engine, "DrillScrewStart", [this, &engine](float) { OnScrewStart(engine); }),
         screwEnd_(engine, "DrillScrewEnd", [this](float) { OnScrewEnd(); }),
         finished_(engine, "LevelFinished", [this](Void) { levelFinished_ = true; }) {}
@@ -54,8 +55,11 @@ class DrillPlayer : public Autoplayer {
     switch (state_) {
       case State::Idle:
         if (!opening_ && !inRing_) return;
-        if (readySince_ < 0) readySince_ = frame;
-        if (frame - readySince_ < kReaction) return;
+        if (readySince_ < 0) {
+          readySince_ = frame;
+          pressDelay_ = hand_->IsPerfect() ? kReaction : hand_->DelayFrames(engine.DeltaTime());
+        }
+        if (frame - readySince_ < pressDelay_) return;
         engine.QueuePointer(
             PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
         lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
@@ -70,7 +74,9 @@ class DrillPlayer : public Autoplayer {
         // The drill adds each frame's time after the frame of the press; so do we.
         if (frame - 1 > screwFrame_) held_ += engine.DeltaTime();
         const float next = held_ + engine.DeltaTime();
-        if (next > IdealBand(*sight).above) Release(engine);
+        if (releaseAt_ < 0 && next > IdealBand(*sight).above)
+          releaseAt_ = frame + hand_->DelayFrames(engine.DeltaTime());
+        if (releaseAt_ >= 0 && frame >= releaseAt_) Release(engine);
         return;
       }
       case State::TimedOut:
@@ -116,6 +122,7 @@ class DrillPlayer : public Autoplayer {
     state_ = State::Screwing;
     screwFrame_ = engine.Frame();
     held_ = 0;
+    releaseAt_ = -1;
   }
   void OnScrewEnd() {
     if (state_ == State::Idle) return;
@@ -124,6 +131,7 @@ class DrillPlayer : public Autoplayer {
     readySince_ = -1;
   }
 
+  Hand* hand_;
   ChannelWatch<VoidEvent, Void> entered_;
   ChannelWatch<FloatEvent, float> screwStart_;
   ChannelWatch<FloatEvent, float> screwEnd_;
@@ -135,6 +143,9 @@ class DrillPlayer : public Autoplayer {
   bool inRing_ = false;
   bool levelFinished_ = false;
   long readySince_ = -1;
+  long pressDelay_ = kReaction;
+  // The frame of the release decided on; -1 while none is.
+  long releaseAt_ = -1;
   long pressedAt_ = 0;
   long screwFrame_ = 0;
   float held_ = 0;
@@ -143,7 +154,7 @@ class DrillPlayer : public Autoplayer {
 
 }  // namespace
 
-std::unique_ptr<Autoplayer> MakeDrillPlayer(platform::Engine& engine) {
-  return std::make_unique<DrillPlayer>(engine);
+std::unique_ptr<Autoplayer> MakeDrillPlayer(platform::Engine& engine, Hand& hand) {
+  return std::make_unique<DrillPlayer>(engine, hand);
 }
 }  // namespace app::autoplay

@@ -123,7 +123,7 @@ class FlowPlayer : public Autoplayer {
 
 }  // namespace
 
-std::unique_ptr<Autoplayer> MakeFlowPlayer(platform::Engine& engine) {
+std::unique_ptr<Autoplayer> MakeFlowPlayer(platform::Engine& engine, Hand&) {
   return std::make_unique<FlowPlayer>(engine);
 }
 }  // namespace app::autoplay

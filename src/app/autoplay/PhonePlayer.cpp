@@ -79,7 +79,7 @@ struct PhoneSight {
 
 class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
  public:
-  PhonePlayer() : TapPlayer(kPointer) {}
+  explicit PhonePlayer(Hand& hand) : TapPlayer(kPointer, hand) {}
 
  protected:
   bool ShouldTap(const PhoneSight& sight, const PhoneController& arm) override {
@@ -89,7 +89,7 @@ class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
 
 }  // namespace
 
-std::unique_ptr<Autoplayer> MakePhonePlayer(platform::Engine&) {
-  return std::make_unique<PhonePlayer>();
+std::unique_ptr<Autoplayer> MakePhonePlayer(platform::Engine&, Hand& hand) {
+  return std::make_unique<PhonePlayer>(hand);
 }
 }  // namespace app::autoplay

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/autoplay/Hand.h"
 #include "events/IGameEventListener.h"
 #include "game/ui/InputHandler.h"
 #include "game/ui/PointerDownButton.h"
@@ -177,13 +178,14 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
 }
 
 // A player of a tap station: when the station in a level's scene is ready for a tap (and no
-// start prompt shows), it taps the level's "TouchArea" and lifts the finger in the next frame.
+// start prompt shows), it taps the level's "TouchArea" once its hand's delay is over and lifts
+// the finger in the next frame; a tap decided on is made even if the moment has passed.
 // Station is the station's component; Sight is what the player watches in a scene, bound once
 // per scene load with Bind(const Scene&).
 template <class Station, class Sight>
 class TapPlayer : public Autoplayer {
  public:
-  void BeforeFrame(platform::Engine& engine, long) final {
+  void BeforeFrame(platform::Engine& engine, long frame) final {
     if (lift_) {
       engine.QueuePointer(*lift_);
       lift_.reset();
@@ -195,16 +197,23 @@ class TapPlayer : public Autoplayer {
       Station* station = in.station.FirstActive();
       PointerDownButton* touch = in.touch.FirstActive();
       if (!station || !touch || in.startPrompt.FirstActive()) continue;
-      if (!ShouldTap(in.sight, *station)) continue;
+      if (tapAt_ < 0) {
+        if (!ShouldTap(in.sight, *station)) continue;
+        tapAt_ = frame + hand_->DelayFrames(engine.DeltaTime());
+      }
+      if (frame < tapAt_) return;
+      tapAt_ = -1;
       engine.QueuePointer(
           PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Down, pointer_));
       lift_ = PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Up, pointer_);
       return;
     }
+    // Nothing left to tap on: a tap decided on is dropped.
+    tapAt_ = -1;
   }
 
  protected:
-  explicit TapPlayer(int pointer) : pointer_(pointer) {}
+  TapPlayer(int pointer, Hand& hand) : pointer_(pointer), hand_(&hand) {}
   virtual bool ShouldTap(const Sight& sight, const Station& station) = 0;
 
  private:
@@ -222,6 +231,9 @@ class TapPlayer : public Autoplayer {
   };
 
   int pointer_;
+  Hand* hand_;
+  // The frame of the tap decided on; -1 while none is.
+  long tapAt_ = -1;
   PerScene<Lookups> scenes_;
   std::optional<platform::PointerEvent> lift_;
 };

@@ -19,7 +19,7 @@ namespace {
 using Quorvel::Event::Void;
 using Quorvel::Event::VoidEvent;
 
-// Frames a player takes to see that the ball has come to a stop under the press.
+// Frames the perfect hand takes to see that the ball has come to a stop under the press.
 constexpr long kReaction = 4;
 // A hold that finishes no ball within this many frames is let go.
 constexpr long kGiveUp = 600;
@@ -27,8 +27,9 @@ constexpr int kPointer = 2;
 
 class PressPlayer : public Autoplayer {
  public:
-  explicit PressPlayer(platform::Engine& engine)
-      : requested_(engine, "PressBallRequested", [this](Void) { OnRequested(); }),
+  PressPlayer(platform::Engine& engine, Hand& hand)
+      : hand_(&hand),
+        requested_(engine, "PressBallRequested", [this](Void) { OnRequested(); }),
         finished_(engine, "PressBallFinished", [this](Void) { ballFinished_ = true; }),
         levelFinished_(engine, "LevelFinished", [this](Void) { levelDone_ = true; }) {}
 
@@ -40,9 +41,13 @@ class PressPlayer : public Autoplayer {
     if (!level) return;
     const InputHandler* handler = sight->touch.FirstActive();
     const platform::SceneObject* touch = handler ? &handler->Object() : nullptr;
-    if (holding_ && (!touch || ballFinished_ || frame - heldSince_ > kGiveUp)) {
+    if (holding_ && ballFinished_ && releaseAt_ < 0)
+      releaseAt_ = frame + hand_->DelayFrames(engine.DeltaTime());
+    const bool letGo = releaseAt_ >= 0 && frame >= releaseAt_;
+    if (holding_ && (!touch || letGo || frame - heldSince_ > kGiveUp)) {
       engine.QueuePointer(lifted_);
       holding_ = false;
+      releaseAt_ = -1;
       return;
     }
     if (holding_ || !touch || levelDone_ || sight->startPrompt.FirstActive()) return;
@@ -59,8 +64,11 @@ class PressPlayer : public Autoplayer {
       stillSince_ = -1;
       return;
     }
-    if (stillSince_ < 0) stillSince_ = frame;
-    if (frame - stillSince_ < kReaction) return;
+    if (stillSince_ < 0) {
+      stillSince_ = frame;
+      pressDelay_ = hand_->IsPerfect() ? kReaction : hand_->DelayFrames(engine.DeltaTime());
+    }
+    if (frame - stillSince_ < pressDelay_) return;
     engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
     lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
     holding_ = true;
@@ -76,6 +84,7 @@ class PressPlayer : public Autoplayer {
   void StartLevel(platform::Scene* level) {
     level_ = platform::Handle<platform::Scene>(level);
     holding_ = false;
+    releaseAt_ = -1;
     levelDone_ = false;
     awaiting_ = false;
     seen_ = false;
@@ -88,6 +97,7 @@ class PressPlayer : public Autoplayer {
     stillSince_ = -1;
   }
 
+  Hand* hand_;
   ChannelWatch<VoidEvent, Void> requested_;
   ChannelWatch<VoidEvent, Void> finished_;
   ChannelWatch<VoidEvent, Void> levelFinished_;
@@ -101,13 +111,16 @@ class PressPlayer : public Autoplayer {
   platform::Vector3 slot_;
   platform::Vector3 last_;
   long stillSince_ = -1;
+  long pressDelay_ = kReaction;
+  // The frame of the release decided on; -1 while none is.
+  long releaseAt_ = -1;
   long heldSince_ = 0;
   platform::PointerEvent lifted_;
 };
 
 }  // namespace
 
-std::unique_ptr<Autoplayer> MakePressPlayer(platform::Engine& engine) {
-  return std::make_unique<PressPlayer>(engine);
+std::unique_ptr<Autoplayer> MakePressPlayer(platform::Engine& engine, Hand& hand) {
+  return std::make_unique<PressPlayer>(engine, hand);
 }
 }  // namespace app::autoplay
