@@ -42,7 +42,8 @@ const char* CommandLine::Usage() {
   return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
          "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
-         "                  [--record FILE] [--watch] [--check] [--schema]\n";
+         "                  [--record FILE] [--watch] [--check] [--schema]\n"
+         "                  [--simulate N [--reaction S] [--spread S] [--jobs N] [--chart FILE]]\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -120,6 +121,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       cl.check = true;
     } else if (flag == "--schema") {
       cl.schema = true;
+    } else if (flag == "--simulate") {
+      cl.simulate = Number<long>(flag, value());
+      if (cl.simulate < 1) throw std::invalid_argument("--simulate expects a count of 1 or more");
+    } else if (flag == "--reaction" || flag == "--spread") {
+      const float seconds = Number<float>(flag, value());
+      if (!(seconds >= 0) || !std::isfinite(seconds) || seconds > kLongestDt)
+        throw std::invalid_argument(flag + " expects seconds from 0 to " +
+                                    std::to_string(static_cast<int>(kLongestDt)));
+      (flag == "--reaction" ? cl.reaction : cl.spread) = seconds;
+    } else if (flag == "--jobs") {
+      const long n = Number<long>(flag, value());
+      if (n < 1 || n > 1024) throw std::invalid_argument("--jobs expects a count from 1 to 1024");
+      cl.jobs = static_cast<unsigned>(n);
+    } else if (flag == "--chart") {
+      cl.chartFile = value();
+      if (cl.chartFile.empty()) throw std::invalid_argument("--chart expects a file");
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else {

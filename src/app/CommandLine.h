@@ -37,6 +37,13 @@ struct CommandLine {
   std::string recordFile;
   // A saved data file reloads the data (--watch, window runs).
   bool watch = false;
+  // --simulate: runs a level (0: no simulation), the hand's reaction delay and timing spread
+  // in seconds, runs at once (0: one a core), and where the chart goes.
+  long simulate = 0;
+  float reaction = 0.15f;
+  float spread = 0.05f;
+  unsigned jobs = 0;
+  std::string chartFile = "simulation.svg";
 
   // Throws std::invalid_argument with a message for the user.
   static CommandLine Parse(const std::vector<std::string>& args);

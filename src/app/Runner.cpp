@@ -13,6 +13,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Recorder.h"
+#include "app/Simulation.h"
 #include "app/WindowRunner.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -77,6 +78,7 @@ std::optional<int> Runner::ParseCommandLine(const std::vector<std::string>& args
 
 std::optional<int> Runner::RunTool() {
   if (cl_.check) return RunCheck(cl_.dataDir, *out_);
+  if (cl_.simulate) return RunSimulation(cl_, wiring_, *out_, *err_);
   if (cl_.schema) {
     *out_ << platform::DataFormatSchema().dump(2) << '\n';
     return 0;
