@@ -4,8 +4,8 @@
 
 namespace Quorvel::GameSaver {
 
-std::function<void()> GameSaverBase::OnSavesDeleted;
-platform::Handle<GameSaverSettings> GameSaverBase::_settings;
+thread_local std::function<void()> GameSaverBase::OnSavesDeleted;
+thread_local platform::Handle<GameSaverSettings> GameSaverBase::_settings;
 
 GameSaverSettings& GameSaverBase::Settings() {
   // A resource that has been unloaded since is resolved afresh rather than read stale.

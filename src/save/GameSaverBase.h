@@ -11,7 +11,7 @@ namespace Quorvel::GameSaver {
 class GameSaverBase {
  public:
   // Raised to tell the stores that the saves are gone; each store sets it on its first use.
-  static std::function<void()> OnSavesDeleted;
+  static thread_local std::function<void()> OnSavesDeleted;
 
   // The "GameSaverSettings" resource, or the defaults without one; resolved once per run.
   static GameSaverSettings& Settings();
@@ -23,7 +23,7 @@ class GameSaverBase {
   GameSaverBase() = default;
 
  private:
-  static platform::Handle<GameSaverSettings> _settings;
+  static thread_local platform::Handle<GameSaverSettings> _settings;
 };
 
 }  // namespace Quorvel::GameSaver

@@ -19,8 +19,8 @@ namespace Quorvel::GameSaver {
 template <class T>
 class GameSaverGeneric : public GameSaverBase {
  public:
-  static inline std::function<void()> OnBeforeSave;
-  static inline std::function<void()> OnSaved;
+  static inline thread_local std::function<void()> OnBeforeSave;
+  static inline thread_local std::function<void()> OnSaved;
 
   // The one record of the run; it stays valid until the saves are deleted.
   static T& Save() {
@@ -78,10 +78,10 @@ class GameSaverGeneric : public GameSaverBase {
     OnSavesDeleted = &GameSaverGeneric::SavesDeleted;
   }
 
-  static inline std::unique_ptr<T> save;
-  static inline bool initialized = false;
+  static inline thread_local std::unique_ptr<T> save;
+  static inline thread_local bool initialized = false;
   // The file could not be used and stays where it is; writing would destroy it.
-  static inline bool fileKept = false;
+  static inline thread_local bool fileKept = false;
 };
 
 }  // namespace Quorvel::GameSaver

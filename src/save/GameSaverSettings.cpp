@@ -10,7 +10,7 @@
 
 namespace Quorvel::GameSaver {
 
-std::unique_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
+thread_local std::unique_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
 
 std::string GameSaverSettings::SavesFullDirectory() const {
   return platform::Files::Join(platform::Files::PersistentDataPath(), _savesRelativeDirectory);

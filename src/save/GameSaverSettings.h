@@ -33,7 +33,7 @@ class GameSaverSettings : public platform::Asset {
   std::string _saveName = "SData";
   std::string _savesRelativeDirectory = "Prog";
 
-  static std::unique_ptr<GameSaverSettings> _defaultSettings;
+  static thread_local std::unique_ptr<GameSaverSettings> _defaultSettings;
 
   static void ReadFileName(GameSaverSettings& self, const nlohmann::json& value,
                            platform::LoadContext& ctx);

@@ -37,8 +37,8 @@ class InitializeAdjust : public InitializationStep {
       platform::services::AdjustEnvironment::Sandbox;
   platform::services::Notification<>::Token _initializedToken = 0;
 
-  static inline bool initialized = false;
-  static inline platform::services::AdjustEnvironment currentEnvironment =
+  static inline thread_local bool initialized = false;
+  static inline thread_local platform::services::AdjustEnvironment currentEnvironment =
       platform::services::AdjustEnvironment::Sandbox;
 };
 

@@ -13,12 +13,12 @@ using platform::services::Facebook;
 using platform::services::Notification;
 
 Notification<>& InitializeFacebook::OnInitializeStarted() {
-  static Notification<> notification;
+  thread_local Notification<> notification;
   return notification;
 }
 
 Notification<>& InitializeFacebook::OnInitialized() {
-  static Notification<> notification;
+  thread_local Notification<> notification;
   return notification;
 }
 

@@ -27,7 +27,7 @@ class InitializeFacebook : public InitializationStep {
 
   platform::services::Notification<>::Token _initializedToken = 0;
 
-  static inline bool isInitialized = false;
+  static inline thread_local bool isInitialized = false;
 };
 
 }  // namespace Quorvel::SdkSeparator::TovikKitSteps

@@ -70,7 +70,7 @@ void SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string& Files::PersistentPath() {
-  static std::string path;
+  thread_local std::string path;
   return path;
 }
 

@@ -6,7 +6,7 @@ namespace platform {
 
 // Temporary: the lead replaces this with the engine's log.
 Log::Sink& Log::CurrentSink() {
-  static Sink sink;
+  thread_local Sink sink;
   return sink;
 }
 

@@ -16,7 +16,7 @@ struct Pcg32 {
   }
 };
 Pcg32& Generator() {
-  static Pcg32 g;
+  thread_local Pcg32 g;
   return g;
 }
 }  // namespace

@@ -10,7 +10,7 @@
 namespace platform {
 
 Trace::Sink& Trace::CurrentSink() {
-  static Sink sink;
+  thread_local Sink sink;
   return sink;
 }
 

@@ -28,7 +28,7 @@ class Trace {
   static std::string Format(const Value& v);
 
  private:
-  static inline bool enabled_ = false;
+  static inline thread_local bool enabled_ = false;
   static Sink& CurrentSink();
 };
 

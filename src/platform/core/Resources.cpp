@@ -5,7 +5,7 @@
 namespace platform {
 
 const AssetCatalog*& Resources::Current() {
-  static const AssetCatalog* catalog = nullptr;
+  thread_local const AssetCatalog* catalog = nullptr;
   return catalog;
 }
 

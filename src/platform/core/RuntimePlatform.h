@@ -11,7 +11,7 @@ class Runtime {
   static void SetPlatform(RuntimePlatform p) { current_ = p; }
 
  private:
-  static inline RuntimePlatform current_ = RuntimePlatform::Other;
+  static inline thread_local RuntimePlatform current_ = RuntimePlatform::Other;
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 namespace platform {
 
 std::unique_ptr<AudioOutput>& Audio::OutputSlot() {
-  static std::unique_ptr<AudioOutput> output;
+  thread_local std::unique_ptr<AudioOutput> output;
   return output;
 }
 

@@ -17,7 +17,7 @@ const char* HapticPatternName(HapticPattern pattern) {
 }
 
 std::unique_ptr<HapticsOutput>& Haptics::Output() {
-  static std::unique_ptr<HapticsOutput> output;
+  thread_local std::unique_ptr<HapticsOutput> output;
   return output;
 }
 

@@ -23,9 +23,9 @@ class Adjust {
   static void ResetForTesting();
 
  private:
-  static inline bool started_ = false;
-  static inline AdjustEnvironment environment_ = AdjustEnvironment::Sandbox;
-  static inline std::string appToken_;
+  static inline thread_local bool started_ = false;
+  static inline thread_local AdjustEnvironment environment_ = AdjustEnvironment::Sandbox;
+  static inline thread_local std::string appToken_;
 };
 
 }  // namespace platform::services

@@ -28,9 +28,9 @@ class Facebook {
   static void ResetForTesting();
 
  private:
-  static inline bool initialized_ = false;
+  static inline thread_local bool initialized_ = false;
   // Counts resets, so a completion asked for before one does not land after it.
-  static inline int generation_ = 0;
+  static inline thread_local int generation_ = 0;
 };
 
 }  // namespace platform::services

@@ -7,17 +7,17 @@
 namespace platform::services {
 
 Notification<>& TovikKit::OnInitialized() {
-  static Notification<> notification;
+  thread_local Notification<> notification;
   return notification;
 }
 
 Notification<const TovikGameEvent&>& TovikKit::OnGameEvent() {
-  static Notification<const TovikGameEvent&> notification;
+  thread_local Notification<const TovikGameEvent&> notification;
   return notification;
 }
 
 Notification<const TovikGameEvent&>& TovikKit::OnUaEvent() {
-  static Notification<const TovikGameEvent&> notification;
+  thread_local Notification<const TovikGameEvent&> notification;
   return notification;
 }
 

@@ -40,7 +40,7 @@ class TovikKit {
                             const nlohmann::ordered_json& level,
                             const nlohmann::ordered_json& score);
 
-  static inline bool initialized_ = false;
+  static inline thread_local bool initialized_ = false;
 };
 
 }  // namespace platform::services
