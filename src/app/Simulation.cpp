@@ -382,6 +382,7 @@ int RunSimulation(const CommandLine& cl, const Wiring& wiring, std::ostream& out
     return 2;
   }
   out << "chart: " << cl.chartFile << '\n';
+  out.flush();
   std::size_t runs = 0;
   for (const auto& l : report.levels) runs += static_cast<std::size_t>(l.runs);
   err << wiring.messagePrefix << "simulated " << runs << " runs in " << std::fixed

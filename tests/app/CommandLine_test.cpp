@@ -65,6 +65,19 @@ TEST(CommandLine, ReadsEveryFlag) {
       {{"--record", "bug.txt", "--watch"},
        [](const CommandLine& c) { return c.recordFile == "bug.txt" && c.watch; },
        "--record --watch"},
+      {{},
+       [](const CommandLine& c) {
+         return c.simulate == 0 && c.reaction == 0.15f && c.spread == 0.05f && c.jobs == 0 &&
+                c.chartFile == "simulation.svg";
+       },
+       "no simulation; the hand's defaults, every core, the chart's default file"},
+      {{"--simulate", "1000", "--reaction", "0.3", "--spread", "0", "--jobs", "4", "--chart",
+        "out/chart.svg"},
+       [](const CommandLine& c) {
+         return c.simulate == 1000 && c.reaction == 0.3f && c.spread == 0 && c.jobs == 4 &&
+                c.chartFile == "out/chart.svg";
+       },
+       "--simulate with its hand, jobs and chart"},
       {{"--frames", "3", "--frames", "4"},
        [](const CommandLine& c) { return c.frames == 4L; },
        "a later flag wins"},
@@ -98,6 +111,13 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingTheFlag) {
       {{"--platform", "pc"}, "--platform expects android, ios or other, got \"pc\""},
       {{"--screenshot", "shot.png"}, "--screenshot expects FILE@FRAME, got \"shot.png\""},
       {{"--screenshot", "shot.png@x"}, "--screenshot expects a number, got \"x\""},
+      {{"--simulate", "0"}, "--simulate expects a count of 1 or more"},
+      {{"--simulate", "many"}, "--simulate expects a number, got \"many\""},
+      {{"--reaction", "-0.1"}, "--reaction expects seconds from 0 to 10"},
+      {{"--spread", "nan"}, "--spread expects seconds from 0 to 10"},
+      {{"--spread", "11"}, "--spread expects seconds from 0 to 10"},
+      {{"--jobs", "0"}, "--jobs expects a count from 1 to 1024"},
+      {{"--chart", ""}, "--chart expects a file"},
       {{"--data"}, "--data expects a value"},
       {{"--record", ""}, "--record expects a file"},
       {{"--input", "in.txt", "--record", "in.txt"},
