@@ -149,6 +149,10 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
   } catch (const std::exception& e) {
     if (!outcome.hadError) outcome.firstError = e.what();
     outcome.hadError = true;
+  } catch (...) {
+    // Nothing may leave the run's thread: that would end the process.
+    if (!outcome.hadError) outcome.firstError = "an exception that is not a std::exception";
+    outcome.hadError = true;
   }
   platform::Log::SetSink(nullptr);
   std::error_code ignored;
@@ -288,12 +292,13 @@ std::string ChartSvg(const SimulationReport& report, const SimulationSettings& s
   struct Part {
     const char* label;
     const char* color;
+    const char* ink;  // of the share written on the bar
   };
   // Best to worst, left to right.
-  constexpr std::array<Part, 4> kParts{{{"3 stars", "#3fae49"},
-                                        {"2 stars", "#f2c230"},
-                                        {"failed", "#d9453d"},
-                                        {"no grade", "#9a9a9a"}}};
+  constexpr std::array<Part, 4> kParts{{{"3 stars", "#3fae49", "#ffffff"},
+                                        {"2 stars", "#f2c230", "#222222"},
+                                        {"failed", "#d9453d", "#ffffff"},
+                                        {"no grade", "#9a9a9a", "#222222"}}};
   std::ostringstream s;
   s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
     << "\" viewBox=\"0 0 " << width << ' ' << height
@@ -320,9 +325,8 @@ std::string ChartSvg(const SimulationReport& report, const SimulationSettings& s
         << kRow - 10 << "\" fill=\"" << kParts[p].color << "\"><title>" << XmlEscaped(l.level)
         << ": " << kParts[p].label << ' ' << Percent(counts[p], l.runs) << "</title></rect>\n";
       if (w >= 40)
-        s << "<text x=\"" << x + w / 2 << "\" y=\"" << y + 22
-          << "\" text-anchor=\"middle\" fill=\"#ffffff\">" << Percent(counts[p], l.runs)
-          << "</text>\n";
+        s << "<text x=\"" << x + w / 2 << "\" y=\"" << y + 22 << "\" text-anchor=\"middle\" fill=\""
+          << kParts[p].ink << "\">" << Percent(counts[p], l.runs) << "</text>\n";
       x += w;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 using platform::Random;
@@ -19,6 +20,24 @@ std::vector<float> Draw(std::uint64_t seed) {
 TEST(Random, SameSeedGivesTheSameStreamAndAnotherSeedAnother) {
   EXPECT_EQ(Draw(7), Draw(7));
   EXPECT_NE(Draw(7), Draw(8));
+}
+
+TEST(Random, EachThreadHasAStreamOfItsOwn) {
+  const std::vector<float> alone = Draw(7);
+  // Another thread seeding and drawing in between leaves this thread's stream where it was.
+  Random::Seed(7);
+  std::vector<float> interleaved;
+  for (int i = 0; i < 8; ++i) {
+    interleaved.push_back(Random::Range(0.0f, 1.0f));
+    std::thread([] { Draw(99); }).join();
+  }
+  EXPECT_EQ(interleaved, alone);
+  // A fresh thread starts from the unseeded stream, whatever this one did.
+  std::vector<float> fresh, freshAgain;
+  std::thread([&] { fresh.push_back(Random::Range(0.0f, 1.0f)); }).join();
+  Draw(3);
+  std::thread([&] { freshAgain.push_back(Random::Range(0.0f, 1.0f)); }).join();
+  EXPECT_EQ(fresh, freshAgain);
 }
 
 TEST(Random, FloatRangeIsClosedAndIntRangeHalfOpen) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Log.h"
 
 using platform::Trace;
 
@@ -31,6 +35,30 @@ TEST(TraceFormat, VectorsBoolsAndIntsUseTheTraceForms) {
   EXPECT_EQ(Trace::Format(-12), "-12");
   EXPECT_EQ(Trace::Format(platform::Value(std::monostate{})), "");
   EXPECT_EQ(Trace::Format(platform::Value(0.25f)), "0.25");
+}
+
+TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnThreadOnly) {
+  std::vector<std::string> here, there;
+  Trace::Install(
+      [&](std::string_view kind, std::string_view text) {
+        here.push_back(std::string(kind) + " " + std::string(text));
+      },
+      true);
+  platform::Log::SetSink(
+      [](platform::Log::Level, std::string_view text) { Trace::Line("log", text); });
+  std::thread([&] {
+    EXPECT_FALSE(Trace::Enabled()) << "a fresh thread starts without the trace";
+    Trace::Install([&](std::string_view kind, std::string_view) { there.emplace_back(kind); },
+                   false);
+    Trace::Line("sound", "elsewhere");
+    Trace::Install(nullptr, false);
+  }).join();
+  platform::Log::Info("here");
+  EXPECT_TRUE(Trace::Enabled());
+  platform::Log::SetSink(nullptr);
+  Trace::Install(nullptr, false);
+  EXPECT_EQ(here, (std::vector<std::string>{"log here"}));
+  EXPECT_EQ(there, (std::vector<std::string>{"sound"}));
 }
 
 }  // namespace
