@@ -89,7 +89,10 @@ std::vector<float> AudioClip::Render(const Synth& s) {
   std::uint32_t noise = 0x12345678u;  // its own stream: a clip sounds the same every run
   for (std::size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kSynthRate;
-    const float phase = std::fmod(t * s.freq, 1.0f);
+    // fmod(x, 1) bit for bit (x is never negative), at a fraction of its cost: every run of a
+    // simulation renders the clips afresh.
+    const float cycles = t * s.freq;
+    const float phase = cycles - std::floor(cycles);
     float v = 0;
     switch (s.wave) {
       case Waveform::Sine:
