@@ -335,13 +335,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StationLook{"Press1", 6, "the red press head over the blue ball", Red, Blue}),
     [](const testing::TestParamInfo<StationLook>& station) { return station.param.level; });
 
-TEST_F(Window, ShowsTheResultWithItsStarsPoppingOneAfterAnother) {
-  // The autoplayer finishes the first level with three stars at frame 420; the stars then fill
-  // in turn (frames 429, 444 and 459), each popping to a quarter larger and back, twice, in a
-  // fifth of a second a leg. At frame 456 the middle star is at the top of its pop and the last
-  // one still empty; by 509 all have come to rest.
-  const Picture peak = Screenshot(kShipped, 456, {"--autoplay"});
-  const Picture rest = Screenshot(kShipped, 509, {"--autoplay"});
+TEST_F(Window, ShowsTheResultWithItsStarsPoppingTogether) {
+  // The autoplayer finishes the first level with three stars at frame 420; the three stars then
+  // fill and pop at once, each to a quarter larger and back, twice, in a fifth of a second a leg.
+  const Picture peak = Screenshot(kShipped, 432, {"--autoplay"});
+  const Picture rest = Screenshot(kShipped, 480, {"--autoplay"});
   ASSERT_TRUE(peak.Loaded() && rest.Loaded());
   const Rgb panel{255, 250, 240};
   EXPECT_TRUE(Near(rest.At(100, 660), panel, 2)) << "panel: " << rest.At(100, 660);
@@ -352,7 +350,8 @@ TEST_F(Window, ShowsTheResultWithItsStarsPoppingOneAfterAnother) {
   for (const int x : {120, 420})
     EXPECT_TRUE(Near(rest.At(x, 760), panel, 2))
         << "beside next at " << x << ": " << rest.At(x, 760);
-  EXPECT_FALSE(Yellow(peak.At(405, 450))) << "the last star filled with the others";
+  for (const int x : {135, 270, 405})
+    EXPECT_TRUE(Yellow(peak.At(x, 450))) << "star at " << x << " not filled with the others";
   EXPECT_EQ(rest.Share(16, 16, 86, 86, White), 0) << "the pause button shows on the result";
   const auto ink = [](Rgb c) { return c.r < 120 && c.b < 140; };
   EXPECT_GT(rest.Share(210, 300, 330, 350, ink), 0.05) << "no level number";
