@@ -1,19 +1,15 @@
 // The data loader and checker on a mutated data directory: the shipped game with one file
-// replaced. Input: the file's path below the data directory on the first line ("game.json",
-// "scenes/Drill1.json", "assets/ui.json", "templates/LooseCover.json"), its text after it.
-// Loading must end in a data error or a checked game, never a crash or another exception.
+// replaced (DataFileInput.h). Loading must end in a data error or a checked game, never a crash
+// or another exception. Mutations are structure-aware (JsonMutator.h): values, keys and nesting
+// inside valid JSON.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <regex>
-#include <string>
 #include <string_view>
 
+#include "DataFileInput.h"
+#include "JsonMutator.h"
 #include "TempDirectory.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
@@ -38,36 +34,12 @@ const fs::path& WorkDir() {
   return dir.Path();
 }
 
-// Only the data directory's own JSON files may be replaced: the path comes from the input.
-bool IsDataFile(const std::string& relative) {
-  static const std::regex pattern(
-      R"((game|(scenes|assets|templates|resources)/[A-Za-z0-9_]{1,40})\.json)");
-  return std::regex_match(relative, pattern);
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(bytes), size);
-  const std::size_t newline = input.find('\n');
-  if (newline == std::string_view::npos) return -1;
-  const std::string relative(input.substr(0, newline));
-  if (!IsDataFile(relative)) return -1;
-
-  const fs::path target = WorkDir() / relative;
-  const std::optional<std::string> original = ReadFile(target);
-  WriteFile(target, input.substr(newline + 1));
+  const ReplacedDataFile file(WorkDir(),
+                              std::string_view(reinterpret_cast<const char*>(bytes), size));
+  if (!file.Valid()) return -1;
   try {
     auto data = platform::DataCatalog::Load(WorkDir().string());
     platform::Engine engine(*data);
@@ -75,9 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } catch (const platform::DataError&) {
     // The expected end of bad data: a message naming file, path and reason.
   }
-  if (original)
-    WriteFile(target, *original);
-  else
-    fs::remove(target);
   return 0;
 }
