@@ -55,6 +55,12 @@ inline Json EdgeNumber(std::mt19937& rng) {
   return Json(values[pick]);
 }
 
+// A value's text; strings mutated byte by byte may no longer be UTF-8 and get replacement
+// characters.
+inline std::string Text(const Json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 inline std::string Pick(const std::vector<std::string>& from, std::mt19937& rng,
                         const char* fallback) {
   return from.empty() ? fallback : from[rng() % from.size()];
@@ -82,7 +88,7 @@ inline void MutateOnce(Json& doc, std::mt19937& rng) {
       node = Pick(strings, rng, "");
       break;
     case 2:  // a string changed byte by byte
-      node = MutateBytes(node.is_string() ? node.get<std::string>() : node.dump(), 16);
+      node = MutateBytes(node.is_string() ? node.get<std::string>() : Text(node), 16);
       break;
     case 3: {  // another kind of value
       static const Json kinds[] = {nullptr, true, false, Json::array(), Json::object(), "x", 0};
@@ -154,7 +160,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
       const int changes = 1 + static_cast<int>(rng() % 3);
       for (int i = 0; i < changes; ++i) jsonmutator::MutateOnce(doc, rng);
       const std::string text =
-          std::string(input.substr(0, newline + 1)) + (rng() % 2 ? doc.dump() : doc.dump(1));
+          std::string(input.substr(0, newline + 1)) + jsonmutator::Text(doc, rng() % 2 ? -1 : 1);
       if (text.size() <= maxSize) {
         std::memcpy(data, text.data(), text.size());
         return text.size();
