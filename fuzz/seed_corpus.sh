@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Seeds the fuzz corpora from the shipped data: seed_corpus.sh OUT_DIR
 # OUT_DIR/data_loader: one seed per data file ("<path>\n<text>"), every shipped scene among them;
-# OUT_DIR/save_file: records; OUT_DIR/input_script: the scenarios' input files.
+# OUT_DIR/save_file: records; OUT_DIR/input_script: the scenarios' input files; and each
+# target's kept inputs from fuzz/seeds/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: seed_corpus.sh OUT_DIR}"
@@ -12,8 +13,13 @@ for file in "$root"/tests/scenarios/*/input.txt "$root"/tests/scenarios/*/then/i
   name="${file#"$root"/tests/scenarios/}"
   cp "$file" "$out/input_script/$(echo "$name" | tr '/' '_')"
 done
-printf '%s\n' '1 down 0 1 31' '1 down 1 0 2' '2 up 0 1 31' '2 focus lost' '3 focus gained' \
-  '4 up 1 0 2' '9 quit' > "$out/input_script/edges.txt"
+# Inputs kept from earlier runs (faults found and fixed, edges worth starting from), one folder a
+# target; game_run reads the data_loader folder.
+for file in "$root"/fuzz/seeds/*/*; do
+  [ -f "$file" ] || continue
+  target="$(basename "$(dirname "$file")")"
+  mkdir -p "$out/$target" && cp "$file" "$out/$target/"
+done
 cd "$root/data"
 for file in game.json scenes/*.json assets/*.json templates/*.json resources/*.json; do
   [ -f "$file" ] || continue
