@@ -101,9 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!file.Valid()) return -1;
   ForgetTheLastRun(LevelToPlay(input));
   std::ostringstream out, err;
+  static const app::Wiring wiring = app::GameWiring();
   const int code = app::Run({"--headless", "--autoplay", "--frames", kFrames, "--data",
                              work.data.Path().string(), "--save-dir", work.saves.Path().string()},
-                            out, err);
+                            wiring, out, err);
   // Bad data is exit 3; anything else plays its frames.
   if (code != 0 && code != 3) std::abort();
   return 0;
