@@ -1,9 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <ostream>
-#include <string>
 
-#include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 
 namespace app {
@@ -11,10 +9,6 @@ namespace app {
 namespace {
 // A run with nothing to end it would never stop; give it a minute of game time.
 constexpr long kUnboundedHeadlessFrames = 3600;
-// A run that waits for its input's quit line or for the autoplayer ends here all the same (an
-// hour of game at 60 frames a second): a quit line far ahead or a level the autoplayer cannot
-// finish must not run for ever.
-constexpr long kLongestRun = 216000;
 }  // namespace
 
 bool HeadlessRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
@@ -25,7 +19,9 @@ bool HeadlessRunner::Begin(platform::Engine& engine, const std::vector<InputEven
   frame_ = &frame;
   err_ = &err;
   capped_ = !settings_.frames && input_.HasEnd();
-  limit_ = settings_.frames ? *settings_.frames : capped_ ? kLongestRun : kUnboundedHeadlessFrames;
+  limit_ = settings_.frames ? *settings_.frames
+           : capped_        ? RunInput::kLongestRun
+                            : kUnboundedHeadlessFrames;
   if (settings_.stats) stats_.emplace(settings_.dt, engine.LiveObjectCount());
   return frame < limit_;
 }
@@ -43,14 +39,8 @@ bool HeadlessRunner::Step() {
     stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
   }
   if (input_.EndsRun(settings_.frames.has_value())) return false;
-  if (f < limit_) return true;
-  if (capped_)
-    platform::Log::Error("The run stopped at frame " + std::to_string(f) +
-                         ", the most a run without --frames takes; " +
-                         (input_.HasAutoplayer()
-                              ? "the autoplayer had not played every level through"
-                              : "the input's quit line comes later"));
-  return false;
+  if (capped_) return !input_.StopsAtCap(f);
+  return f < limit_;
 }
 
 int HeadlessRunner::End() {

@@ -50,7 +50,7 @@ class HeadlessRunner {
   long* frame_ = nullptr;
   std::ostream* err_ = nullptr;
   long limit_ = 0;
-  bool capped_ = false;  // limit_ is the cap of a run that would otherwise wait for its end
+  bool capped_ = false;  // the run waits for its input to end it, and stops at RunInput's cap
   std::optional<RunStats> stats_;
 };
 

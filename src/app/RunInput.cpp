@@ -1,6 +1,9 @@
 #include "app/RunInput.h"
 
+#include <string>
+
 #include "app/Autoplayer.h"
+#include "platform/base/Log.h"
 
 namespace app {
 
@@ -11,6 +14,15 @@ void RunInput::BeforeFrame(long frame, platform::Engine& engine) {
 
 bool RunInput::EndsRun(bool frameLimited) const {
   return quit_ || (autoplayer_ && autoplayer_->IsDone() && !frameLimited);
+}
+
+bool RunInput::StopsAtCap(long frame) const {
+  if (frame < kLongestRun) return false;
+  platform::Log::Error("The run stopped at frame " + std::to_string(frame) +
+                       ", the most a run without --frames takes; " +
+                       (autoplayer_ ? "the autoplayer had not played every level through"
+                                    : "the input's quit line comes later"));
+  return true;
 }
 
 }  // namespace app

@@ -30,9 +30,16 @@ class RunInput {
   bool EndsRun(bool frameLimited) const;
   // Whether something ends a run that has no frame limit.
   bool HasEnd() const { return cursor_.HasQuit() || autoplayer_ != nullptr; }
-  bool HasAutoplayer() const { return autoplayer_ != nullptr; }
   // The script's events are also recorded there as they are handed over (nullptr: none).
   void RecordTo(Recorder* recorder) { cursor_.RecordTo(recorder); }
+
+  // A run without a frame limit that waits for its input to end it stops at this frame all the
+  // same (an hour of game at 60 frames a second): a quit line far ahead or a level the
+  // autoplayer cannot finish must not run for ever, in a window as headless.
+  static constexpr long kLongestRun = 216000;
+  // After `frame` of a run without a frame limit that HasEnd: true at the cap, with one error
+  // line saying why the run stopped there.
+  bool StopsAtCap(long frame) const;
 
  private:
   InputCursor cursor_;

@@ -131,7 +131,9 @@ bool WindowRunner::Step(bool draw) {
   slowest_ = std::max(slowest_, spent);
   ++measured_;
   if (input_.EndsRun(settings_.frames.has_value())) return false;
-  return !settings_.frames || f < *settings_.frames;
+  if (settings_.frames) return f < *settings_.frames;
+  // A person closes a window they play in; one that its input plays ends like a headless run.
+  return !input_.HasEnd() || !input_.StopsAtCap(f);
 }
 
 int WindowRunner::End() {

@@ -141,6 +141,20 @@ TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) 
       << measured.err;
 }
 
+TEST(WindowRunner, ScriptedRunWithoutFrameLimitStopsAtTheCapWithOneErrorLine) {
+  TestEngine engine(HalfScreenButton());
+  FakeDisplay display;
+  app::InputEvent quit;
+  quit.frame = 9223372036854775807;
+  quit.kind = app::InputEvent::Kind::Quit;
+  const RunResult run = RunWindow(engine, display, {}, {quit});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.frame, app::RunInput::kLongestRun);
+  EXPECT_EQ(engine.Errors(),
+            (Lines{"216000 The run stopped at frame 216000, the most a run without --frames "
+                   "takes; the input's quit line comes later"}));
+}
+
 TEST(WindowRunner, HostDrivenStepsRunTheSameFramesAndUndrawnStepsAreNeitherDrawnNorPresented) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
