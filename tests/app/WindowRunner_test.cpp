@@ -55,6 +55,13 @@ DisplayEvent Close() {
   return e;
 }
 
+app::InputEvent QuitAt(long frame) {
+  app::InputEvent quit;
+  quit.frame = frame;
+  quit.kind = app::InputEvent::Kind::Quit;
+  return quit;
+}
+
 // A button filling the right half of the screen, and nothing on the left.
 DataDir HalfScreenButton() {
   DataDir d;
@@ -124,10 +131,7 @@ TEST(WindowRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
 TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
-  app::InputEvent quit;
-  quit.frame = 2;
-  quit.kind = app::InputEvent::Kind::Quit;
-  const RunResult quitting = RunWindow(engine, display, {}, {quit});
+  const RunResult quitting = RunWindow(engine, display, {}, {QuitAt(2)});
   EXPECT_EQ(quitting.frame, 2);
   EXPECT_EQ(quitting.err, "");
 
@@ -144,10 +148,7 @@ TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) 
 TEST(WindowRunner, ScriptedRunWithoutFrameLimitStopsAtTheCapWithOneErrorLine) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
-  app::InputEvent quit;
-  quit.frame = 9223372036854775807;
-  quit.kind = app::InputEvent::Kind::Quit;
-  const RunResult run = RunWindow(engine, display, {}, {quit});
+  const RunResult run = RunWindow(engine, display, {}, {QuitAt(9223372036854775807)});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.frame, app::RunInput::kLongestRun);
   EXPECT_EQ(engine.Errors(),
