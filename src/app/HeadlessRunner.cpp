@@ -43,6 +43,11 @@ bool HeadlessRunner::Step() {
   return f < limit_;
 }
 
+void HeadlessRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
+  engine_ = &engine;
+  input_.SetAutoplayer(autoplayer);
+}
+
 int HeadlessRunner::End() {
   if (stats_) *err_ << stats_->Line(*frame_) << '\n';
   return 0;

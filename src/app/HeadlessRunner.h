@@ -42,6 +42,8 @@ class HeadlessRunner {
   bool Step();
   // After the last step: the stats line; returns the exit code.
   int End();
+  // The game was made afresh (its data reloaded): the frames go on with this engine and player.
+  void Restart(platform::Engine& engine, Autoplayer* autoplayer);
 
  private:
   HeadlessRunSettings settings_;

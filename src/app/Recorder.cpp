@@ -156,6 +156,10 @@ void Recorder::Focus(long frame, bool focused) {
   Record(frame, e);
 }
 
+void Recorder::Note(long frame, const std::string& text) {
+  if (!quit_) Write("# after frame " + std::to_string(frame) + ": " + OneLine(text) + "\n");
+}
+
 void Recorder::Finish(long lastFrame) {
   if (quit_) return;
   if (lastFrame < 1) {

@@ -30,6 +30,8 @@ class Recorder {
   void Record(long frame, const InputEvent& event);
   void Pointer(long frame, const platform::PointerEvent& pointer);
   void Focus(long frame, bool focused);
+  // A comment line: something the replay cannot repeat happened after `frame`.
+  void Note(long frame, const std::string& text);
   // The run ended after `lastFrame`: its quit line, unless the input quit already.
   void Finish(long lastFrame);
 

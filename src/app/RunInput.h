@@ -30,6 +30,8 @@ class RunInput {
   bool EndsRun(bool frameLimited) const;
   // Whether something ends a run that has no frame limit.
   bool HasEnd() const { return cursor_.HasQuit() || autoplayer_ != nullptr; }
+  // The game was made afresh: its new player goes on where the script is.
+  void SetAutoplayer(Autoplayer* autoplayer) { autoplayer_ = autoplayer; }
   // The script's events are also recorded there as they are handed over (nullptr: none).
   void RecordTo(Recorder* recorder) { cursor_.RecordTo(recorder); }
 

@@ -10,6 +10,7 @@
 #include "app/Autoplayer.h"
 #include "app/Check.h"
 #include "app/CommandLine.h"
+#include "app/DataWatcher.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Recorder.h"
@@ -19,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/RuntimePlatform.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
@@ -87,6 +89,12 @@ std::optional<int> Runner::RunTool() {
 }
 
 void Runner::InstallSinks() {
+  InstallTrace();
+  platform::Files::SetPersistentDataPath(cl_.saveDir);
+  platform::Runtime::SetPlatform(cl_.platform);
+}
+
+void Runner::InstallTrace() {
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {
         std::ostream& o = *out_;
@@ -99,18 +107,19 @@ void Runner::InstallSinks() {
     platform::Trace::Line(level == platform::Log::Level::Error ? "error" : "log", text);
   });
   traceInstalled_ = true;
+}
 
-  platform::Files::SetPersistentDataPath(cl_.saveDir);
-  platform::Runtime::SetPlatform(cl_.platform);
+std::unique_ptr<platform::Engine> Runner::MakeEngine() const {
+  platform::EngineSettings settings;
+  settings.seed = cl_.seed;
+  return std::make_unique<platform::Engine>(*data_, settings);
 }
 
 std::optional<int> Runner::Load() {
   try {
     data_ = platform::DataCatalog::Load(cl_.dataDir);
     StepDone("data loaded");
-    platform::EngineSettings settings;
-    settings.seed = cl_.seed;
-    engine_ = std::make_unique<platform::Engine>(*data_, settings);
+    engine_ = MakeEngine();
     engine_->CheckData();
     StepDone("data checked");
   } catch (const platform::DataError& e) {
@@ -180,8 +189,12 @@ std::optional<int> Runner::BeginLoop() {
     window.frameTimeReport = cl_.frames.has_value();
     window_ = std::make_unique<WindowRunner>(*display_, window);
     if (!window_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
+    if (cl_.watch) watcher_ = std::make_unique<DataWatcher>(cl_.dataDir, display_->Now());
     return std::nullopt;
   }
+  if (cl_.watch)
+    *err_ << "toyfactory: no window to show the data in (no display, or a build without window "
+             "back end); --watch is off\n";
   HeadlessRunSettings headless;
   headless.frames = cl_.frames;
   headless.dt = cl_.dt;
@@ -193,7 +206,52 @@ std::optional<int> Runner::BeginLoop() {
 }
 
 bool Runner::Step(bool draw) {
+  if (watcher_ && watcher_->ShouldReload(display_->Now())) ReloadData();
   return window_ ? window_->Step(draw) : headless_->Step();
+}
+
+bool Runner::ReloadData() {
+  CheckedData checked = CheckDataDirectory(cl_.dataDir);
+  // The check builds every scene in an engine of its own, which takes the process-wide trace and
+  // resources while it lives (and seeds the shared random generator afresh): give them back.
+  InstallTrace();
+  platform::Resources::Install(&data_->Assets());
+  // The check knows the boot scene; the one the command line named is the runner's to look for.
+  if (checked.errors.empty() && !cl_.scene.empty() && !checked.data->FindScene(cl_.scene))
+    checked.errors.emplace_back(platform::Files::Join(cl_.dataDir, "scenes"), "",
+                                "no scene named \"" + cl_.scene + "\" to start again from");
+  if (!checked.errors.empty()) {
+    for (const platform::DataError& e : checked.errors)
+      platform::Log::Error(std::string("Data not reloaded, the last good data goes on: ") +
+                           e.what());
+    const platform::DataError& e = checked.errors.front();
+    notice_ = "Data error: the last good data goes on running\n" + e.File() + "\n" +
+              (e.Path().empty() ? "/" : e.Path()) + "\n" + e.Reason();
+    if (const std::size_t more = checked.errors.size() - 1)
+      notice_ += "\nand " + std::to_string(more) + (more == 1 ? " more error" : " more errors") +
+                 " in the log";
+    if (window_) window_->ShowNotice(notice_);
+    return false;
+  }
+
+  // The save stays on disk as it is, so the fresh game resumes where the player was.
+  notice_.clear();
+  if (window_) window_->ShowNotice("");
+  if (display_) display_->ForgetImages();
+  autoplayer_.reset();
+  engine_.reset();  // it takes the trace with it
+  InstallTrace();
+  data_ = std::move(checked.data);
+  firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
+  engine_ = MakeEngine();
+  platform::Log::Info("Data reloaded from " + cl_.dataDir + "; " + firstScene_ + " starts again");
+  if (recorder_)
+    recorder_->Note(frame_, "the data was reloaded: a replay runs the data as it is then");
+  platform::RunStartupHooks(*engine_, wiring_.startupHooks);
+  Start();
+  if (window_) window_->Restart(*engine_, autoplayer_.get());
+  if (headless_) headless_->Restart(*engine_, autoplayer_.get());
+  return true;
 }
 
 int Runner::End() {

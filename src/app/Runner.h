@@ -22,6 +22,7 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class DataWatcher;
 class HeadlessRunner;
 class Recorder;
 class WindowRunner;
@@ -55,6 +56,14 @@ class Runner {
   // does (a host stepping frames by hand, for a trace to compare).
   void StepAtFixedTime() { fixedSteps_ = true; }
 
+  // `--watch`: reads the data directory again. Sound data replaces the running game, which starts
+  // again from its first scene with the save as it is on disk. Data with errors leaves the game
+  // running as it was; every error goes to the log and the first to the window, each naming the
+  // file, the JSON path and the reason. True when the new data runs.
+  bool ReloadData();
+  // What the window shows over the game while the data on disk has errors; empty when none.
+  const std::string& DataNotice() const { return notice_; }
+
   long Frame() const { return frame_; }
   bool HasWindow() const { return window_ != nullptr; }
 
@@ -65,6 +74,8 @@ class Runner {
   std::optional<int> RunTool();
   // The trace and log sinks, the save folder and the running platform.
   void InstallSinks();
+  void InstallTrace();
+  std::unique_ptr<platform::Engine> MakeEngine() const;
   // The data, checked, and the engine on it.
   std::optional<int> Load();
   // --record's file, opened before the game can read or write its save.
@@ -95,6 +106,8 @@ class Runner {
   std::unique_ptr<platform::Display> display_;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<DataWatcher> watcher_;
+  std::string notice_;
   std::unique_ptr<WindowRunner> window_;
   std::unique_ptr<HeadlessRunner> headless_;
 };

@@ -119,7 +119,10 @@ bool WindowRunner::Step(bool draw) {
                        : static_cast<float>(std::clamp(now - last_, 0.0, kLongestFrame));
   last_ = now;
   engine.RunFrame(dt);
-  if (draw || f == settings_.screenshotFrame) display_->Draw(engine);
+  if (draw || f == settings_.screenshotFrame) {
+    display_->Draw(engine);
+    if (!notice_.empty()) display_->DrawNotice(notice_);
+  }
   if (f == settings_.screenshotFrame) {
     shot_ = true;
     code_ = Screenshot(*err_) ? 0 : 1;
@@ -134,6 +137,12 @@ bool WindowRunner::Step(bool draw) {
   if (settings_.frames) return f < *settings_.frames;
   // A person closes a window they play in; one that its input plays ends like a headless run.
   return !input_.HasEnd() || !input_.StopsAtCap(f);
+}
+
+void WindowRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
+  engine_ = &engine;
+  input_.SetAutoplayer(autoplayer);
+  FollowWindowShape(engine);
 }
 
 int WindowRunner::End() {

@@ -66,6 +66,11 @@ class WindowRunner {
   // After the last step: the frame-time report; returns the exit code.
   int End();
 
+  // The game was made afresh (its data reloaded): the frames go on with this engine and player.
+  void Restart(platform::Engine& engine, Autoplayer* autoplayer);
+  // Drawn over every frame from now on, "" for none.
+  void ShowNotice(std::string text) { notice_ = std::move(text); }
+
  private:
   // False when the window was closed.
   bool DeliverWindowEvents(platform::Engine& engine);
@@ -86,6 +91,7 @@ class WindowRunner {
   std::size_t objectsAtStart_ = 0;
   int code_ = 0;
   bool shot_ = false;
+  std::string notice_;
 };
 
 }  // namespace app

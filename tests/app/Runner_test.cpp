@@ -461,3 +461,104 @@ TEST(RunnerSteps, BeginStepEndGiveRunsTraceAndReportEachStartupStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A runner five frames into a headless run of `data`, for --watch's reload driven by hand.
+class RunnerReload : public testing::Test {
+ protected:
+  RunnerReload() {
+    data_.Scene("Boot", R"([{"name": "A"}])").Scene("Other", "[]");
+    saves_.Write("Prog/SData.json", R"({"Level":0,"PassThrough":3})");
+  }
+  void Start() {
+    ASSERT_FALSE(runner_
+                     .Begin({"--headless", "--trace", "--data", data_.Path(), "--save-dir",
+                             saves_.String(), "--frames", "100"})
+                     .has_value())
+        << err_.str();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(runner_.Step());
+    out_.str("");
+  }
+
+  DataDir data_;
+  TempDir saves_;
+  std::ostringstream out_, err_;
+  app::Runner runner_{out_, err_, app::GameWiring()};
+};
+
+struct BrokenSave {
+  const char* what;
+  std::string file, text;
+  // What the window shows besides the file: the JSON path and the reason.
+  std::string path, reason;
+};
+
+class RunnerReloadBroken : public RunnerReload, public testing::WithParamInterface<BrokenSave> {};
+
+TEST_P(RunnerReloadBroken, KeepsTheLastGoodDataRunningAndSaysWhereTheErrorIs) {
+  const BrokenSave& b = GetParam();
+  Start();
+  data_.Raw(b.file, b.text);
+  EXPECT_FALSE(runner_.ReloadData());
+  const std::string& notice = runner_.DataNotice();
+  for (const std::string& part : {std::string("the last good data goes on"),
+                                  data_.FileAt(b.file) + "\n", "\n" + b.path + "\n", b.reason})
+    EXPECT_NE(notice.find(part), std::string::npos) << part << " in\n" << notice;
+  const std::string logged = out_.str();
+  EXPECT_NE(logged.find("5 error Data not reloaded, the last good data goes on: " +
+                        data_.FileAt(b.file) + ": " + b.path + ": " + b.reason),
+            std::string::npos)
+      << logged;
+  // The game goes on as it was, its trace still written.
+  out_.str("");
+  EXPECT_TRUE(runner_.Step());
+  EXPECT_EQ(runner_.Frame(), 6);
+  EXPECT_EQ(out_.str().find("scene"), std::string::npos) << out_.str();
+  data_.Raw("scenes/Boot.json", R"({"objects": [{"name": "A"}]})")
+      .Raw("scenes/Other.json", R"({"objects": []})")
+      .Raw("game.json", "{}");
+  EXPECT_TRUE(runner_.ReloadData()) << "fixed";
+  EXPECT_EQ(runner_.DataNotice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, RunnerReloadBroken,
+    testing::Values(BrokenSave{"UnknownType", "scenes/Boot.json",
+                               R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                               "/objects/0/components/0/type", "unknown component type \"Nope\""},
+                    BrokenSave{"BrokenJson", "scenes/Other.json", "{\"objects\": [", "/",
+                               "bad JSON at line 1"},
+                    BrokenSave{"BootSceneGone", "game.json", R"({"boot": "Gone"})", "/boot",
+                               "no scene named \"Gone\" in scenes/"}),
+    [](const testing::TestParamInfo<BrokenSave>& b) { return b.param.what; });
+
+TEST_F(RunnerReload, SoundDataStartsTheFirstSceneAgainOnItWithTheSaveAsItIs) {
+  Start();
+  data_.Raw("scenes/Boot.json", R"({"objects": [{"name": "A", "components": [
+      {"type": "LoadSceneOnStart", "sceneToLoad": "Other", "framesDelay": 0}]}]})");
+  ASSERT_TRUE(runner_.ReloadData()) << out_.str();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(runner_.Step());
+  const std::string trace = out_.str();
+  EXPECT_NE(trace.find("5 log Data reloaded from " + data_.Path() +
+                       "; Boot starts again\n"
+                       "5 scene load Boot\n"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(" scene load Other\n"), std::string::npos) << "not the new data:\n" << trace;
+  EXPECT_EQ(platform::Files::ReadAllText((saves_.Path() / "Prog/SData.json").string()),
+            R"({"Level":0,"PassThrough":3})");
+  EXPECT_EQ(runner_.End(), 0);
+}
+
+TEST_F(RunnerReload, TwoErrorsShowTheFirstAndCountTheOther) {
+  Start();
+  data_.Raw("scenes/Boot.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"},
+      {"type": "Nah"}]}]})");
+  EXPECT_FALSE(runner_.ReloadData());
+  EXPECT_NE(runner_.DataNotice().find("\"Nope\"\nand 1 more error in the log"), std::string::npos)
+      << runner_.DataNotice();
+  EXPECT_NE(out_.str().find("\"Nah\""), std::string::npos) << out_.str();
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ class FakeDisplay : public platform::Display {
   int width = 540, height = 960;
   int draws = 0, presents = 0;
   std::string screenshot;
+  std::vector<std::string> notices;
 
   std::vector<DisplayEvent> PollEvents() override {
     const std::size_t i = polled_++;
@@ -28,6 +29,8 @@ class FakeDisplay : public platform::Display {
   int PixelWidth() const override { return width; }
   int PixelHeight() const override { return height; }
   void Draw(const platform::Engine&) override { ++draws; }
+  void DrawNotice(const std::string& text) override { notices.push_back(text); }
+  void ForgetImages() override {}
   void SaveScreenshot(const std::string& file) override { screenshot = file; }
   void Present() override { ++presents; }
   double Now() const override { return static_cast<double>(draws) / 60.0; }
@@ -198,6 +201,34 @@ TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
     EXPECT_EQ(engine->Settings().screenWidth, c.screenWidth) << c.width << "x" << c.height;
     EXPECT_EQ(engine->Settings().screenHeight, 960);
   }
+}
+
+// --watch's two hooks: a data error drawn over every drawn frame until cleared, and the frames
+// going on with a game made afresh.
+TEST(WindowRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine) {
+  TestEngine first(HalfScreenButton());
+  TestEngine second(HalfScreenButton());
+  FakeDisplay display;
+  app::WindowRunSettings settings;
+  settings.fixedDt = 1.0f / 60.0f;
+  app::WindowRunner window(display, settings);
+  long frame = 0;
+  std::ostringstream err;
+  ASSERT_TRUE(window.Begin(first.Get(), {}, nullptr, frame, err));
+  EXPECT_TRUE(window.Step());
+  window.ShowNotice("Data error\nscenes/Boot.json");
+  EXPECT_TRUE(window.Step());
+  EXPECT_TRUE(window.Step(false));
+  window.Restart(second.Get(), nullptr);
+  EXPECT_TRUE(window.Step());
+  window.ShowNotice("");
+  EXPECT_TRUE(window.Step());
+  EXPECT_EQ(display.notices, (std::vector<std::string>{"Data error\nscenes/Boot.json",
+                                                       "Data error\nscenes/Boot.json"}));
+  EXPECT_EQ(display.draws, 4);
+  EXPECT_EQ(first->Frame(), 3);
+  EXPECT_EQ(second->Frame(), 2);
+  EXPECT_EQ(frame, 5);
 }
 
 }  // namespace

@@ -558,6 +558,41 @@ TEST_F(WindowRecord, ClicksInTheWindowAndItsCloseReplayHeadlessToItsTrace) {
   EXPECT_NE(replay.out.find("raise LevelStart"), std::string::npos) << "the clicks missed";
 }
 
+// --watch in a real window: a broken save is logged while the game goes on, the mended one
+// starts the game again on the new data.
+TEST_F(Window, WatchKeepsTheGameOnBadDataAndRestartsItOnTheMendedData) {
+  if (std::system("command -v xdotool python3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool or python3 is missing (tools/setup.sh installs them)";
+  const std::filesystem::path data = dir_.Path() / "data";
+  std::filesystem::copy(kLook, data, std::filesystem::copy_options::recursive);
+  const std::string boot = (data / "scenes/Look.json").string();
+  const std::string good = dir_.Write("good.json", Slurp(boot));
+  const std::string broken = dir_.Write(
+      "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  // Saved as an editor saves: a temporary file renamed over the old one.
+  const auto saveFrom = [&boot](const std::string& from) {
+    return "cp " + Quoted(from) + " " + Quoted(boot + ".tmp") + " && mv " + Quoted(boot + ".tmp") +
+           " " + Quoted(boot);
+  };
+  const std::string alongside =
+      "w=$(xdotool search --sync --name 'Toy Factory' | head -n 1) && sleep 1 && " +
+      saveFrom(broken) + " && sleep 2 && " + saveFrom(good) + " && sleep 2 && python3 " +
+      Quoted(std::string(TF_TESTS_DIR) + "/window/close_window.py") + " \"$w\"";
+  const WindowRun run =
+      RunInWindow({"--data", data.string(), "--watch", "--trace"}, dir_, "", alongside);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto error =
+      run.out.find(" error Data not reloaded, the last good data goes on: " + boot +
+                   ": /objects/0/components/0/type: unknown component type \"Nope\"");
+  ASSERT_NE(error, std::string::npos) << run.out;
+  const auto reloaded =
+      run.out.find(" log Data reloaded from " + data.string() + "; Look starts again\n");
+  ASSERT_NE(reloaded, std::string::npos) << run.out;
+  EXPECT_LT(error, reloaded);
+  EXPECT_NE(run.out.find(" scene load Look\n", reloaded), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("GL error"), std::string::npos) << run.err;
+}
+
 TEST_F(Window, DrawsWithoutGlErrorsAndKeepsItsGlObjectsAcrossLevelSwaps) {
   // Two levels that load each other every eleven frames.
   const std::string swapping = std::string(TF_TESTS_DIR) + "/window/swap";

@@ -144,6 +144,17 @@ void GlDisplay::Draw(const Engine& engine) {
   CheckGlErrors("drawing a frame");
 }
 
+void GlDisplay::DrawNotice(const std::string& text) {
+  const int w = PixelWidth(), h = PixelHeight();
+  if (w <= 0 || h <= 0) return;
+  renderer_->DrawNotice(text, w, h);
+  CheckGlErrors("drawing a notice");
+}
+
+void GlDisplay::ForgetImages() {
+  renderer_->ForgetImages();
+}
+
 void GlDisplay::CheckGlErrors(const char* where) {
 #ifndef NDEBUG
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {

@@ -27,6 +27,8 @@ class GlDisplay : public Display {
   int PixelWidth() const override;
   int PixelHeight() const override;
   void Draw(const Engine& engine) override;
+  void DrawNotice(const std::string& text) override;
+  void ForgetImages() override;
   void SaveScreenshot(const std::string& file) override;
   void Present() override;
   double Now() const override;

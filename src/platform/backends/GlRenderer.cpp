@@ -26,6 +26,11 @@ namespace {
 
 // Shown where no camera looks at the world.
 constexpr Color kEmptyBackground{0.16f, 0.18f, 0.24f, 1};
+// A notice: light text on a dark, nearly opaque panel with a red edge, readable over any game.
+constexpr float kNoticeScreenHeight = 960;
+constexpr float kNoticeTextSize = 20;
+constexpr Color kNoticePanel{0.08f, 0.06f, 0.07f, 0.93f};
+constexpr Color kNoticeEdge{0.9f, 0.2f, 0.15f, 1};
 // Light that reaches every face, as a fraction of the directional light's colour.
 constexpr float kAmbient = 0.45f;
 
@@ -304,6 +309,16 @@ GLuint GlRenderer::Buffer() {
   return buffer;
 }
 
+void GlRenderer::ForgetImages() {
+  for (const auto& [path, texture] : sprites_) {
+    glDeleteTextures(1, &texture);
+    textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
+    if (boundSprite_ == texture) boundSprite_ = 0;
+    --live_;
+  }
+  sprites_.clear();
+}
+
 GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   if (const auto it = sprites_.find(sprite.path); it != sprites_.end()) return it->second;
   int w = 0, h = 0, channels = 0;
@@ -337,6 +352,34 @@ void GlRenderer::Draw(const Engine& engine, int pixelWidth, int pixelHeight) {
       static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
   if (camera) DrawWorld(engine, *camera, aspect);
   DrawUi(engine);
+}
+
+void GlRenderer::DrawNotice(const std::string& text, int pixelWidth, int pixelHeight) {
+  // Laid out on a screen of the reference height whatever the window's size, as the UI is.
+  const float height = kNoticeScreenHeight;
+  const float width =
+      height * static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
+  glViewport(0, 0, pixelWidth, pixelHeight);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  uiMatrix_ = Matrix4();
+  uiMatrix_.At(0, 0) = 2 / width;
+  uiMatrix_.At(1, 1) = -2 / height;
+  uiMatrix_.At(0, 3) = -1;
+  uiMatrix_.At(1, 3) = 1;
+  UseSprite(whiteTexture_);
+  placement_ = {};
+  // As tall as the lines, with room for one of them to wrap, so that the game shows below it.
+  const float margin = 12, padding = 14;
+  const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 2);
+  const ScreenRect panel{margin, margin, width - margin,
+                         margin + 2 * padding + lines * kNoticeTextSize * 1.3f};
+  AddQuad(panel, kNoticePanel, kSolid);
+  AddQuad({panel.left, panel.top, panel.left + 6, panel.bottom}, kNoticeEdge, kSolid);
+  AddText({panel.left + padding + 6, panel.top + padding, panel.right - padding,
+           panel.bottom - padding},
+          text, kNoticeTextSize, "left", Color{1, 1, 1, 1});
+  Flush(uiMatrix_);
 }
 
 void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float aspect) {

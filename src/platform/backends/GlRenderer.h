@@ -35,6 +35,10 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Draw(const Engine& engine, int pixelWidth, int pixelHeight);
+  // A panel of text across the top of the screen, over whatever was drawn.
+  void DrawNotice(const std::string& text, int pixelWidth, int pixelHeight);
+  // Lets go of the image files' textures, so each is read afresh when next drawn.
+  void ForgetImages();
   // GL objects alive, leaving out the one texture kept for each image file shown so far.
   std::size_t LiveObjects() const { return live_ - sprites_.size(); }
 

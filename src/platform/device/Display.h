@@ -40,6 +40,11 @@ class Display {
   virtual int PixelWidth() const = 0;
   virtual int PixelHeight() const = 0;
   virtual void Draw(const Engine& engine) = 0;
+  // Draws `text` on a panel over what the last Draw produced: a word for whoever runs the game,
+  // not part of it (the data error of a watched data directory). Lines end at '\n'.
+  virtual void DrawNotice(const std::string& text) = 0;
+  // Image files are read again when next drawn: the data they belong to was reloaded.
+  virtual void ForgetImages() = 0;
   // Writes what the last Draw produced to a PNG; throws std::runtime_error naming the file.
   virtual void SaveScreenshot(const std::string& file) = 0;
   virtual void Present() = 0;

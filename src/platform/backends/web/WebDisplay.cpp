@@ -169,6 +169,14 @@ std::vector<DisplayEvent> WebDisplay::PollEvents() {
   return std::exchange(events_, {});
 }
 
+void WebDisplay::DrawNotice(const std::string& text) {
+  renderer_->DrawNotice(text, width_, height_);
+}
+
+void WebDisplay::ForgetImages() {
+  renderer_->ForgetImages();
+}
+
 void WebDisplay::Draw(const Engine& engine) {
   if (width_ <= 0 || height_ <= 0) return;
   renderer_->Draw(engine, width_, height_);

@@ -30,6 +30,8 @@ class WebDisplay : public Display {
   int PixelWidth() const override { return width_; }
   int PixelHeight() const override { return height_; }
   void Draw(const Engine& engine) override;
+  void DrawNotice(const std::string& text) override;
+  void ForgetImages() override;
   void SaveScreenshot(const std::string& file) override;
   void Present() override {}
   double Now() const override;
