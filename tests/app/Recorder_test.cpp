@@ -68,6 +68,7 @@ TEST(Recorder, WritesEachEventAtItsFrameAndEndsWithTheQuitOfTheLastFrame) {
     Recorder recorder(file, cl);
     recorder.Pointer(3, {platform::PointerEvent::Kind::Down, 0.25f, 0.75f, 0});
     recorder.Focus(5, false);
+    recorder.Note(5, "the data was reloaded\n7 down");
     recorder.Pointer(6, {platform::PointerEvent::Kind::Up, 0.25f, 0.75f, 0});
     // Written as it happens: a crash now leaves these lines.
     const std::vector<InputEvent> sofar = InputScript::Parse(Read(file), file).Events();
@@ -76,7 +77,8 @@ TEST(Recorder, WritesEachEventAtItsFrameAndEndsWithTheQuitOfTheLastFrame) {
     EXPECT_TRUE(recorder.Written());
   }
   const std::string text = Read(file);
-  EXPECT_NE(text.find("\n3 down 0.25 0.75\n5 focus lost\n6 up 0.25 0.75\n40 quit\n"),
+  EXPECT_NE(text.find("\n3 down 0.25 0.75\n5 focus lost\n# after frame 5: the data was reloaded?7 "
+                      "down\n6 up 0.25 0.75\n40 quit\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(InputScript::Parse(text, file).Events().size(), 4u);
