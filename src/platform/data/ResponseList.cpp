@@ -12,37 +12,19 @@ namespace platform {
 
 namespace {
 
-// "CheckLevelProgress(bool)" -> name and the spelled-out parameter, if any.
-struct CallName {
-  std::string name;
-  bool hasSignature = false;
-  std::string signature;
-};
-
-CallName ParseCallName(const std::string& text) {
-  CallName out;
-  const auto open = text.find('(');
-  if (open == std::string::npos || text.back() != ')') {
-    out.name = text;
-    return out;
-  }
-  out.name = text.substr(0, open);
-  out.hasSignature = true;
-  out.signature = text.substr(open + 1, text.size() - open - 2);
-  return out;
+std::string Spell(const Param& p) {
+  if (p.kind == ParamKind::Object)
+    return p.objectType == typeid(Tracked) ? "object"
+                                           : TypeRegistry::Instance().NameOf(p.objectType);
+  return ParamKindName(p.kind);
 }
 
 bool SignatureMatches(const Param& p, const std::string& sig) {
-  if (sig.empty()) return p.kind == ParamKind::None;
-  if (sig == "bool") return p.kind == ParamKind::Bool;
-  if (sig == "int") return p.kind == ParamKind::Int;
-  if (sig == "float") return p.kind == ParamKind::Float;
-  if (sig == "string") return p.kind == ParamKind::String;
-  if (sig == "Vector3") return p.kind == ParamKind::Vector3;
-  if (sig == "object") return p.kind == ParamKind::Object && p.objectType == typeid(Tracked);
-  return p.kind == ParamKind::Object && TypeRegistry::Instance().NameOf(p.objectType) == sig;
+  return Spell(p) == sig;
 }
 
+// Whether a form takes a fixed argument: in the exact pass only a value of its own kind, in the
+// loose pass also a number for a float form and a name (or null) for an object form.
 bool ArgMatches(const Param& p, const nlohmann::json& arg, bool exactKindOnly) {
   switch (p.kind) {
     case ParamKind::Bool:
@@ -70,13 +52,81 @@ bool PayloadMatches(const Param& op, const Param& payload) {
   return op.objectType == typeid(Tracked) || op.objectType == payload.objectType;
 }
 
-std::string Spell(const Param& p) {
-  if (p.kind == ParamKind::Object)
-    return p.objectType == typeid(Tracked) ? "object"
-                                           : TypeRegistry::Instance().NameOf(p.objectType);
-  return ParamKindName(p.kind);
+// Step 1: the call's keys and its text.
+std::string ReadCallText(const nlohmann::json& call, LoadContext& ctx) {
+  detail::ExpectKind(call, call.is_object(), "a call {\"object\" or \"asset\", \"call\"}", ctx);
+  for (const auto& [key, value] : call.items()) {
+    if (key != "object" && key != "component" && key != "asset" && key != "call" && key != "arg") {
+      auto keyScope = ctx.Enter(key);
+      ctx.Fail("unknown key \"" + key + "\" in a call");
+    }
+  }
+  if (!call.contains("call")) ctx.Fail("a call needs \"call\": the operation's name");
+  std::string text;
+  auto keyScope = ctx.Enter("call");
+  FieldCodec<std::string>::Read(call["call"], text, ctx);
+  return text;
 }
 
+// Whose operation a call runs, and how messages name it.
+struct Target {
+  Tracked* self = nullptr;
+  const TypeInfo* type = nullptr;
+  std::string name;
+};
+
+// Step 2: the target. A shared asset; an object's component of the named type; or, without a
+// type, the object itself when it has the operation, else its first component that has it.
+Target ResolveTarget(const nlohmann::json& call, const std::string& operation, LoadContext& ctx) {
+  Target t;
+  if (call.contains("asset")) {
+    auto keyScope = ctx.Enter("asset");
+    Asset* asset = detail::ResolveAsset(call["asset"], ctx);
+    t.self = asset;
+    t.type = &asset->Type();
+    t.name = "shared asset \"" + asset->Name() + "\" (" + asset->TypeName() + ")";
+    return t;
+  }
+  if (!call.contains("object"))
+    ctx.Fail("a call needs \"object\" or \"asset\": whose operation it calls");
+  SceneObject* object = nullptr;
+  {
+    auto keyScope = ctx.Enter("object");
+    object = detail::ResolveObject(call["object"], ctx);
+  }
+  if (call.contains("component")) {
+    auto keyScope = ctx.Enter("component");
+    std::string typeName;
+    FieldCodec<std::string>::Read(call["component"], typeName, ctx);
+    const TypeInfo* wanted = TypeRegistry::Instance().Find(typeName);
+    if (!wanted || wanted->kind != TypeInfo::Kind::Component)
+      ctx.Fail("unknown component type \"" + typeName + "\"");
+    Component& c = detail::ComponentOf(*object, wanted->isInstance, typeName, object->Path(), ctx);
+    t.self = &c;
+    t.type = &c.Type();
+    t.name = typeName + " on \"" + object->Path() + "\"";
+    return t;
+  }
+  t.name = "\"" + object->Path() + "\"";
+  const TypeInfo* objectType = TypeRegistry::Instance().Find(typeid(SceneObject));
+  if (!objectType->FindOperations(operation).empty()) {
+    t.self = object;
+    t.type = objectType;
+    return t;
+  }
+  for (const auto& c : object->Components()) {
+    if (!c->Type().FindOperations(operation).empty()) {
+      t.self = c.get();
+      t.type = &c->Type();
+      return t;
+    }
+  }
+  auto keyScope = ctx.Enter("call");
+  ctx.Fail("no operation \"" + operation + "\" on object \"" + object->Path() +
+           "\" or its components");
+}
+
+// Step 4: the fixed argument, read as a setting of the chosen form's parameter.
 Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
   switch (p.kind) {
     case ParamKind::Bool: {
@@ -112,12 +162,7 @@ Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
       SceneObject* object = ctx.FindObject(name);
       if (!object) ctx.Fail("no object at path or shared asset named \"" + name + "\"");
       if (p.objectType == typeid(Tracked)) return Handle<Tracked>(object);
-      // A subclass of the parameter's class will do, as it would for a call from code.
-      const TypeInfo* wanted = TypeRegistry::Instance().Find(p.objectType);
-      for (const auto& c : object->Components())
-        if (wanted ? wanted->isInstance(*c) : std::type_index(typeid(*c)) == p.objectType)
-          return Handle<Tracked>(c.get());
-      ctx.Fail("object \"" + name + "\" has no " + Spell(p) + " component");
+      return Handle<Tracked>(&detail::ComponentOf(*object, p.isA, Spell(p), name, ctx));
     }
     case ParamKind::None:
       break;
@@ -125,7 +170,81 @@ Value ReadArg(const nlohmann::json& arg, const Param& p, LoadContext& ctx) {
   return std::monostate{};
 }
 
+ResponseListBase::Call LoadCall(const nlohmann::json& call, std::size_t index, LoadContext& ctx,
+                                const Param& payload) {
+  const std::string text = ReadCallText(call, ctx);
+  const CallName name = ParseCall(text);
+  const Target target = ResolveTarget(call, name.name, ctx);
+
+  const nlohmann::json* arg = call.contains("arg") ? &call["arg"] : nullptr;
+  const OperationInfo* chosen = nullptr;
+  {
+    auto callScope = ctx.Enter("call");
+    const auto forms = target.type->FindOperations(name.name);
+    if (forms.empty()) ctx.Fail("unknown operation \"" + name.name + "\" of " + target.name);
+    chosen = ChooseForm(forms, name, arg, payload);
+    if (!chosen) {
+      std::string spelled;
+      for (const auto* op : forms) spelled += " " + SpelledForm(*op);
+      const std::string why =
+          name.signature ? "no form \"" + text + "\""
+          : arg          ? "no form takes the argument " + LoadContext::Describe(*arg)
+          : payload.kind == ParamKind::None
+              ? std::string("every form needs an argument and the list passes none")
+              : "no form takes the list's payload (" + Spell(payload) + ")";
+      ctx.Fail(why + "; " + target.name + " has" + spelled);
+    }
+    if (!arg && chosen->param.kind != ParamKind::None && payload.kind == ParamKind::None)
+      ctx.Fail("\"" + text + "\" needs an argument: add \"arg\"");
+  }
+
+  ResponseListBase::Call made;
+  made.target = Handle<Tracked>(target.self);
+  made.target.SetSite(std::make_shared<const std::string>("call " + std::to_string(index) + " (" +
+                                                          text + " of " + target.name + ")"));
+  made.operation = chosen;
+  made.hasArg = arg != nullptr;
+  if (arg) {
+    auto argScope = ctx.Enter("arg");
+    made.arg = ReadArg(*arg, chosen->param, ctx);
+  }
+  return made;
+}
+
 }  // namespace
+
+CallName ParseCall(const std::string& text) {
+  CallName out;
+  const auto open = text.find('(');
+  if (open == std::string::npos || text.back() != ')') {
+    out.name = text;
+    return out;
+  }
+  out.name = text.substr(0, open);
+  out.signature = text.substr(open + 1, text.size() - open - 2);
+  return out;
+}
+
+const OperationInfo* ChooseForm(std::span<const OperationInfo* const> forms, const CallName& call,
+                                const nlohmann::json* arg, const Param& payload) {
+  const OperationInfo* chosen = nullptr;
+  if (call.signature) {
+    for (const auto* op : forms)
+      if (SignatureMatches(op->param, *call.signature)) chosen = op;
+  } else if (arg) {
+    for (bool exactKindOnly : {true, false}) {
+      for (const auto* op : forms)
+        if (!chosen && ArgMatches(op->param, *arg, exactKindOnly)) chosen = op;
+    }
+  } else {
+    for (const auto* op : forms)
+      if (!chosen && payload.kind != ParamKind::None && PayloadMatches(op->param, payload))
+        chosen = op;
+    for (const auto* op : forms)
+      if (!chosen && op->param.kind == ParamKind::None) chosen = op;
+  }
+  return chosen;
+}
 
 std::string SpelledForm(const OperationInfo& op) {
   return op.name + "(" + Spell(op.param) + ")";
@@ -137,129 +256,9 @@ void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Par
   detail::ExpectKind(j, j.is_array(), "a list of calls", ctx);
   for (std::size_t i = 0; i < j.size(); ++i) {
     auto scope = ctx.Enter(i);
-    const auto& call = j[i];
-    detail::ExpectKind(call, call.is_object(), "a call {\"object\" or \"asset\", \"call\"}", ctx);
-    for (const auto& [key, value] : call.items()) {
-      if (key != "object" && key != "component" && key != "asset" && key != "call" &&
-          key != "arg") {
-        auto keyScope = ctx.Enter(key);
-        ctx.Fail("unknown key \"" + key + "\" in a call");
-      }
-    }
-    if (!call.contains("call")) ctx.Fail("a call needs \"call\": the operation's name");
-    std::string callText;
-    {
-      auto keyScope = ctx.Enter("call");
-      FieldCodec<std::string>::Read(call["call"], callText, ctx);
-    }
-    const CallName name = ParseCallName(callText);
-
-    Tracked* target = nullptr;
-    const TypeInfo* type = nullptr;
-    std::string targetName;
-    if (call.contains("asset")) {
-      auto keyScope = ctx.Enter("asset");
-      Asset* asset = detail::ResolveAsset(call["asset"], ctx);
-      target = asset;
-      type = &asset->Type();
-      targetName = "shared asset \"" + asset->Name() + "\" (" + asset->TypeName() + ")";
-    } else if (call.contains("object")) {
-      SceneObject* object = nullptr;
-      {
-        auto keyScope = ctx.Enter("object");
-        object = detail::ResolveObject(call["object"], ctx);
-      }
-      if (call.contains("component")) {
-        auto compScope = ctx.Enter("component");
-        std::string typeName;
-        FieldCodec<std::string>::Read(call["component"], typeName, ctx);
-        const TypeInfo* wanted = TypeRegistry::Instance().Find(typeName);
-        if (!wanted || wanted->kind != TypeInfo::Kind::Component)
-          ctx.Fail("unknown component type \"" + typeName + "\"");
-        for (const auto& c : object->Components()) {
-          if (wanted->isInstance(*c)) {
-            target = c.get();
-            type = &c->Type();
-            break;
-          }
-        }
-        if (!target)
-          ctx.Fail("object \"" + object->Path() + "\" has no " + typeName + " component");
-        targetName = typeName + " on \"" + object->Path() + "\"";
-      } else {
-        const TypeInfo* objectType = TypeRegistry::Instance().Find(typeid(SceneObject));
-        if (!objectType->FindOperations(name.name).empty()) {
-          target = object;
-          type = objectType;
-        } else {
-          for (const auto& c : object->Components()) {
-            if (!c->Type().FindOperations(name.name).empty()) {
-              target = c.get();
-              type = &c->Type();
-              break;
-            }
-          }
-        }
-        if (!target) {
-          auto callScope = ctx.Enter("call");
-          ctx.Fail("no operation \"" + name.name + "\" on object \"" + object->Path() +
-                   "\" or its components");
-        }
-        targetName = "\"" + object->Path() + "\"";
-      }
-    } else {
-      ctx.Fail("a call needs \"object\" or \"asset\": whose operation it calls");
-    }
-
-    const auto candidates = type->FindOperations(name.name);
-    auto callScope = ctx.Enter("call");
-    if (candidates.empty()) ctx.Fail("unknown operation \"" + name.name + "\" of " + targetName);
-
-    const OperationInfo* chosen = nullptr;
-    const bool hasArg = call.contains("arg");
-    if (name.hasSignature) {
-      for (const auto* op : candidates)
-        if (SignatureMatches(op->param, name.signature)) chosen = op;
-    } else if (hasArg) {
-      for (bool exactKindOnly : {true, false}) {
-        for (const auto* op : candidates)
-          if (!chosen && ArgMatches(op->param, call["arg"], exactKindOnly)) chosen = op;
-      }
-    } else {
-      for (const auto* op : candidates)
-        if (!chosen && payload.kind != ParamKind::None && PayloadMatches(op->param, payload))
-          chosen = op;
-      for (const auto* op : candidates)
-        if (!chosen && op->param.kind == ParamKind::None) chosen = op;
-    }
-    if (!chosen) {
-      std::string forms;
-      for (const auto* op : candidates) forms += " " + SpelledForm(*op);
-      std::string why = name.hasSignature ? "no form \"" + callText + "\""
-                        : hasArg
-                            ? "no form takes the argument " + LoadContext::Describe(call["arg"])
-                        : payload.kind == ParamKind::None
-                            ? std::string("every form needs an argument and the list passes none")
-                            : "no form takes the list's payload (" + Spell(payload) + ")";
-      ctx.Fail(why + "; " + targetName + " has" + forms);
-    }
-    if (!hasArg && chosen->param.kind != ParamKind::None && payload.kind == ParamKind::None)
-      ctx.Fail("\"" + callText + "\" needs an argument: add \"arg\"");
-
-    Call made;
-    made.target = Handle<Tracked>(target);
-    made.target.SetSite(std::make_shared<const std::string>("call " + std::to_string(i) + " (" +
-                                                            callText + " of " + targetName + ")"));
-    made.operation = chosen;
-    made.hasArg = hasArg;
-    if (hasArg) {
-      auto argScope = ctx.Enter("arg");
-      made.arg = ReadArg(call["arg"], chosen->param, ctx);
-    }
-    calls_.push_back(std::move(made));
+    calls_.push_back(LoadCall(j[i], i, ctx, payload));
   }
 }
-
 void ResponseListBase::InvokeWith(const Value& payload) const {
   const NestingLimit::Entry entry(nesting_);
   if (!entry.Entered()) {

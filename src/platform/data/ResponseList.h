@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,6 +48,25 @@ class ResponseListBase {
 
 // An operation's spelled-out form as "call" accepts it: "SetText(string)", "Raise()".
 std::string SpelledForm(const OperationInfo& op);
+
+// A call's text: "CheckLevelProgress(bool)" is the name and the spelled-out parameter,
+// "Raise" the name alone.
+struct CallName {
+  std::string name;
+  std::optional<std::string> signature;
+};
+CallName ParseCall(const std::string& text);
+
+// Which of the forms of one operation (in the order the type declares them) a call runs:
+// 1. with a spelled-out parameter, the form spelled so;
+// 2. else, with a fixed argument, the first form of the argument's own kind (bool, whole
+//    number for int, string, list for Vector3), failing that the first that converts it (any
+//    number for float, a name or null for an object);
+// 3. else, the first form that takes the list's payload (of its kind; an object form of the
+//    payload's own class or of any object), failing that the one without a parameter.
+// nullptr when none does.
+const OperationInfo* ChooseForm(std::span<const OperationInfo* const> forms, const CallName& call,
+                                const nlohmann::json* arg, const Param& payload);
 
 template <class T>
 Param PayloadParam() {

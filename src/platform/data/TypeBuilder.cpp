@@ -35,11 +35,15 @@ SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
-                            bool (*matches)(const Component&)) {
-  SceneObject* object = ResolveObject(j, ctx);
-  for (const auto& c : object->Components())
-    if (matches(*c)) return c.get();
-  ctx.Fail("object \"" + j.get<std::string>() + "\" has no " + TypeNameOf(type) + " component");
+                            TypeTest isA) {
+  const SceneObject* object = ResolveObject(j, ctx);
+  return &ComponentOf(*object, isA, TypeNameOf(type), j.get<std::string>(), ctx);
+}
+
+Component& ComponentOf(const SceneObject& object, TypeTest isA, const std::string& typeName,
+                       const std::string& written, LoadContext& ctx) {
+  if (Component* c = object.FindComponent(isA)) return *c;
+  ctx.Fail("object \"" + written + "\" has no " + typeName + " component");
 }
 
 std::string TypeNameOf(const std::type_info& type) {

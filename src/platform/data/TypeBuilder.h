@@ -61,8 +61,13 @@ namespace detail {
 void ExpectKind(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx);
 Asset* ResolveAsset(const nlohmann::json& j, LoadContext& ctx);
 SceneObject* ResolveObject(const nlohmann::json& j, LoadContext& ctx);
+// The component of a type on the object at path `j`; a data error when there is none.
 Component* ResolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::type_info& type,
-                            bool (*matches)(const Component&));
+                            TypeTest isA);
+// The object's component of a type (SceneObject::FindComponent); a data error naming the object
+// as `written` when it has none.
+Component& ComponentOf(const SceneObject& object, TypeTest isA, const std::string& typeName,
+                       const std::string& written, LoadContext& ctx);
 std::string TypeNameOf(const std::type_info& type);
 // The number as a 32-bit float; one beyond a float's range is a data error, not infinity.
 float ToFloat(const nlohmann::json& j, LoadContext& ctx);
@@ -203,9 +208,7 @@ struct FieldCodec<Handle<T>> {
         out = Handle<T>(&detail::ResolveObject(j, ctx)->GetTransform());
       } else {
         static_assert(std::is_base_of_v<Component, T>, "a handle setting names an asset or object");
-        Component* c = detail::ResolveComponent(j, ctx, typeid(T), [](const Component& comp) {
-          return dynamic_cast<const T*>(&comp) != nullptr;
-        });
+        Component* c = detail::ResolveComponent(j, ctx, typeid(T), &IsA<T>);
         out = Handle<T>(dynamic_cast<T*>(c));
       }
     }
@@ -243,7 +246,7 @@ Param ParamOf() {
     if constexpr (std::is_same_v<U, Tracked> || std::is_same_v<U, Component>)
       return {ParamKind::Object, typeid(Tracked)};
     else
-      return {ParamKind::Object, typeid(U)};
+      return {ParamKind::Object, typeid(U), &IsA<U>};
   } else {
     static_assert(sizeof(P) == 0, "unsupported operation parameter type");
   }
@@ -370,7 +373,7 @@ class Registrar {
   Registrar(const char* name, TypeInfo::Kind kind) {
     TypeInfo& info = TypeRegistry::Instance().Add(name, kind, typeid(T));
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
-    info.isInstance = [](const Tracked& t) { return dynamic_cast<const T*>(&t) != nullptr; };
+    info.isInstance = &IsA<T>;
     TypeBuilder<T> builder(info);
     T::Describe(builder);
   }

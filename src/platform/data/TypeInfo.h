@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/data/Value.h"
+#include "platform/object/TypeTest.h"
 
 namespace platform {
 
@@ -41,7 +42,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Tracked>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
-  std::function<bool(const Tracked&)> isInstance;
+  TypeTest isInstance = nullptr;
   // Checks the settings as a whole once all are read; empty for most types.
   std::function<void(const Tracked& self, LoadContext& ctx)> check;
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
+#include "platform/object/TypeTest.h"
 
 namespace platform {
 
@@ -19,8 +20,10 @@ enum class ParamKind { None, Bool, Int, Float, String, Vector3, Object };
 
 struct Param {
   ParamKind kind = ParamKind::None;
-  // For ParamKind::Object: the class it must be, or Tracked for "any object".
+  // For ParamKind::Object: the class it must be, or Tracked for "any object", and the test of
+  // a candidate against it.
   std::type_index objectType = typeid(Tracked);
+  TypeTest isA = &IsA<Tracked>;
 };
 
 // A payload or fixed argument handed to an operation.

@@ -18,7 +18,7 @@ struct SceneObjectOps {
 const bool kRegistered = [] {
   TypeInfo& info =
       TypeRegistry::Instance().Add("SceneObject", TypeInfo::Kind::Object, typeid(SceneObject));
-  info.isInstance = [](const Tracked& t) { return dynamic_cast<const SceneObject*>(&t); };
+  info.isInstance = &IsA<SceneObject>;
   TypeBuilder<SceneObject> builder(info);
   SceneObjectOps::Describe(builder);
   return true;
@@ -64,6 +64,12 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::SetSceneOfTree(Scene& scene) {
   scene_ = &scene;
   for (auto& child : children_) child->SetSceneOfTree(scene);
+}
+
+Component* SceneObject::FindComponent(TypeTest isA) const {
+  for (const auto& c : components_)
+    if (!c->destroyed_ && isA(*c)) return c.get();
+  return nullptr;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {

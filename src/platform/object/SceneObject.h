@@ -7,6 +7,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
 #include "platform/object/Transform.h"
+#include "platform/object/TypeTest.h"
 
 namespace platform {
 
@@ -44,11 +45,12 @@ class SceneObject : public Tracked {
   // The path from the scene's root, "Result/Panel".
   std::string Path() const;
 
+  // The one way to find a component of a type: the first, in the object's order, that is of
+  // the type or derives from it; one destroyed this frame no longer counts.
+  Component* FindComponent(TypeTest isA) const;
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-    return nullptr;
+    return dynamic_cast<T*>(FindComponent(&IsA<T>));
   }
   // This object's and its descendants' components of type T, in hierarchy order.
   template <class T>
@@ -86,7 +88,7 @@ class SceneObject : public Tracked {
   void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_ && IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
     for (const auto& child : children_) child->CollectComponents(out, includeInactive);
   }
   void RefreshActiveInHierarchy(bool parentActive);

@@ -1,6 +1,11 @@
 #include "platform/data/ResponseList.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/ui/Button.h"
 #include "support/TestSupport.h"
@@ -95,6 +100,93 @@ TEST(ResponseList, AStringArgumentPicksTheStringFormOverAnObjectForm) {
   TestEngine engine(data);
   engine.Object("Press").GetComponent<platform::Button>()->Click();
   EXPECT_EQ(engine.Logs(), (Lines{"0 Printer"}));
+}
+
+// Every form a type might declare of one operation, by its spelled-out name.
+platform::OperationInfo Form(const std::string& spelled) {
+  using platform::ParamKind;
+  static const std::map<std::string, platform::Param> params = {
+      {"Print()", {ParamKind::None}},
+      {"Print(bool)", {ParamKind::Bool}},
+      {"Print(int)", {ParamKind::Int}},
+      {"Print(float)", {ParamKind::Float}},
+      {"Print(string)", {ParamKind::String}},
+      {"Print(Vector3)", {ParamKind::Vector3}},
+      {"Print(object)", platform::ParamOf<platform::Tracked*>()},
+      {"Print(TestProbe)", platform::ParamOf<testsupport::TestProbe*>()},
+  };
+  return {"Print", params.at(spelled), nullptr};
+}
+
+// The payload a list passes: "" none, else a form's parameter spelled out.
+platform::Param Payload(const std::string& spelled) {
+  if (spelled.empty()) return {};
+  if (spelled == "TestPointerProbe") return platform::ParamOf<testsupport::TestPointerProbe*>();
+  return Form("Print(" + spelled + ")").param;
+}
+
+TEST(ResponseList, OverloadRulesChooseTheSpelledFormThenTheArgumentsThenThePayloadsThenNone) {
+  struct Case {
+    std::vector<std::string> forms;  // in the order the type declares them
+    std::string call;
+    const char* arg;  // JSON, or nullptr for none
+    std::string payload;
+    std::string chosen;  // "" for none
+  };
+  const std::vector<std::string> all = {"Print(Vector3)", "Print(float)",  "Print(int)",
+                                        "Print(object)",  "Print(string)", "Print(bool)",
+                                        "Print()"};
+  const Case cases[] = {
+      // 1. A spelled-out form is taken as written, whatever the argument or payload.
+      {all, "Print(float)", "3", "", "Print(float)"},
+      {all, "Print()", nullptr, "int", "Print()"},
+      {all, "Print(object)", "\"Printer\"", "", "Print(object)"},
+      {{"Print(TestProbe)", "Print()"}, "Print(TestProbe)", nullptr, "", "Print(TestProbe)"},
+      {{"Print(int)"}, "Print(bool)", "true", "", ""},
+      {{"Print(TestProbe)"}, "Print(object)", nullptr, "", ""},
+      // 2. A fixed argument: first the form of its own kind, then one that converts it.
+      {all, "Print", "3", "", "Print(int)"},
+      {{"Print(float)", "Print(int)"}, "Print", "3", "", "Print(int)"},
+      {{"Print(float)"}, "Print", "3", "", "Print(float)"},
+      {all, "Print", "2.5", "", "Print(float)"},
+      {{"Print(int)"}, "Print", "2.5", "", ""},
+      {all, "Print", "true", "", "Print(bool)"},
+      {{"Print(int)", "Print()"}, "Print", "true", "", ""},
+      {all, "Print", "[1, 2, 3]", "", "Print(Vector3)"},
+      {{"Print(object)", "Print(string)"}, "Print", "\"Printer\"", "", "Print(string)"},
+      {{"Print(object)"}, "Print", "\"Printer\"", "", "Print(object)"},
+      {{"Print(TestProbe)", "Print(object)"}, "Print", "\"Printer\"", "", "Print(TestProbe)"},
+      {all, "Print", "null", "", "Print(object)"},
+      {all, "Print", "{}", "", ""},
+      // An argument wins over the payload.
+      {all, "Print", "\"x\"", "int", "Print(string)"},
+      // 3. No argument: the form of the payload, else the one without a parameter.
+      {all, "Print", nullptr, "int", "Print(int)"},
+      {all, "Print", nullptr, "float", "Print(float)"},
+      {{"Print(float)", "Print()"}, "Print", nullptr, "int", "Print()"},
+      {{"Print(float)"}, "Print", nullptr, "int", ""},
+      {all, "Print", nullptr, "", "Print()"},
+      {{"Print(int)"}, "Print", nullptr, "", ""},
+      {{"Print(TestProbe)", "Print(object)"}, "Print", nullptr, "TestProbe", "Print(TestProbe)"},
+      {{"Print(TestProbe)", "Print(object)"},
+       "Print",
+       nullptr,
+       "TestPointerProbe",
+       "Print(object)"},
+      {{"Print(TestProbe)", "Print()"}, "Print", nullptr, "TestPointerProbe", "Print()"},
+  };
+  for (const Case& c : cases) {
+    std::vector<platform::OperationInfo> forms;
+    for (const std::string& f : c.forms) forms.push_back(Form(f));
+    std::vector<const platform::OperationInfo*> declared;
+    for (const auto& f : forms) declared.push_back(&f);
+    const nlohmann::json arg = c.arg ? nlohmann::json::parse(c.arg) : nlohmann::json();
+    const platform::OperationInfo* chosen = platform::ChooseForm(
+        declared, platform::ParseCall(c.call), c.arg ? &arg : nullptr, Payload(c.payload));
+    EXPECT_EQ(chosen ? platform::SpelledForm(*chosen) : "", c.chosen)
+        << c.call << " arg " << (c.arg ? c.arg : "none") << " payload '" << c.payload << "' of "
+        << c.forms.size() << " forms";
+  }
 }
 
 }  // namespace
