@@ -21,9 +21,6 @@ class SetATEStatus : public InitializationStep {
  private:
   void FBInitialized() { _fbInitialized = true; }
   void TovikKitInitialized() { _tovikKitInitialized = true; }
-  // Applying the status has no counterpart on this platform; nothing calls these yet.
-  void TrySetAteStatus() {}
-  void SetATEStatusImmediate() {}
 
   SetAteOrder _setAteOrder = SetAteOrder::OnFbInitComplete;
   bool _fbInitialized = false;

@@ -18,7 +18,6 @@ class PlayRandomSound : public platform::Component {
   void Play(platform::AudioSource* source);
   void Play();
   void ResetSequence() { sound->Reset(); }
-  bool CanPlay() const { return canPlay; }
 
  protected:
   void OnFirstFrame() override { canPlay = true; }

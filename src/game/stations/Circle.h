@@ -14,8 +14,6 @@ class Circle : public platform::Component, public IResettable, public ISettable 
  public:
   static void Describe(platform::TypeBuilder<Circle>& t);
 
-  const platform::AnimationCurve& SpinRotation() const { return _spinRotation; }
-  const platform::AnimationCurve& SpinHeight() const { return _spinHeight; }
   float Timer() const { return _timer; }
 
   void StartSpinningAndGoingDown(float maxDuration);

@@ -332,10 +332,6 @@ Scene* Engine::FindScene(std::string_view name) const {
   return nullptr;
 }
 
-bool Engine::HasScene(std::string_view name) const {
-  return data_.FindScene(name) != nullptr;
-}
-
 bool Engine::SetActiveScene(Scene* scene) {
   if (!scene) return false;
   activeScene_ = Handle<Scene>(scene);

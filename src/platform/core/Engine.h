@@ -82,7 +82,6 @@ class Engine : public Tracked {
   // The UI of the loaded scenes laid out on the reference screen: what is drawn where, and what
   // a pointer there hits.
   UILayout LayOutUi() const;
-  bool HasScene(std::string_view name) const;
   // The frame whose scene step last loaded a scene (0: the first scene's).
   long LastSceneLoadFrame() const { return lastLoadFrame_; }
 

@@ -12,7 +12,6 @@ class AudioSource : public Component {
  public:
   static void Describe(TypeBuilder<AudioSource>& t);
 
-  float Volume() const { return volume_; }
   void SetVolume(float volume) { volume_ = volume; }
   float Pitch() const { return pitch_; }
   // Stays on the source for every later play.

@@ -23,7 +23,6 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
   Scene& GetScene() const { return *scene_; }
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }

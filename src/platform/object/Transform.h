@@ -30,7 +30,6 @@ class Transform : public Tracked {
   Quaternion Rotation() const;
   void SetRotation(Quaternion world);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
-  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
   // The product of the scales up the chain; exact when no parent is rotated and scaled unevenly.
   Vector3 LossyScale() const;
 

@@ -15,7 +15,6 @@ class BoxCollider : public Component {
   static void Describe(TypeBuilder<BoxCollider>& t);
 
   Vector3 Center() const { return center_; }
-  void SetCenter(Vector3 center) { center_ = center; }
   Vector3 Size() const { return size_; }
   // The body's shape follows from the next step or query on.
   void SetSize(Vector3 size) { size_ = size; }

@@ -33,9 +33,6 @@ class PhysicsWorld : public FrameSystem, public Tracked {
 
   void Step(float deltaTime) override;
 
-  Vector3 Gravity() const { return gravity_; }
-  void SetGravity(Vector3 gravity) { gravity_ = gravity; }
-
   // The nearest collider along the ray within maxDistance, skipping objects on the
   // IgnoreRaycast layer.
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e6f);

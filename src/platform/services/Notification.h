@@ -26,7 +26,6 @@ class Notification {
     std::erase_if(handlers_, [token](const auto& entry) { return entry.first == token; });
   }
   bool HasHandlers() const { return !handlers_.empty(); }
-  std::size_t HandlerCount() const { return handlers_.size(); }
   void Clear() { handlers_.clear(); }
 
   void Raise(Args... args) const {

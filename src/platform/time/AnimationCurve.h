@@ -27,7 +27,6 @@ class AnimationCurve {
   static AnimationCurve FromLooseKeys(const std::vector<LooseKey>& keys);
 
   float Evaluate(float time) const;
-  const std::vector<Key>& Keys() const { return keys_; }
   int Length() const { return static_cast<int>(keys_.size()); }
   const Key& operator[](int index) const;
 

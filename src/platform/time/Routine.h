@@ -72,8 +72,6 @@ class Routine {
 
   SubAwaiter operator co_await() && { return SubAwaiter(std::exchange(handle_, {})); }
 
-  bool IsValid() const { return static_cast<bool>(handle_); }
-
  private:
   friend class RoutineTask;
   explicit Routine(handle_type h) : handle_(h) {}
