@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Trace.h"
@@ -58,6 +59,7 @@ void Engine::SetScreenSize(float width, float height) {
 // ---- lifecycle ----
 
 void Engine::CreateComponent(Component& c) {
+  TF_ASSERT(!c.created_, "a component gets one creation call");
   c.created_ = true;
   c.createdFrame_ = frame_;
   c.engineSlot_ = components_.size();
@@ -144,6 +146,9 @@ void Engine::DestroyTree(SceneObject& object) {
       Guard([&] { c.OnDestroy(); });
     }
     c.destroyed_ = true;
+    TF_ASSERT(
+        !c.created_ || (c.engineSlot_ < components_.size() && components_[c.engineSlot_] == &c),
+        "a created component keeps its place in the engine's list until it is destroyed");
     if (c.engineSlot_ < components_.size() && components_[c.engineSlot_] == &c) {
       components_[c.engineSlot_] = nullptr;
       componentsDirty_ = true;
@@ -451,9 +456,13 @@ void Engine::RunDestroys() {
     DestroyTree(*object);
     if (SceneObject* parent = object->Parent()) {
       auto& siblings = parent->children_;
-      std::erase_if(siblings, [&](const auto& c) { return c.get() == object; });
+      [[maybe_unused]] const std::size_t removed =
+          std::erase_if(siblings, [&](const auto& c) { return c.get() == object; });
+      TF_ASSERT(removed == 1, "an object is once among its parent's children");
     } else {
-      object->GetScene().TakeRoot(*object).reset();
+      [[maybe_unused]] const std::unique_ptr<SceneObject> root =
+          object->GetScene().TakeRoot(*object);
+      TF_ASSERT(root != nullptr, "an object without a parent is one of its scene's roots");
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeBuilder.h"
@@ -120,10 +121,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&](const auto& c) { return c.get() == this; });
+    TF_ASSERT(it != siblings.end(), "an object is among its parent's children");
     self = std::move(*it);
     siblings.erase(it);
   } else {
     self = scene_->TakeRoot(*this);
+    TF_ASSERT(self != nullptr, "an object without a parent is one of its scene's roots");
   }
   if (parent) {
     parent->AddChild(std::move(self));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/core/Boundary.h"
 #include "platform/object/Component.h"
@@ -48,6 +49,7 @@ RoutineTask::~RoutineTask() {
 }
 
 void RoutineTask::Resume() {
+  TF_ASSERT(!running_, "a routine is never resumed from inside its own run");
   if (finished_ || running_) return;
   running_ = true;
   wait_ = RoutineWait{};
@@ -103,6 +105,7 @@ void RoutineScheduler::ResumeReady(long frame, float deltaTime) {
         }
         break;
       case RoutineWait::Kind::SceneOperation:
+        TF_ASSERT(wait.operation != nullptr, "a wait on a scene operation holds the operation");
         ready = wait.operation->IsDone() && wait.operation->DoneFrame() < frame;
         break;
       case RoutineWait::Kind::None:
