@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <new>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "platform/base/ProcessStats.h"
 
 namespace {
@@ -40,13 +38,10 @@ void* CountedMalloc(std::size_t size) {
   platform::ProcessStats::CountAllocation();
   return std::malloc(size);
 }
-void CountedFree(void* p) {
-  std::free(p);
-}
 
-// The physics library allocates through its own hooks, not through operator new.
-const bool kPhysicsCounted = [] {
-  btAlignedAllocSetCustom(&CountedMalloc, &CountedFree);
+// The physics library allocates through the engine's block pool, whose heap blocks come from
+// operator new, so they are counted here too.
+const bool kCounting = [] {
   platform::ProcessStats::MarkCountingAllocations();
   return true;
 }();

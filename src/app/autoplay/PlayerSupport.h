@@ -168,7 +168,7 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
   event.kind = kind;
   event.pointer = pointer;
   // Where the element is drawn, which is where it is hit.
-  const platform::UILayout layout = engine.LayOutUi();
+  const platform::UILayout& layout = engine.LayOutUi();
   if (const platform::UIElement* ui = layout.Find(element)) {
     const platform::ScreenRect& r = ui->onScreen;
     event.x = (r.left + r.right) / 2 / engine.Settings().screenWidth;

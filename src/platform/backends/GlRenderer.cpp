@@ -497,7 +497,7 @@ void GlRenderer::DrawUi(const Engine& engine) {
   uiMatrix_.At(0, 3) = -1;
   uiMatrix_.At(1, 3) = 1;
   UseSprite(whiteTexture_);
-  const UILayout layout = engine.LayOutUi();
+  const UILayout& layout = engine.LayOutUi();
   for (const UIElement& element : layout.Elements()) {
     // A faded-out element and everything below it cost nothing.
     if (element.alpha <= 0) continue;

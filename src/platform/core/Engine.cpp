@@ -248,17 +248,20 @@ SceneObject* Engine::PointerTarget(float x, float y) const {
   return LayOutUi().HitTest(x, y);
 }
 
-UILayout Engine::LayOutUi() const {
-  return UILayout(ScenesInUiOrder(), settings_.screenWidth, settings_.screenHeight);
+const UILayout& Engine::LayOutUi() const {
+  uiLayout_.LayOut(ScenesInUiOrder(), settings_.screenWidth, settings_.screenHeight);
+  return uiLayout_;
 }
 
-std::vector<const Scene*> Engine::ScenesInUiOrder() const {
-  std::vector<const Scene*> order;
-  order.reserve(scenes_.size());
-  for (const auto& scene : scenes_) order.push_back(scene.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Scene* a, const Scene* b) { return a->UiLayer() < b->UiLayer(); });
-  return order;
+std::span<const Scene* const> Engine::ScenesInUiOrder() const {
+  uiOrder_.clear();
+  for (const auto& scene : scenes_) uiOrder_.push_back(scene.get());
+  // Few scenes: an insertion sort keeps load order within a layer and, unlike a stable sort,
+  // needs no buffer.
+  for (std::size_t i = 1; i < uiOrder_.size(); ++i)
+    for (std::size_t j = i; j > 0 && uiOrder_[j - 1]->UiLayer() > uiOrder_[j]->UiLayer(); --j)
+      std::swap(uiOrder_[j - 1], uiOrder_[j]);
+  return uiOrder_;
 }
 
 void Engine::DeliverPointer(const PointerEvent& event) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,11 +78,13 @@ class Engine : public Tracked {
   bool SetActiveScene(Scene* scene);
   Scene* ActiveScene() const;
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-  // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top.
-  std::vector<const Scene*> ScenesInUiOrder() const;
+  // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top. The
+  // list is the engine's own, reused: it holds until the next call.
+  std::span<const Scene* const> ScenesInUiOrder() const;
   // The UI of the loaded scenes laid out on the reference screen: what is drawn where, and what
-  // a pointer there hits.
-  UILayout LayOutUi() const;
+  // a pointer there hits. The engine lays it out afresh into the same storage on every call (no
+  // allocation once it has grown), so the layout holds until the next call.
+  const UILayout& LayOutUi() const;
   // The frame whose scene step last loaded a scene (0: the first scene's).
   long LastSceneLoadFrame() const { return lastLoadFrame_; }
 
@@ -166,6 +169,10 @@ class Engine : public Tracked {
   RoutineScheduler routines_;
   TweenManager tweens_;
   std::vector<std::unique_ptr<Scene>> scenes_;
+  // Reused by ScenesInUiOrder and LayOutUi, which run on every pointer down and for the
+  // players' taps.
+  mutable std::vector<const Scene*> uiOrder_;
+  mutable UILayout uiLayout_;
   Handle<Scene> activeScene_;
   std::vector<SceneOperationPtr> operations_;
   std::vector<Handle<SceneObject>> destroyQueue_;

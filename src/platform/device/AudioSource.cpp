@@ -16,8 +16,12 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
-  Trace::Line("sound",
-              clip.Name() + " " + Trace::Format(volumeScale) + " " + Trace::Format(pitch_));
+  traceLine_.assign(clip.Name());
+  traceLine_ += ' ';
+  traceLine_ += Trace::Format(volumeScale);
+  traceLine_ += ' ';
+  traceLine_ += Trace::Format(pitch_);
+  Trace::Line("sound", traceLine_);
   if (AudioOutput* out = Audio::Output())
     out->PlayOneShot(clip, volume_ * volumeScale, pitch_, GetTransform().Position());
 }

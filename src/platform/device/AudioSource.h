@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/data/TypeBuilder.h"
 #include "platform/device/AudioClip.h"
 #include "platform/object/Component.h"
@@ -21,6 +23,8 @@ class AudioSource : public Component {
 
  private:
   float volume_ = 1;
+  // The trace line, built in the same storage each play.
+  std::string traceLine_;
   float pitch_ = 1;
 };
 

@@ -19,6 +19,11 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   t.Operation("Stop", &ParticleSystem::Stop);
 }
 
+void ParticleSystem::OnCreate() {
+  // Room for two overlapping bursts up front, so that plays in the game take no heap.
+  particles_.reserve(std::min(kMaxLiveParticles, 2 * static_cast<std::size_t>(count_)));
+}
+
 void ParticleSystem::Play() {
   ++plays_;
   lastBurst_ = GetTransform().Position();

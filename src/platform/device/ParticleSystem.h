@@ -47,6 +47,7 @@ class ParticleSystem : public Component {
   Color GetColor() const { return color_; }
 
  protected:
+  void OnCreate() override;
   void OnFrame() override;
 
  private:

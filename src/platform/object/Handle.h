@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/BlockPool.h"
 #include "platform/data/Errors.h"
 
 namespace platform {
@@ -10,7 +11,8 @@ namespace platform {
 // Base of everything a handle may point at: it owns a token that dies with it.
 class Tracked {
  public:
-  Tracked() : token_(std::make_shared<char>(0)) {}
+  // Tokens come from the block pool: objects, tweens and routines made in play take no heap.
+  Tracked() : token_(std::allocate_shared<char>(PoolAllocator<char>(), 0)) {}
   Tracked(const Tracked&) = delete;
   Tracked& operator=(const Tracked&) = delete;
   virtual ~Tracked() = default;

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/base/BlockPool.h"
 
 #include "platform/core/Boundary.h"
 #include "platform/object/Component.h"
@@ -388,6 +391,22 @@ struct PhysicsWorld::Impl {
 
   Vector3 gravity{0, -9.81f, 0};
 };
+
+namespace {
+// The physics library makes and drops a broadphase entry each time a body enters or leaves the
+// world (a spawned part, a part that starts to fall); through the pool that costs no heap
+// allocation in play. Installed before any of the library's objects exists.
+void* PhysicsAlloc(std::size_t size) {
+  return BlockPool::Allocate(size);
+}
+void PhysicsFree(void* block) {
+  BlockPool::Free(block);
+}
+const bool kPhysicsPooled = [] {
+  btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
+  return true;
+}();
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;

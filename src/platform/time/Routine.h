@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/object/Handle.h"
 #include "platform/time/Coroutine.h"
 
@@ -38,6 +39,9 @@ class Routine {
     co::coroutine_handle<> continuation;
 
     Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
+    // Routines start and end all through play: their frames come from the block pool.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame) noexcept { BlockPool::Free(frame); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -99,6 +103,8 @@ class RoutineTask : public Tracked {
  public:
   RoutineTask(Component& owner, Routine routine, RoutineScheduler& scheduler);
   ~RoutineTask() override;
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* task) noexcept { BlockPool::Free(task); }
 
   Component& Owner() const { return *owner_; }
   bool IsFinished() const { return finished_; }

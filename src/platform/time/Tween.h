@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
 #include "platform/time/Easing.h"
@@ -25,6 +26,9 @@ class Tween : public Tracked {
         duration_(duration),
         apply_(std::move(apply)),
         createdFrame_(frame) {}
+  // Tweens start and end all through play: they come from the block pool.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* tween) noexcept { BlockPool::Free(tween); }
 
  private:
   friend class TweenManager;

@@ -10,6 +10,11 @@
 namespace platform {
 
 UILayout::UILayout(std::span<const Scene* const> scenes, float screenWidth, float screenHeight) {
+  LayOut(scenes, screenWidth, screenHeight);
+}
+
+void UILayout::LayOut(std::span<const Scene* const> scenes, float screenWidth, float screenHeight) {
+  elements_.clear();
   const ScreenRect screen{0, 0, screenWidth, screenHeight};
   for (const Scene* scene : scenes)
     for (const auto& root : scene->Roots()) Visit(*root, screen, 1, {});

@@ -36,7 +36,12 @@ struct UIElement {
 // Drawing, pointer hit tests and the positions players read all come from it.
 class UILayout {
  public:
+  UILayout() = default;
   UILayout(std::span<const Scene* const> scenes, float screenWidth, float screenHeight);
+
+  // Lays the scenes out afresh into the same element list, which keeps its room: a layout made
+  // again every frame allocates nothing once the list has grown to the UI's size.
+  void LayOut(std::span<const Scene* const> scenes, float screenWidth, float screenHeight);
 
   const std::vector<UIElement>& Elements() const { return elements_; }
   // The topmost element under (x, y) in reference pixels that takes pointer events (a

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace platform {
+
+// Recycles the small blocks that come and go while a game plays (handle tokens, tweens,
+// routines, the physics library's broadphase entries), so that a frame which makes and drops
+// them takes nothing from the heap once the pool holds as many as the game ever had at once.
+// Blocks are sorted by size into free lists and never handed back to the heap; a large block
+// goes straight to the heap. In sanitizer builds every block is a plain heap block, so the
+// sanitizer still sees each use after free.
+class BlockPool {
+ public:
+  // The largest block the pool keeps; larger ones go to the heap each time.
+  static constexpr std::size_t kLargest = 2048;
+
+  static void* Allocate(std::size_t size);
+  // A block from Allocate (nullptr does nothing).
+  static void Free(void* block) noexcept;
+};
+
+// A standard allocator over the pool, for std::allocate_shared and containers.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { BlockPool::Free(p); }
+  template <class U>
+  friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) {
+    return true;
+  }
+};
+
+}  // namespace platform
