@@ -223,6 +223,43 @@ TEST(RunnerStats, StatsLineNamesEveryFigure) {
   EXPECT_TRUE(counted || uncounted) << run.err;
 }
 
+// Play that the engine keeps out of the heap once it has warmed up: pointer taps through the UI
+// layout onto buttons, a static collider leaving and re-entering the physics world, a falling
+// body landing, particle bursts. Every path runs once in the first second (a level's warm-up,
+// which the count leaves out) and then over and over in the steady frames, where any heap
+// allocation fails the test.
+TEST(RunnerStats, SteadyFramesOfTapsBodiesAndBurstsAllocateNothing) {
+  DataDir data;
+  data.Scene("Boot", R"([
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+    {"name": "Crate", "position": [0, 3, 0],
+     "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
+    {"name": "Post", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Burst", "components": [{"type": "ParticleSystem", "lifetime": 0.3}]},
+    {"name": "Off", "components": [{"type": "UIRect", "anchorMax": [1, 0.5]},
+      {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": false},
+                                     {"object": "Burst", "component": "ParticleSystem",
+                                      "call": "Play"}]}]},
+    {"name": "On", "components": [{"type": "UIRect", "anchorMin": [0, 0.5]},
+      {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": true},
+                                     {"object": "Burst", "component": "ParticleSystem",
+                                      "call": "Play"}]}]}])");
+  TempDir dir;
+  std::string input;
+  for (int frame = 10; frame < 300; frame += 20) {
+    const char* y = frame % 40 == 10 ? "0.25" : "0.75";
+    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
+             " up 0.5 " + y + "\n";
+  }
+  const auto run =
+      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
+                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
+}
+
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a
 // directory for the saves and the input file, and the arguments that reach them.
 struct Hostile {
