@@ -1,7 +1,8 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
 // colliders, and a steady headless frame of a scene of N mesh renderers. The README's scaling
-// table is one run of this program; the ratios of 10,000 to 1,000 objects are its figures.
+// table is one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000
+// objects are its figures.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -90,12 +91,16 @@ void BM_MeshRenderersFrame(benchmark::State& state) {
 
 BENCHMARK(BM_StaticBoxesFirstFrame)
     ->ArgName("objects")
+    ->Arg(100)
     ->Arg(1000)
+    ->Arg(3000)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshRenderersFrame)
     ->ArgName("objects")
+    ->Arg(100)
     ->Arg(1000)
+    ->Arg(3000)
     ->Arg(10000)
     ->Unit(benchmark::kNanosecond);
