@@ -60,6 +60,9 @@ class WindowRunner {
   // already over (a screenshot of frame 0).
   bool Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
              Autoplayer* autoplayer, long& frame, std::ostream& err);
+  // The run keeps reading the script, so a temporary one would be gone by the first step.
+  bool Begin(platform::Engine& engine, std::vector<InputEvent>&& script, Autoplayer* autoplayer,
+             long& frame, std::ostream& err) = delete;
   // One frame; without `draw` it is run but not drawn (a host catching up several frames
   // draws the last). False when the run is over.
   bool Step(bool draw = true);

@@ -214,7 +214,8 @@ TEST(WindowRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine)
   app::WindowRunner window(display, settings);
   long frame = 0;
   std::ostringstream err;
-  ASSERT_TRUE(window.Begin(first.Get(), {}, nullptr, frame, err));
+  const std::vector<app::InputEvent> noInput;  // read by every step, so it outlives the window
+  ASSERT_TRUE(window.Begin(first.Get(), noInput, nullptr, frame, err));
   EXPECT_TRUE(window.Step());
   window.ShowNotice("Data error\nscenes/Boot.json");
   EXPECT_TRUE(window.Step());
