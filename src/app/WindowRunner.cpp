@@ -64,6 +64,12 @@ void WindowRunner::FollowWindowShape(platform::Engine& engine) {
     engine.SetScreenSize(width, kReferenceHeight);
 }
 
+void WindowRunner::Draw(const platform::Engine& engine) {
+  drawing_.Build(engine, list_);
+  if (!notice_.empty()) drawing_.AddNotice(notice_, list_);
+  display_->Draw(list_);
+}
+
 bool WindowRunner::Screenshot(std::ostream& err) {
   try {
     display_->SaveScreenshot(settings_.screenshotFile);
@@ -95,7 +101,7 @@ bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>
   shot_ = false;
   FollowWindowShape(engine);
   if (settings_.screenshotFrame == 0) {
-    display_->Draw(engine);
+    Draw(engine);
     shot_ = true;
     code_ = Screenshot(err) ? 0 : 1;
     return false;
@@ -119,10 +125,7 @@ bool WindowRunner::Step(bool draw) {
                        : static_cast<float>(std::clamp(now - last_, 0.0, kLongestFrame));
   last_ = now;
   engine.RunFrame(dt);
-  if (draw || f == settings_.screenshotFrame) {
-    display_->Draw(engine);
-    if (!notice_.empty()) display_->DrawNotice(notice_);
-  }
+  if (draw || f == settings_.screenshotFrame) Draw(engine);
   if (f == settings_.screenshotFrame) {
     shot_ = true;
     code_ = Screenshot(*err_) ? 0 : 1;

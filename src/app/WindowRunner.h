@@ -11,6 +11,8 @@
 #include "app/InputScript.h"
 #include "app/RunInput.h"
 #include "platform/device/Display.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/DrawListBuilder.h"
 
 namespace platform {
 class Engine;
@@ -36,10 +38,10 @@ struct WindowRunSettings {
 };
 
 // The window loop: each frame it turns window events and the input script into engine input,
-// runs the frame, draws it and presents it, until the window closes, the script quits, the
-// frame limit is reached or the screenshot is written. The loop is split into Begin, Step and
-// End, so a host that owns the frame loop (a browser's frame callback, which must return every
-// frame) drives the same steps as Run does.
+// runs the frame, builds its draw list, has the display draw it and presents it, until the window
+// closes, the script quits, the frame limit is reached or the screenshot is written. The loop is
+// split into Begin, Step and End, so a host that owns the frame loop (a browser's frame callback,
+// which must return every frame) drives the same steps as Run does.
 class WindowRunner {
  public:
   // Opens a window with `open` (the wiring's back end); nullptr when there is none or no
@@ -50,7 +52,7 @@ class WindowRunner {
       const platform::DisplayOptions& options, std::ostream& err);
 
   WindowRunner(platform::Display& display, WindowRunSettings settings)
-      : display_(&display), settings_(std::move(settings)) {}
+      : display_(&display), settings_(std::move(settings)), drawing_(display.TextFont()) {}
 
   // `frame` is the runner's frame counter, which the trace prints; returns the exit code.
   int Run(platform::Engine& engine, const std::vector<InputEvent>& script, Autoplayer* autoplayer,
@@ -79,9 +81,13 @@ class WindowRunner {
   bool DeliverWindowEvents(platform::Engine& engine);
   void FollowWindowShape(platform::Engine& engine);
   bool Screenshot(std::ostream& err);
+  void Draw(const platform::Engine& engine);
 
   platform::Display* display_;
   WindowRunSettings settings_;
+  // Built afresh each drawn frame in the room of the last.
+  platform::DrawListBuilder drawing_;
+  platform::DrawList list_;
 
   platform::Engine* engine_ = nullptr;
   RunInput input_;

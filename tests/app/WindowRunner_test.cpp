@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/device/HeadlessDisplay.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -13,14 +14,16 @@ using testsupport::DataDir;
 using testsupport::Lines;
 using testsupport::TestEngine;
 
-// A window whose events are scripted poll by poll and which counts what the loop asks of it.
-class FakeDisplay : public platform::Display {
+// A window whose events are scripted poll by poll and which counts what the loop asks of it;
+// it keeps each drawn list as the headless display does.
+class FakeDisplay : public platform::HeadlessDisplay {
  public:
   std::vector<std::vector<DisplayEvent>> polls;
   int width = 540, height = 960;
   int draws = 0, presents = 0;
   std::string screenshot;
-  std::vector<std::string> notices;
+  // The UI quads of each drawn list.
+  std::vector<std::size_t> uiQuads;
 
   std::vector<DisplayEvent> PollEvents() override {
     const std::size_t i = polled_++;
@@ -28,9 +31,11 @@ class FakeDisplay : public platform::Display {
   }
   int PixelWidth() const override { return width; }
   int PixelHeight() const override { return height; }
-  void Draw(const platform::Engine&) override { ++draws; }
-  void DrawNotice(const std::string& text) override { notices.push_back(text); }
-  void ForgetImages() override {}
+  void Draw(const platform::DrawList& list) override {
+    HeadlessDisplay::Draw(list);
+    ++draws;
+    uiQuads.push_back(list.ui.size());
+  }
   void SaveScreenshot(const std::string& file) override { screenshot = file; }
   void Present() override { ++presents; }
   double Now() const override { return static_cast<double>(draws) / 60.0; }
@@ -200,6 +205,8 @@ TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
     RunWindow(engine, display, settings);
     EXPECT_EQ(engine->Settings().screenWidth, c.screenWidth) << c.width << "x" << c.height;
     EXPECT_EQ(engine->Settings().screenHeight, 960);
+    // The frame is drawn on that screen.
+    EXPECT_EQ(display.Drawn().screenWidth, c.screenWidth) << c.width << "x" << c.height;
   }
 }
 
@@ -224,8 +231,9 @@ TEST(WindowRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine)
   EXPECT_TRUE(window.Step());
   window.ShowNotice("");
   EXPECT_TRUE(window.Step());
-  EXPECT_EQ(display.notices, (std::vector<std::string>{"Data error\nscenes/Boot.json",
-                                                       "Data error\nscenes/Boot.json"}));
+  // The scene draws no UI quads; the notice is a panel, its edge and a glyph for each of its 25
+  // letters that are neither spaces nor line ends.
+  EXPECT_EQ(display.uiQuads, (std::vector<std::size_t>{0, 27, 27, 0}));
   EXPECT_EQ(display.draws, 4);
   EXPECT_EQ(first->Frame(), 3);
   EXPECT_EQ(second->Frame(), 2);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/backends/FontBaker.h"
 #include "platform/backends/GlScreenshot.h"
 #include "platform/base/Files.h"
 
@@ -57,7 +58,8 @@ GlDisplay::GlDisplay(const DisplayOptions& options) : messagePrefix_(options.mes
   glfwSetWindowFocusCallback(window_, &GlDisplay::OnFocus);
   glfwSetWindowCloseCallback(window_, &GlDisplay::OnClose);
   try {
-    renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir), options.messagePrefix);
+    font_ = std::make_unique<Font>(BakeFont(FontFile(options.dataDir)));
+    renderer_ = std::make_unique<GlRenderer>(*font_, options.messagePrefix);
   } catch (...) {
     glfwDestroyWindow(window_);
     glfwTerminate();
@@ -137,18 +139,11 @@ int GlDisplay::PixelHeight() const {
   return h;
 }
 
-void GlDisplay::Draw(const Engine& engine) {
+void GlDisplay::Draw(const DrawList& list) {
   const int w = PixelWidth(), h = PixelHeight();
   if (w <= 0 || h <= 0) return;
-  renderer_->Draw(engine, w, h);
+  renderer_->Draw(list, w, h);
   CheckGlErrors("drawing a frame");
-}
-
-void GlDisplay::DrawNotice(const std::string& text) {
-  const int w = PixelWidth(), h = PixelHeight();
-  if (w <= 0 || h <= 0) return;
-  renderer_->DrawNotice(text, w, h);
-  CheckGlErrors("drawing a notice");
 }
 
 void GlDisplay::ForgetImages() {

@@ -26,8 +26,8 @@ class GlDisplay : public Display {
   std::vector<DisplayEvent> PollEvents() override;
   int PixelWidth() const override;
   int PixelHeight() const override;
-  void Draw(const Engine& engine) override;
-  void DrawNotice(const std::string& text) override;
+  const Font* TextFont() const override { return font_.get(); }
+  void Draw(const DrawList& list) override;
   void ForgetImages() override;
   void SaveScreenshot(const std::string& file) override;
   void Present() override;
@@ -43,6 +43,7 @@ class GlDisplay : public Display {
 
   std::string messagePrefix_;
   GLFWwindow* window_ = nullptr;
+  std::unique_ptr<Font> font_;
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<DisplayEvent> events_;
   bool focused_ = true;

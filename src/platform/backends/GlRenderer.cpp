@@ -9,30 +9,18 @@
 #include <utility>
 
 #include "platform/backends/BuiltinMeshes.h"
-#include "platform/core/Engine.h"
-#include "platform/device/ParticleSystem.h"
-#include "platform/object/Scene.h"
-#include "platform/object/SceneObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 
 namespace platform {
 
 namespace {
 
-// Shown where no camera looks at the world.
-constexpr Color kEmptyBackground{0.16f, 0.18f, 0.24f, 1};
-// A notice: light text on a dark, nearly opaque panel with a red edge, readable over any game.
-constexpr float kNoticeScreenHeight = 960;
-constexpr float kNoticeTextSize = 20;
-constexpr Color kNoticePanel{0.08f, 0.06f, 0.07f, 0.93f};
-constexpr Color kNoticeEdge{0.9f, 0.2f, 0.15f, 1};
-// Light that reaches every face, as a fraction of the directional light's colour.
-constexpr float kAmbient = 0.45f;
+// How the flat shader fills a quad; a UI quad's fill by its UiFill.
+enum Mode { kSolid = 0, kCircle = 1, kStar = 2, kSprite = 3, kGlyph = 4 };
+static_assert(static_cast<int>(UiFill::Solid) == kSolid &&
+              static_cast<int>(UiFill::Circle) == kCircle &&
+              static_cast<int>(UiFill::Star) == kStar &&
+              static_cast<int>(UiFill::Sprite) == kSprite &&
+              static_cast<int>(UiFill::Glyph) == kGlyph);
 
 // Lit per vertex: the built-in meshes are smooth enough, and a software rasteriser then only
 // interpolates a colour per pixel.
@@ -136,43 +124,10 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-// The first active camera of the active scene, else of any scene.
-const Camera* FindCamera(const Engine& engine) {
-  const Camera* found = nullptr;
-  for (const auto& scene : engine.Scenes())
-    for (const auto& root : scene->Roots())
-      for (const Camera* c : root->GetComponentsInChildren<Camera>(false)) {
-        if (!c->IsEnabled()) continue;
-        if (scene.get() == engine.ActiveScene()) return c;
-        if (!found) found = c;
-      }
-  return found;
-}
-
-template <class T>
-std::vector<const T*> Enabled(const Engine& engine) {
-  std::vector<const T*> out;
-  for (const auto& scene : engine.Scenes())
-    for (const auto& root : scene->Roots())
-      for (const T* c : root->GetComponentsInChildren<T>(false))
-        if (c->IsEnabled()) out.push_back(c);
-  return out;
-}
-
-Color Faded(Color c, float alpha) {
-  return {c.r, c.g, c.b, c.a * alpha};
-}
-
-Font::Align AlignOf(const std::string& align) {
-  if (align.find("left") != std::string::npos) return Font::Align::Left;
-  if (align.find("right") != std::string::npos) return Font::Align::Right;
-  return Font::Align::Center;
-}
-
 }  // namespace
 
-GlRenderer::GlRenderer(const std::string& fontFile, std::string messagePrefix)
-    : messagePrefix_(std::move(messagePrefix)), font_(fontFile) {
+GlRenderer::GlRenderer(const Font& font, std::string messagePrefix)
+    : messagePrefix_(std::move(messagePrefix)) {
   try {
     litProgram_ = Program(kLitVertex, kLitFragment);
     litModel_ = glGetUniformLocation(litProgram_, "uModel");
@@ -230,7 +185,7 @@ GlRenderer::GlRenderer(const std::string& fontFile, std::string messagePrefix)
     }
     glBindVertexArray(0);
 
-    fontTexture_ = Texture(font_.AtlasSize(), font_.AtlasSize(), GL_R8, font_.Atlas().data());
+    fontTexture_ = Texture(font.AtlasSize(), font.AtlasSize(), GL_R8, font.Atlas().data());
     const unsigned char white[4] = {255, 255, 255, 255};
     whiteTexture_ = Texture(1, 1, GL_RGBA8, white);
   } catch (...) {
@@ -319,10 +274,10 @@ void GlRenderer::ForgetImages() {
   sprites_.clear();
 }
 
-GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
-  if (const auto it = sprites_.find(sprite.path); it != sprites_.end()) return it->second;
+GLuint GlRenderer::SpriteTexture(const std::string& path) {
+  if (const auto it = sprites_.find(path); it != sprites_.end()) return it->second;
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(sprite.path.c_str(), &w, &h, &channels, 4);
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
   GLuint texture = 0;
   if (pixels) {
     texture = Texture(w, h, GL_RGBA8, pixels);
@@ -332,75 +287,31 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
     const unsigned char white[4] = {255, 255, 255, 255};
     texture = Texture(1, 1, GL_RGBA8, white);
     // Not on the game's log: drawing must leave the trace as a headless run writes it.
-    std::cerr << messagePrefix_ << "cannot read the image \"" << sprite.path << "\" ("
+    std::cerr << messagePrefix_ << "cannot read the image \"" << path << "\" ("
               << stbi_failure_reason() << "); drawing it plain\n";
   }
-  sprites_.emplace(sprite.path, texture);
+  sprites_.emplace(path, texture);
   return texture;
 }
 
-void GlRenderer::Draw(const Engine& engine, int pixelWidth, int pixelHeight) {
+void GlRenderer::Draw(const DrawList& list, int pixelWidth, int pixelHeight) {
   glViewport(0, 0, pixelWidth, pixelHeight);
-  const Camera* camera = FindCamera(engine);
-  const Color background = camera ? camera->Background() : kEmptyBackground;
-  glClearColor(background.r, background.g, background.b, 1);
+  glClearColor(list.background.r, list.background.g, list.background.b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const float aspect =
       static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
-  if (camera) DrawWorld(engine, *camera, aspect);
-  DrawUi(engine);
+  if (list.camera) DrawWorld(list, aspect);
+  DrawUi(list);
 }
 
-void GlRenderer::DrawNotice(const std::string& text, int pixelWidth, int pixelHeight) {
-  // Laid out on a screen of the reference height whatever the window's size, as the UI is.
-  const float height = kNoticeScreenHeight;
-  const float width =
-      height * static_cast<float>(pixelWidth) / static_cast<float>(std::max(pixelHeight, 1));
-  glViewport(0, 0, pixelWidth, pixelHeight);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  uiMatrix_ = Matrix4();
-  uiMatrix_.At(0, 0) = 2 / width;
-  uiMatrix_.At(1, 1) = -2 / height;
-  uiMatrix_.At(0, 3) = -1;
-  uiMatrix_.At(1, 3) = 1;
-  UseSprite(whiteTexture_);
-  placement_ = {};
-  // As tall as the lines, with room for one of them to wrap, so that the game shows below it.
-  const float margin = 12, padding = 14;
-  const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 2);
-  const ScreenRect panel{margin, margin, width - margin,
-                         margin + 2 * padding + lines * kNoticeTextSize * 1.3f};
-  AddQuad(panel, kNoticePanel, kSolid);
-  AddQuad({panel.left, panel.top, panel.left + 6, panel.bottom}, kNoticeEdge, kSolid);
-  AddText({panel.left + padding + 6, panel.top + padding, panel.right - padding,
-           panel.bottom - padding},
-          text, kNoticeTextSize, "left", Color{1, 1, 1, 1});
-  Flush(uiMatrix_);
-}
-
-void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float aspect) {
-  const Transform& eye = camera.GetTransform();
-  const Matrix4 viewProjection =
-      Matrix4::Perspective(camera.Fov(), aspect, camera.Near(), camera.Far()) *
-      Matrix4::View(eye.Position(), eye.Rotation());
-
-  // A face turned to the light shows its material's colour; one turned away keeps the ambient
-  // share. Without a light every face shows its colour flat.
-  Vector3 toLight{0, 1, 0};
-  Color light{0, 0, 0, 1};
-  float ambient = 1;
-  const auto lights = Enabled<Light>(engine);
-  if (!lights.empty()) {
-    toLight = -lights.front()->GetTransform().Forward();
-    const Color c = lights.front()->GetColor();
-    const float share = lights.front()->Intensity() * (1 - kAmbient);
-    light = {c.r * share, c.g * share, c.b * share, 1};
-    ambient = kAmbient;
-  }
+void GlRenderer::DrawWorld(const DrawList& list, float aspect) {
+  const DrawCamera& camera = *list.camera;
+  const Matrix4 viewProjection = Matrix4::Perspective(camera.fov, aspect, camera.near, camera.far) *
+                                 Matrix4::View(camera.position, camera.rotation);
+  const DrawLight& light = list.light;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -411,33 +322,14 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
   glCullFace(GL_BACK);
   glUseProgram(litProgram_);
   glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, viewProjection.m.data());
-  glUniform3f(litToLight_, toLight.x, toLight.y, toLight.z);
-  glUniform3f(litLight_, light.r, light.g, light.b);
-  glUniform3f(litAmbient_, ambient, ambient, ambient);
+  glUniform3f(litToLight_, light.toLight.x, light.toLight.y, light.toLight.z);
+  glUniform3f(litLight_, light.light.r, light.light.g, light.light.b);
+  glUniform3f(litAmbient_, light.ambient, light.ambient, light.ambient);
 
-  // Solid meshes near to far, so the depth test spares the pixels they hide; see-through ones
-  // after them, far to near, so each blends over what lies behind it.
-  const Vector3 eyeAt = eye.Position(), ahead = eye.Forward();
-  struct Drawn {
-    bool seeThrough;
-    float depth;
-    const MeshRenderer* renderer;
-  };
-  std::vector<Drawn> order;
-  for (const MeshRenderer* r : Enabled<MeshRenderer>(engine)) {
-    const float depth = Vector3::Dot(r->GetTransform().Position() - eyeAt, ahead);
-    const bool seeThrough = r->DrawnColor(0).a < 1;
-    order.push_back({seeThrough, seeThrough ? -depth : depth, r});
-  }
-  std::stable_sort(order.begin(), order.end(), [](const Drawn& x, const Drawn& y) {
-    return x.seeThrough != y.seeThrough ? y.seeThrough : x.depth < y.depth;
-  });
-  for (const Drawn& drawn : order) {
-    const MeshRenderer* renderer = drawn.renderer;
-    const Transform& t = renderer->GetTransform();
-    const Vector3 scale = t.LossyScale();
-    const Quaternion rotation = t.Rotation();
-    const Matrix4 model = Matrix4::Pose(t.Position(), rotation, scale);
+  for (const MeshDraw& drawn : list.meshes) {
+    const Vector3 scale = drawn.scale;
+    const Quaternion rotation = drawn.rotation;
+    const Matrix4 model = Matrix4::Pose(drawn.position, rotation, scale);
     // Normals go through the rotation and the inverse scale.
     const auto inverse = [](float s) { return s != 0 ? 1 / s : 0.0f; };
     const Vector3 axes[3] = {rotation * Vector3{inverse(scale.x), 0, 0},
@@ -445,7 +337,7 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
                              rotation * Vector3{0, 0, inverse(scale.z)}};
     const float normal[9] = {axes[0].x, axes[0].y, axes[0].z, axes[1].x, axes[1].y,
                              axes[1].z, axes[2].x, axes[2].y, axes[2].z};
-    const Color c = renderer->DrawnColor(0);
+    const Color c = drawn.color;
     glUniformMatrix4fv(litModel_, 1, GL_FALSE, model.m.data());
     glUniformMatrix3fv(litNormal_, 1, GL_FALSE, normal);
     glUniform4f(litColor_, c.r, c.g, c.b, c.a);
@@ -456,7 +348,7 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
       glDisable(GL_BLEND);
     // A mirroring scale turns the winding round.
     glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
-    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(renderer->GetMesh())];
+    const GpuMesh& mesh = meshes_[static_cast<std::size_t>(drawn.mesh)];
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
   }
@@ -464,110 +356,49 @@ void GlRenderer::DrawWorld(const Engine& engine, const Camera& camera, float asp
 
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  DrawParticles(engine, viewProjection, eye.Right(), eye.Up());
+  DrawParticles(list, viewProjection);
   glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::DrawParticles(const Engine& engine, const Matrix4& viewProjection, Vector3 right,
-                               Vector3 up) {
+void GlRenderer::DrawParticles(const DrawList& list, const Matrix4& viewProjection) {
   glDepthMask(GL_FALSE);
-  for (const ParticleSystem* system : Enabled<ParticleSystem>(engine)) {
-    const float half = system->Size() * 0.5f;
-    const float lifetime = std::max(system->Lifetime(), 1e-6f);
-    for (const ParticleSystem::Particle& p : system->Particles()) {
-      const Color c = Faded(system->GetColor(), 1 - math::Clamp01(p.age / lifetime));
-      const Vector3 corners[4] = {
-          p.position - right * half + up * half, p.position + right * half + up * half,
-          p.position + right * half - up * half, p.position - right * half - up * half};
-      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      for (const int i : {0, 1, 2, 0, 2, 3})
-        batch_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], c.r, c.g,
-                          c.b, c.a, static_cast<float>(kCircle)});
-    }
+  const Vector3 right = list.camera->right, up = list.camera->up;
+  for (const ParticleDraw& p : list.particles) {
+    const float half = p.halfSize;
+    const Color c = p.color;
+    const Vector3 corners[4] = {
+        p.position - right * half + up * half, p.position + right * half + up * half,
+        p.position + right * half - up * half, p.position - right * half - up * half};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const int i : {0, 1, 2, 0, 2, 3})
+      batch_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], c.r, c.g, c.b,
+                        c.a, static_cast<float>(kCircle)});
   }
   Flush(viewProjection);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi(const Engine& engine) {
-  const auto& s = engine.Settings();
+void GlRenderer::DrawUi(const DrawList& list) {
   uiMatrix_ = Matrix4();
-  uiMatrix_.At(0, 0) = 2 / s.screenWidth;
-  uiMatrix_.At(1, 1) = -2 / s.screenHeight;
+  uiMatrix_.At(0, 0) = 2 / list.screenWidth;
+  uiMatrix_.At(1, 1) = -2 / list.screenHeight;
   uiMatrix_.At(0, 3) = -1;
   uiMatrix_.At(1, 3) = 1;
   UseSprite(whiteTexture_);
-  const UILayout& layout = engine.LayOutUi();
-  for (const UIElement& element : layout.Elements()) {
-    // A faded-out element and everything below it cost nothing.
-    if (element.alpha <= 0) continue;
-    placement_ = element.placement;
-    const float alpha = element.alpha;
-    const ScreenRect& rect = element.laidOut;
-    for (const auto& component : element.object->Components()) {
-      if (!component->IsEnabled()) continue;
-      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-        AddImage(rect, image->GetSprite(), image->DrawnShape(), Faded(image->GetColor(), alpha));
-      } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
-        AddQuad(rect, Faded(slider->BackColor(), alpha), kSolid);
-        ScreenRect fill = rect;
-        fill.right = rect.left + (rect.right - rect.left) * slider->FillFraction();
-        if (fill.right > fill.left) AddQuad(fill, Faded(slider->FillColor(), alpha), kSolid);
-      } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-        if (text->Outline().a > 0) {
-          // Eight offset copies under the glyphs make an outline a few pixels wide.
-          const float w = std::max(1.5f, text->Size() / 14);
-          for (const auto& [dx, dy] : {std::pair{-w, 0.0f},
-                                       {w, 0.0f},
-                                       {0.0f, -w},
-                                       {0.0f, w},
-                                       {-w * 0.7f, -w * 0.7f},
-                                       {w * 0.7f, -w * 0.7f},
-                                       {-w * 0.7f, w * 0.7f},
-                                       {w * 0.7f, w * 0.7f}})
-            AddText({rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy},
-                    text->GetText(), text->Size(), text->Align(), Faded(text->Outline(), alpha));
-        }
-        AddText(rect, text->GetText(), text->Size(), text->Align(), Faded(text->GetColor(), alpha));
-      }
-    }
-  }
-  placement_ = {};
-  Flush(uiMatrix_);
-}
-
-void GlRenderer::AddQuad(const ScreenRect& r, Color c, Mode mode, float z) {
-  if (c.a <= 0) return;  // a faded-out overlay costs nothing
-  const float left = placement_.X(r.left), right = placement_.X(r.right);
-  const float top = placement_.Y(r.top), bottom = placement_.Y(r.bottom);
-  const float corners[4][4] = {
-      {left, top, 0, 0}, {right, top, 1, 0}, {right, bottom, 1, 1}, {left, bottom, 0, 1}};
-  for (const int i : {0, 1, 2, 0, 2, 3})
-    batch_.push_back({corners[i][0], corners[i][1], z, corners[i][2], corners[i][3], c.r, c.g, c.b,
-                      c.a, static_cast<float>(mode)});
-}
-
-void GlRenderer::AddImage(const ScreenRect& r, const Sprite& sprite, Shape shape, Color c) {
-  if (!sprite.IsFile()) {
-    AddQuad(r, c, shape == Shape::Circle ? kCircle : shape == Shape::Star ? kStar : kSolid);
-    return;
-  }
-  UseSprite(SpriteTexture(sprite));
-  AddQuad(r, c, kSprite);
-}
-
-void GlRenderer::AddText(const ScreenRect& r, const std::string& text, float size,
-                         const std::string& align, Color c) {
-  for (const GlyphQuad& g :
-       font_.Layout(text, size, AlignOf(align), r.left, r.top, r.right, r.bottom)) {
-    const float x0 = placement_.X(g.x0), x1 = placement_.X(g.x1);
-    const float y0 = placement_.Y(g.y0), y1 = placement_.Y(g.y1);
-    const float corners[4][4] = {
-        {x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
+  for (const UiQuad& q : list.ui) {
+    if (q.fill == UiFill::Sprite)
+      UseSprite(SpriteTexture(list.sprites.at(static_cast<std::size_t>(q.sprite))));
+    const ScreenRect& r = q.rect;
+    const Color c = q.color;
+    const float corners[4][4] = {{r.left, r.top, q.u0, q.v0},
+                                 {r.right, r.top, q.u1, q.v0},
+                                 {r.right, r.bottom, q.u1, q.v1},
+                                 {r.left, r.bottom, q.u0, q.v1}};
     for (const int i : {0, 1, 2, 0, 2, 3})
       batch_.push_back({corners[i][0], corners[i][1], 0, corners[i][2], corners[i][3], c.r, c.g,
-                        c.b, c.a, static_cast<float>(kGlyph)});
+                        c.b, c.a, static_cast<float>(q.fill)});
   }
+  Flush(uiMatrix_);
 }
 
 void GlRenderer::UseSprite(GLuint texture) {

@@ -78,12 +78,10 @@ class Engine : public Tracked {
   bool SetActiveScene(Scene* scene);
   Scene* ActiveScene() const;
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-  // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top. The
-  // list is the engine's own, reused: it holds until the next call.
-  std::span<const Scene* const> ScenesInUiOrder() const;
-  // The UI of the loaded scenes laid out on the reference screen: what is drawn where, and what
-  // a pointer there hits. The engine lays it out afresh into the same storage on every call (no
-  // allocation once it has grown), so the layout holds until the next call.
+  // The UI of the loaded scenes laid out on the reference screen: the one walk that says what is
+  // drawn where, what a pointer there hits and where an element sits. The engine lays it out
+  // afresh into the same storage on every call (no allocation once it has grown), so the layout
+  // holds until the next call.
   const UILayout& LayOutUi() const;
   // The frame whose scene step last loaded a scene (0: the first scene's).
   long LastSceneLoadFrame() const { return lastLoadFrame_; }
@@ -158,6 +156,9 @@ class Engine : public Tracked {
   void LoadNow(SceneOperation& op);
   void UnloadNow(Scene& scene);
   SceneObject* PointerTarget(float x, float y) const;
+  // The loaded scenes from the bottom UI layer to the top, so a later one's UI lies on top. The
+  // list is the engine's own, reused: it holds until the next call.
+  std::span<const Scene* const> ScenesInUiOrder() const;
 
   const DataCatalog& data_;
   EngineSettings settings_;

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-class Engine;
+class Font;
+struct DrawList;
 
 // Something that happened to the window since the last poll.
 struct DisplayEvent {
@@ -30,8 +31,8 @@ struct DisplayOptions {
   bool vsync = true;
 };
 
-// A window the game is drawn in. The window loop polls it, draws into it once a frame and then
-// presents; drawing only reads the engine's scenes.
+// A window the game is drawn in. The window loop polls it, hands it each frame's draw list
+// and then presents; it knows nothing of the scenes the list was built from.
 class Display {
  public:
   virtual ~Display() = default;
@@ -39,10 +40,9 @@ class Display {
   // Drawable size in pixels; the UI's reference screen follows its shape.
   virtual int PixelWidth() const = 0;
   virtual int PixelHeight() const = 0;
-  virtual void Draw(const Engine& engine) = 0;
-  // Draws `text` on a panel over what the last Draw produced: a word for whoever runs the game,
-  // not part of it (the data error of a watched data directory). Lines end at '\n'.
-  virtual void DrawNotice(const std::string& text) = 0;
+  // The face it draws labels in: the window loop lays glyphs out with it. Nullptr: none.
+  virtual const Font* TextFont() const = 0;
+  virtual void Draw(const DrawList& list) = 0;
   // Image files are read again when next drawn: the data they belong to was reloaded.
   virtual void ForgetImages() = 0;
   // Writes what the last Draw produced to a PNG; throws std::runtime_error naming the file.

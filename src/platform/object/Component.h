@@ -31,6 +31,8 @@ class Component : public Tracked {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsCreated() const { return created_; }
+  // Destroyed and waiting to be dropped: no longer drawn.
+  bool IsDestroyed() const { return destroyed_; }
 
   // Starts a routine owned by this component; it runs at once up to its first wait.
   RoutineHandle StartRoutine(Routine routine);

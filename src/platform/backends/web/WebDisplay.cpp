@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/backends/FontBaker.h"
 #include "platform/backends/GlScreenshot.h"
 #include "platform/base/Files.h"
 
@@ -48,7 +49,8 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   emscripten_webgl_make_context_current(context_);
   FollowCanvasSize();
   Mark("tf context");
-  renderer_ = std::make_unique<GlRenderer>(FontFile(options.dataDir), options.messagePrefix);
+  font_ = std::make_unique<Font>(BakeFont(FontFile(options.dataDir)));
+  renderer_ = std::make_unique<GlRenderer>(*font_, options.messagePrefix);
   Mark("tf renderer");
 
   // Returning true from a touch handler stops the browser's own use of it: scrolling, zooming,
@@ -169,17 +171,13 @@ std::vector<DisplayEvent> WebDisplay::PollEvents() {
   return std::exchange(events_, {});
 }
 
-void WebDisplay::DrawNotice(const std::string& text) {
-  renderer_->DrawNotice(text, width_, height_);
-}
-
 void WebDisplay::ForgetImages() {
   renderer_->ForgetImages();
 }
 
-void WebDisplay::Draw(const Engine& engine) {
+void WebDisplay::Draw(const DrawList& list) {
   if (width_ <= 0 || height_ <= 0) return;
-  renderer_->Draw(engine, width_, height_);
+  renderer_->Draw(list, width_, height_);
 }
 
 void WebDisplay::SaveScreenshot(const std::string& file) {

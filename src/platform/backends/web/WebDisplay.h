@@ -29,8 +29,8 @@ class WebDisplay : public Display {
   std::vector<DisplayEvent> PollEvents() override;
   int PixelWidth() const override { return width_; }
   int PixelHeight() const override { return height_; }
-  void Draw(const Engine& engine) override;
-  void DrawNotice(const std::string& text) override;
+  const Font* TextFont() const override { return font_.get(); }
+  void Draw(const DrawList& list) override;
   void ForgetImages() override;
   void SaveScreenshot(const std::string& file) override;
   void Present() override {}
@@ -50,6 +50,7 @@ class WebDisplay : public Display {
   void FollowCanvasSize();
 
   int context_ = 0;
+  std::unique_ptr<Font> font_;
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<DisplayEvent> events_;
   // The browser's identifier of the finger in each slot; -1 for a free slot.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/device/Display.h"
+#include "platform/render/BoxFont.h"
+#include "platform/render/DrawList.h"
+
+namespace platform {
+
+// The stand-in for a window where there is none: it keeps the last draw list it was handed,
+// so a test can compare what a frame would draw against what it expects. It has no events and
+// no pixels.
+class HeadlessDisplay : public Display {
+ public:
+  // Labels are laid out in the stand-in box font.
+  explicit HeadlessDisplay(int pixelWidth = 540, int pixelHeight = 960)
+      : width_(pixelWidth), height_(pixelHeight) {}
+
+  std::vector<DisplayEvent> PollEvents() override { return {}; }
+  int PixelWidth() const override { return width_; }
+  int PixelHeight() const override { return height_; }
+  const Font* TextFont() const override { return &font_; }
+  void Draw(const DrawList& list) override;
+  // It reads no image files, so it has none to forget.
+  void ForgetImages() override {}
+  // Throws std::runtime_error naming the file: there is no picture to save.
+  void SaveScreenshot(const std::string& file) override;
+  void Present() override {}
+  double Now() const override;
+  std::size_t LiveGpuObjects() const override { return 0; }
+
+  // The list of the last Draw, and how many there were.
+  const DrawList& Drawn() const { return drawn_; }
+  long Draws() const { return draws_; }
+
+ private:
+  int width_, height_;
+  Font font_ = BoxFont();
+  DrawList drawn_;
+  long draws_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/render/DrawListBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/device/ParticleSystem.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+
+// Shown where no camera looks at the world.
+constexpr Color kEmptyBackground{0.16f, 0.18f, 0.24f, 1};
+// Light that reaches every face, as a fraction of the directional light's colour.
+constexpr float kAmbient = 0.45f;
+// A notice: light text on a dark, nearly opaque panel with a red edge, readable over any game.
+constexpr float kNoticeTextSize = 20;
+constexpr Color kNoticePanel{0.08f, 0.06f, 0.07f, 0.93f};
+constexpr Color kNoticeEdge{0.9f, 0.2f, 0.15f, 1};
+
+Color Faded(Color c, float alpha) {
+  return {c.r, c.g, c.b, c.a * alpha};
+}
+
+Font::Align AlignOf(const std::string& align) {
+  if (align.find("left") != std::string::npos) return Font::Align::Left;
+  if (align.find("right") != std::string::npos) return Font::Align::Right;
+  return Font::Align::Center;
+}
+
+UiFill FillOf(Shape shape) {
+  return shape == Shape::Circle ? UiFill::Circle
+         : shape == Shape::Star ? UiFill::Star
+                                : UiFill::Solid;
+}
+
+}  // namespace
+
+void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
+  activeCamera_ = anyCamera_ = nullptr;
+  light_ = nullptr;
+  meshes_.clear();
+  particles_.clear();
+  for (const auto& scene : engine.Scenes())
+    for (const auto& root : scene->Roots()) Collect(*root, scene.get() == engine.ActiveScene());
+
+  const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
+  list.background = camera ? camera->Background() : kEmptyBackground;
+  list.camera.reset();
+  list.light = {};
+  list.meshes.clear();
+  list.particles.clear();
+  if (camera) {
+    const Transform& eye = camera->GetTransform();
+    list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
+                             camera->Fov(),  camera->Near(), camera->Far()};
+    AddWorld(list);
+  }
+  AddUi(engine, list);
+}
+
+void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
+  if (!object.IsActiveInHierarchy()) return;
+  for (const auto& component : object.Components()) {
+    const Component* c = component.get();
+    if (c->IsDestroyed() || !c->IsEnabled()) continue;
+    if (const auto* camera = dynamic_cast<const Camera*>(c)) {
+      if (inActiveScene && !activeCamera_) activeCamera_ = camera;
+      if (!anyCamera_) anyCamera_ = camera;
+    } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+      if (!light_) light_ = light;
+    } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+      meshes_.push_back({false, 0, meshes_.size(), mesh});
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+      particles_.push_back(particles);
+    }
+  }
+  for (const auto& child : object.Children()) Collect(*child, inActiveScene);
+}
+
+void DrawListBuilder::AddWorld(DrawList& list) {
+  if (light_) {
+    list.light.toLight = -light_->GetTransform().Forward();
+    const Color c = light_->GetColor();
+    const float share = light_->Intensity() * (1 - kAmbient);
+    list.light.light = {c.r * share, c.g * share, c.b * share, 1};
+    list.light.ambient = kAmbient;
+  }
+
+  const DrawCamera& eye = *list.camera;
+  const Vector3 ahead = eye.rotation * Vector3::Forward();
+  for (Sorted& m : meshes_) {
+    float depth = Vector3::Dot(m.renderer->GetTransform().Position() - eye.position, ahead);
+    // A lost position must not break the order of the rest.
+    if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
+    m.seeThrough = m.renderer->DrawnColor(0).a < 1;
+    m.depth = m.seeThrough ? -depth : depth;
+  }
+  // Ties keep the walk's order; std::sort with the index as the last key needs no buffer.
+  std::sort(meshes_.begin(), meshes_.end(), [](const Sorted& x, const Sorted& y) {
+    if (x.seeThrough != y.seeThrough) return y.seeThrough;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.index < y.index;
+  });
+  for (const Sorted& m : meshes_) {
+    const Transform& t = m.renderer->GetTransform();
+    list.meshes.push_back({m.renderer->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(),
+                           m.renderer->DrawnColor(0), m.seeThrough});
+  }
+
+  for (const ParticleSystem* system : particles_) {
+    const float half = system->Size() * 0.5f;
+    const float lifetime = std::max(system->Lifetime(), 1e-6f);
+    for (const ParticleSystem::Particle& p : system->Particles())
+      list.particles.push_back(
+          {p.position, half, Faded(system->GetColor(), 1 - math::Clamp01(p.age / lifetime))});
+  }
+}
+
+void DrawListBuilder::AddUi(const Engine& engine, DrawList& list) {
+  list.screenWidth = engine.Settings().screenWidth;
+  list.screenHeight = engine.Settings().screenHeight;
+  list.ui.clear();
+  for (const UIElement& element : engine.LayOutUi().Elements()) {
+    // A faded-out element and everything below it cost nothing.
+    if (element.alpha <= 0) continue;
+    placement_ = element.placement;
+    const float alpha = element.alpha;
+    const ScreenRect& rect = element.laidOut;
+    for (const auto& component : element.object->Components()) {
+      if (!component->IsEnabled()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        const Sprite& sprite = image->GetSprite();
+        const Color color = Faded(image->GetColor(), alpha);
+        if (sprite.IsFile())
+          AddQuad(list, rect, color, UiFill::Sprite, SpriteIndex(list, sprite.path));
+        else
+          AddQuad(list, rect, color, FillOf(image->DrawnShape()));
+      } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+        AddQuad(list, rect, Faded(slider->BackColor(), alpha), UiFill::Solid);
+        ScreenRect fill = rect;
+        fill.right = rect.left + (rect.right - rect.left) * slider->FillFraction();
+        if (fill.right > fill.left)
+          AddQuad(list, fill, Faded(slider->FillColor(), alpha), UiFill::Solid);
+      } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        const Font::Align align = AlignOf(text->Align());
+        if (text->Outline().a > 0) {
+          // Eight offset copies under the glyphs make an outline a few pixels wide.
+          const float w = std::max(1.5f, text->Size() / 14);
+          const float d = w * 0.7f;
+          const float offsets[8][2] = {{-w, 0},  {w, 0},  {0, -w}, {0, w},
+                                       {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+          for (const auto& [dx, dy] : offsets)
+            AddText(list, {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy},
+                    text->GetText(), text->Size(), align, Faded(text->Outline(), alpha));
+        }
+        AddText(list, rect, text->GetText(), text->Size(), align, Faded(text->GetColor(), alpha));
+      }
+    }
+  }
+  placement_ = {};
+}
+
+void DrawListBuilder::AddNotice(const std::string& text, DrawList& list) {
+  placement_ = {};
+  // As tall as the lines, with room for one of them to wrap, so that the game shows below it.
+  const float margin = 12, padding = 14;
+  const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 2);
+  const ScreenRect panel{margin, margin, list.screenWidth - margin,
+                         margin + 2 * padding + lines * kNoticeTextSize * 1.3f};
+  AddQuad(list, panel, kNoticePanel, UiFill::Solid);
+  AddQuad(list, {panel.left, panel.top, panel.left + 6, panel.bottom}, kNoticeEdge, UiFill::Solid);
+  AddText(list,
+          {panel.left + padding + 6, panel.top + padding, panel.right - padding,
+           panel.bottom - padding},
+          text, kNoticeTextSize, Font::Align::Left, Color{1, 1, 1, 1});
+}
+
+void DrawListBuilder::AddQuad(DrawList& list, const ScreenRect& r, Color color, UiFill fill,
+                              int sprite) {
+  if (color.a <= 0) return;  // a faded-out overlay costs nothing
+  UiQuad quad;
+  quad.rect = {placement_.X(r.left), placement_.Y(r.top), placement_.X(r.right),
+               placement_.Y(r.bottom)};
+  quad.color = color;
+  quad.fill = fill;
+  quad.sprite = sprite;
+  list.ui.push_back(quad);
+}
+
+void DrawListBuilder::AddText(DrawList& list, const ScreenRect& rect, const std::string& text,
+                              float size, Font::Align align, Color color) {
+  if (!font_ || color.a <= 0) return;
+  glyphs_.clear();
+  font_->Layout(text, size, align, rect, glyphs_);
+  for (const GlyphQuad& g : glyphs_) {
+    UiQuad quad;
+    quad.rect = {placement_.X(g.x0), placement_.Y(g.y0), placement_.X(g.x1), placement_.Y(g.y1)};
+    quad.u0 = g.u0;
+    quad.v0 = g.v0;
+    quad.u1 = g.u1;
+    quad.v1 = g.v1;
+    quad.color = color;
+    quad.fill = UiFill::Glyph;
+    list.ui.push_back(quad);
+  }
+}
+
+int DrawListBuilder::SpriteIndex(DrawList& list, const std::string& path) {
+  const auto it = std::find(list.sprites.begin(), list.sprites.end(), path);
+  if (it != list.sprites.end()) return static_cast<int>(it - list.sprites.begin());
+  list.sprites.push_back(path);
+  return static_cast<int>(list.sprites.size() - 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Font.h"
+#include "platform/ui/UILayout.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class SceneObject;
+
+// Builds each frame's draw list from the engine's scenes: the camera and the light, the meshes
+// in the order they are drawn, the particles, and the UI's quads and glyphs where the UI layout
+// puts them. It and the list keep their room from frame to frame, so building a steady frame
+// allocates nothing.
+class DrawListBuilder {
+ public:
+  // Labels are laid out with `font`; without one they draw no glyphs. It must outlive this.
+  explicit DrawListBuilder(const Font* font) : font_(font) {}
+
+  void Build(const Engine& engine, DrawList& list);
+  // Adds a panel of text across the top of the list's screen, over everything built so far: a
+  // word for whoever runs the game, not part of it (the data error of a watched data
+  // directory). Lines end at '\n'.
+  void AddNotice(const std::string& text, DrawList& list);
+
+ private:
+  struct Sorted {
+    bool seeThrough;
+    float depth;
+    std::size_t index;
+    const MeshRenderer* renderer;
+  };
+
+  void Collect(const SceneObject& object, bool inActiveScene);
+  void AddWorld(DrawList& list);
+  void AddUi(const Engine& engine, DrawList& list);
+  void AddQuad(DrawList& list, const ScreenRect& rect, Color color, UiFill fill, int sprite = -1);
+  void AddText(DrawList& list, const ScreenRect& rect, const std::string& text, float size,
+               Font::Align align, Color color);
+  int SpriteIndex(DrawList& list, const std::string& path);
+
+  const Font* font_;
+  // What the scene walk found: the first enabled camera of the active scene and of any, the
+  // first enabled light, and every enabled mesh renderer and particle system in walk order.
+  const Camera* activeCamera_ = nullptr;
+  const Camera* anyCamera_ = nullptr;
+  const Light* light_ = nullptr;
+  std::vector<Sorted> meshes_;
+  std::vector<const ParticleSystem*> particles_;
+  // The element being added: where its layout lands on screen.
+  UIPlacement placement_;
+  std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace platform
