@@ -53,20 +53,21 @@ class DrillPlayer : public Autoplayer {
     if (!touch || levelFinished_ || sight->startPrompt.FirstActive()) return;
 
     switch (state_) {
-      case State::Idle:
+      case State::Idle: {
         if (!opening_ && !inRing_) return;
         if (readySince_ < 0) {
           readySince_ = frame;
           pressDelay_ = hand_->IsPerfect() ? kReaction : hand_->DelayFrames(engine.DeltaTime());
         }
         if (frame - readySince_ < pressDelay_) return;
-        engine.QueuePointer(
-            PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
-        lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
+        const Touch tap = TouchAt(engine, *touch, kPointer);
+        engine.QueuePointer(tap.down);
+        lifted_ = tap.up;
         state_ = State::Pressed;
         pressedAt_ = frame;
         inRing_ = false;
         return;
+      }
       case State::Pressed:
         if (frame - pressedAt_ > kGiveUp) Release(engine);
         return;

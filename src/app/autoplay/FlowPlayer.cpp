@@ -74,8 +74,9 @@ class FlowPlayer : public Autoplayer {
 
  private:
   void Tap(platform::Engine& engine, const platform::SceneObject& element) {
-    engine.QueuePointer(PointerAt(engine, element, platform::PointerEvent::Kind::Down, kPointer));
-    liftAt_ = PointerAt(engine, element, platform::PointerEvent::Kind::Up, kPointer);
+    const Touch tap = TouchAt(engine, element, kPointer);
+    engine.QueuePointer(tap.down);
+    liftAt_ = tap.up;
     if (levelCount_ == 0) levelCount_ = CountLevels();
   }
 

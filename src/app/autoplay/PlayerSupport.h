@@ -177,6 +177,20 @@ inline platform::PointerEvent PointerAt(const platform::Engine& engine,
   return event;
 }
 
+// A press at the middle of a UI element and the lift that ends it, where the press is: one
+// layout of the screen for both.
+struct Touch {
+  platform::PointerEvent down;
+  platform::PointerEvent up;
+};
+inline Touch TouchAt(const platform::Engine& engine, const platform::SceneObject& element,
+                     int pointer) {
+  Touch touch{PointerAt(engine, element, platform::PointerEvent::Kind::Down, pointer), {}};
+  touch.up = touch.down;
+  touch.up.kind = platform::PointerEvent::Kind::Up;
+  return touch;
+}
+
 // A player of a tap station: when the station in a level's scene is ready for a tap (and no
 // start prompt shows), it taps the level's "TouchArea" once its hand's delay is over and lifts
 // the finger in the next frame; a tap decided on is made even if the moment has passed.
@@ -203,9 +217,9 @@ class TapPlayer : public Autoplayer {
       }
       if (frame < tapAt_) return;
       tapAt_ = -1;
-      engine.QueuePointer(
-          PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Down, pointer_));
-      lift_ = PointerAt(engine, touch->Object(), platform::PointerEvent::Kind::Up, pointer_);
+      const Touch tap = TouchAt(engine, touch->Object(), pointer_);
+      engine.QueuePointer(tap.down);
+      lift_ = tap.up;
       return;
     }
     // Nothing left to tap on: a tap decided on is dropped.

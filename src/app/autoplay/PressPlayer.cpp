@@ -69,8 +69,9 @@ class PressPlayer : public Autoplayer {
       pressDelay_ = hand_->IsPerfect() ? kReaction : hand_->DelayFrames(engine.DeltaTime());
     }
     if (frame - stillSince_ < pressDelay_) return;
-    engine.QueuePointer(PointerAt(engine, *touch, platform::PointerEvent::Kind::Down, kPointer));
-    lifted_ = PointerAt(engine, *touch, platform::PointerEvent::Kind::Up, kPointer);
+    const Touch tap = TouchAt(engine, *touch, kPointer);
+    engine.QueuePointer(tap.down);
+    lifted_ = tap.up;
     holding_ = true;
     heldSince_ = frame;
     ballFinished_ = false;

@@ -365,6 +365,7 @@ void Engine::LoadNow(SceneOperation& op) {
   Scene& s = *scene;
   ObjectBuilder(data_, s).BuildScene(def->data, def->file);
   scenes_.push_back(std::move(scene));
+  OnTreeChanged();
   if (op.GetKind() == SceneOperation::Kind::LoadSingle || !activeScene_) SetActiveScene(&s);
   if (Trace::Enabled()) Trace::Line("scene", "load " + s.Name());
   s.live_ = true;
@@ -382,6 +383,7 @@ void Engine::UnloadNow(Scene& scene) {
     auto keep = std::move(*it);
     scenes_.erase(it);
     keep.reset();
+    OnTreeChanged();
   }
 }
 
@@ -461,6 +463,7 @@ void Engine::RunDestroys() {
       auto& siblings = parent->children_;
       [[maybe_unused]] const std::size_t removed =
           std::erase_if(siblings, [&](const auto& c) { return c.get() == object; });
+      OnTreeChanged();
       TF_ASSERT(removed == 1, "an object is once among its parent's children");
     } else {
       [[maybe_unused]] const std::unique_ptr<SceneObject> root =
@@ -485,6 +488,7 @@ void Engine::CompactComponents() {
 }
 
 std::size_t Engine::LiveObjectCount() const {
+  if (countedAtChange_ == treeChanges_) return counted_;
   std::size_t count = 0;
   auto countTree = [&](auto&& self, const SceneObject& o) -> void {
     ++count;
@@ -492,6 +496,8 @@ std::size_t Engine::LiveObjectCount() const {
   };
   for (const auto& scene : scenes_)
     for (const auto& root : scene->Roots()) countTree(countTree, *root);
+  countedAtChange_ = treeChanges_;
+  counted_ = count;
   return count;
 }
 

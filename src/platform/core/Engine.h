@@ -119,6 +119,8 @@ class Engine : public Tracked {
   SceneObject& CreateObject(std::string name);
 
   // Lifecycle entry points used by scene objects and components.
+  // An object was added to a tree or taken from one: the live count is counted again.
+  void OnTreeChanged() { ++treeChanges_; }
   void OnBecameActive(SceneObject& object);
   void OnBecameInactive(SceneObject& object);
   void OnComponentAttached(Component& component);
@@ -166,6 +168,11 @@ class Engine : public Tracked {
   long spawnFrame_ = -1;
   int spawnsInFrame_ = 0;
   long lastLoadFrame_ = 0;
+  // LiveObjectCount walks the trees again only after they changed (it runs every frame of a
+  // run with stats).
+  std::uint64_t treeChanges_ = 0;
+  mutable std::uint64_t countedAtChange_ = ~std::uint64_t{0};
+  mutable std::size_t counted_ = 0;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;

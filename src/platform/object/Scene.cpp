@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace platform {
 
 Scene::~Scene() = default;
@@ -21,6 +23,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   object->parent_ = nullptr;
   object->SetSceneOfTree(*this);
   roots_.push_back(std::move(object));
+  engine_->OnTreeChanged();
   return *roots_.back();
 }
 
@@ -30,6 +33,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);
+  engine_->OnTreeChanged();
   return out;
 }
 

@@ -106,6 +106,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   child->SetSceneOfTree(*scene_);
   children_.push_back(std::move(child));
+  scene_->GetEngine().OnTreeChanged();
   SceneObject& added = *children_.back();
   added.RefreshActiveInHierarchy(activeInHierarchy_);
   return added;
@@ -124,6 +125,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     TF_ASSERT(it != siblings.end(), "an object is among its parent's children");
     self = std::move(*it);
     siblings.erase(it);
+    scene_->GetEngine().OnTreeChanged();
   } else {
     self = scene_->TakeRoot(*this);
     TF_ASSERT(self != nullptr, "an object without a parent is one of its scene's roots");

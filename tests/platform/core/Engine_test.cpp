@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,57 @@ TEST(EngineScenes, SpawningStopsAtItsBoundsPerFrameAndInLiveObjects) {
   }
   EXPECT_EQ(spawned, 20) << "the bound is checked before each spawn";
   EXPECT_LT(engine->LiveObjectCount(), platform::Engine::kMaxLiveObjects + 1000);
+}
+
+// The count is kept between changes of the trees; each kind of change must count afresh.
+TEST(EngineScenes, LiveObjectCountFollowsEveryKindOfTreeChange) {
+  struct Case {
+    const char* change;
+    std::function<void(TestEngine&)> make;
+    std::size_t after;
+  };
+  const std::vector<Case> cases = {
+      {"spawn a root", [](TestEngine& e) { e->Instantiate("Pair", nullptr, {}, {}); }, 5},
+      {"spawn under an object",
+       [](TestEngine& e) { e->Instantiate("Pair", &e.Object("A"), {}, {}); }, 5},
+      {"new empty object", [](TestEngine& e) { e->CreateObject("Empty"); }, 4},
+      {"destroy a child", [](TestEngine& e) { e->Destroy(e.Object("A/B")); }, 2},
+      {"destroy a root", [](TestEngine& e) { e->Destroy(e.Object("A")); }, 1},
+      {"move a root under another",
+       [](TestEngine& e) { e.Object("C").SetParent(&e.Object("A/B"), true); }, 3},
+      {"move a child to the roots", [](TestEngine& e) { e.Object("A/B").SetParent(nullptr, true); },
+       3},
+      {"load a scene beside", [](TestEngine& e) { e->LoadSceneAdditive("Extra"); }, 6},
+      {"load a scene alone", [](TestEngine& e) { e->LoadScene("Extra"); }, 3},
+      {"unload a scene",
+       [](TestEngine& e) {
+         e->LoadSceneAdditive("Extra");
+         e.RunFrames(1);
+         e->UnloadScene("Extra");
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    DataDir data;
+    data.Scene("Boot", R"([{"name": "A", "children": [{"name": "B"}]}, {"name": "C"}])")
+        .Scene("Extra", R"([{"name": "X", "children": [{"name": "Y"}, {"name": "Z"}]}])")
+        .Template("Pair", R"({"name": "Pair", "children": [{"name": "Inner"}]})");
+    TestEngine engine(data);
+    engine.RunFrames(1);
+    EXPECT_EQ(engine->LiveObjectCount(), 3u);
+    c.make(engine);
+    engine.RunFrames(1);
+    std::size_t walked = 0;
+    auto walk = [&](auto&& self, const platform::SceneObject& o) -> void {
+      ++walked;
+      for (const auto& child : o.Children()) self(self, *child);
+    };
+    for (const auto& scene : engine->Scenes())
+      for (const auto& root : scene->Roots()) walk(walk, *root);
+    EXPECT_EQ(walked, c.after);
+    EXPECT_EQ(engine->LiveObjectCount(), walked);
+  }
 }
 
 // ---- pointer routing ----
