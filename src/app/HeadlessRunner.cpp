@@ -11,8 +11,8 @@ namespace {
 constexpr long kUnboundedHeadlessFrames = 3600;
 }  // namespace
 
-bool HeadlessRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
-                           Autoplayer* autoplayer, long& frame, std::ostream& err) {
+bool HeadlessRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
+                           long& frame, std::ostream& err) {
   engine_ = &engine;
   input_ = RunInput(script, autoplayer);
   input_.RecordTo(settings_.recorder);

@@ -36,8 +36,8 @@ class HeadlessRunner {
 
   // Before the first frame; everything passed must outlive the run. `frame` is the runner's
   // frame counter, which the trace prints. False when the run is already over (--frames 0).
-  bool Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
-             Autoplayer* autoplayer, long& frame, std::ostream& err);
+  bool Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer, long& frame,
+             std::ostream& err);
   // One frame; false when the run is over.
   bool Step();
   // After the last step: the stats line; returns the exit code.

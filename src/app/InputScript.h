@@ -36,13 +36,27 @@ class InputScript {
   std::vector<InputEvent> events_;
 };
 
+// The script a run reads frame by frame, held by reference: it must outlive the run. Made from a
+// script that has a name, never from a temporary one, which would be gone by the first frame (that
+// does not compile), so every loop that takes one gets the guard.
+class ScriptRef {
+ public:
+  // Implicit, so a run is begun on a script as it is.
+  ScriptRef(const std::vector<InputEvent>& events) : events_(&events) {}  // NOLINT
+  ScriptRef(std::vector<InputEvent>&& events) = delete;
+
+  const std::vector<InputEvent>& Events() const { return *events_; }
+
+ private:
+  const std::vector<InputEvent>* events_;
+};
+
 // Hands a script's events to the engine frame by frame: the one way the headless and the window
 // loops deliver an input script.
 class InputCursor {
  public:
   InputCursor() = default;
-  // `events` must outlive the cursor.
-  explicit InputCursor(const std::vector<InputEvent>& events) : events_(&events) {}
+  explicit InputCursor(ScriptRef script) : events_(&script.Events()) {}
 
   // Queues the pointer and focus events of `frame` on the engine; true when the script quits in
   // that frame.

@@ -19,9 +19,8 @@ class Recorder;
 class RunInput {
  public:
   RunInput() = default;
-  // `script` and `autoplayer` (may be nullptr) must outlive it.
-  RunInput(const std::vector<InputEvent>& script, Autoplayer* autoplayer)
-      : cursor_(script), autoplayer_(autoplayer) {}
+  // `autoplayer` (may be nullptr) must outlive it, as the script must.
+  RunInput(ScriptRef script, Autoplayer* autoplayer) : cursor_(script), autoplayer_(autoplayer) {}
 
   // Before `frame` runs.
   void BeforeFrame(long frame, platform::Engine& engine);

@@ -80,16 +80,16 @@ bool WindowRunner::Screenshot(std::ostream& err) {
   }
 }
 
-int WindowRunner::Run(platform::Engine& engine, const std::vector<InputEvent>& script,
-                      Autoplayer* autoplayer, long& frame, std::ostream& err) {
+int WindowRunner::Run(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
+                      long& frame, std::ostream& err) {
   if (Begin(engine, script, autoplayer, frame, err))
     while (Step()) {
     }
   return End();
 }
 
-bool WindowRunner::Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
-                         Autoplayer* autoplayer, long& frame, std::ostream& err) {
+bool WindowRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
+                         long& frame, std::ostream& err) {
   engine_ = &engine;
   input_ = RunInput(script, autoplayer);
   input_.RecordTo(settings_.recorder);

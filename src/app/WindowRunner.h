@@ -55,16 +55,13 @@ class WindowRunner {
       : display_(&display), settings_(std::move(settings)), drawing_(display.TextFont()) {}
 
   // `frame` is the runner's frame counter, which the trace prints; returns the exit code.
-  int Run(platform::Engine& engine, const std::vector<InputEvent>& script, Autoplayer* autoplayer,
-          long& frame, std::ostream& err);
+  int Run(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer, long& frame,
+          std::ostream& err);
 
   // Before the first frame; everything passed must outlive the run. False when the run is
   // already over (a screenshot of frame 0).
-  bool Begin(platform::Engine& engine, const std::vector<InputEvent>& script,
-             Autoplayer* autoplayer, long& frame, std::ostream& err);
-  // The run keeps reading the script, so a temporary one would be gone by the first step.
-  bool Begin(platform::Engine& engine, std::vector<InputEvent>&& script, Autoplayer* autoplayer,
-             long& frame, std::ostream& err) = delete;
+  bool Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer, long& frame,
+             std::ostream& err);
   // One frame; without `draw` it is run but not drawn (a host catching up several frames
   // draws the last). False when the run is over.
   bool Step(bool draw = true);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -113,6 +114,12 @@ TEST(InputScript, OnlyARegularFileIsRead) {
   }
 }
 
+// A run reads its script frame by frame, so a temporary one, gone by the first frame, is refused
+// when the program is built; a script that has a name is taken as it is.
+static_assert(std::is_convertible_v<const std::vector<InputEvent>&, app::ScriptRef>);
+static_assert(!std::is_convertible_v<std::vector<InputEvent>&&, app::ScriptRef>);
+static_assert(!std::is_constructible_v<app::InputCursor, std::vector<InputEvent>&&>);
+
 }  // namespace
 
 namespace {
@@ -143,5 +150,11 @@ TEST(InputCursor, AScriptWithoutQuitNeverEndsTheRun) {
   EXPECT_FALSE(cursor.HasQuit());
   EXPECT_FALSE(app::InputCursor().HasQuit());
 }
+
+// A run reads its script frame by frame, so a temporary one, gone by the first frame, is refused
+// when the program is built; a script that has a name is taken as it is.
+static_assert(std::is_convertible_v<const std::vector<InputEvent>&, app::ScriptRef>);
+static_assert(!std::is_convertible_v<std::vector<InputEvent>&&, app::ScriptRef>);
+static_assert(!std::is_constructible_v<app::InputCursor, std::vector<InputEvent>&&>);
 
 }  // namespace
