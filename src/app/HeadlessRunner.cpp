@@ -13,12 +13,8 @@ constexpr long kUnboundedHeadlessFrames = 3600;
 
 bool HeadlessRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
                            long& frame, std::ostream& err) {
-  engine_ = &engine;
-  input_ = RunInput(script, autoplayer);
-  input_.RecordTo(settings_.recorder);
-  frame_ = &frame;
-  err_ = &err;
-  capped_ = !settings_.frames && input_.HasEnd();
+  loop_ = RunLoop(engine, script, autoplayer, settings_.recorder, frame, err);
+  capped_ = !settings_.frames && loop_.input.HasEnd();
   limit_ = settings_.frames ? *settings_.frames
            : capped_        ? RunInput::kLongestRun
                             : kUnboundedHeadlessFrames;
@@ -27,29 +23,26 @@ bool HeadlessRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplaye
 }
 
 bool HeadlessRunner::Step() {
-  platform::Engine& engine = *engine_;
-  const long f = *frame_ + 1;
-  *frame_ = f;
+  platform::Engine& engine = *loop_.engine;
   if (stats_) stats_->FrameBegins();
-  input_.BeforeFrame(f, engine);
+  const long f = loop_.NextFrame();
   if (stats_) stats_->EngineFrameBegins();
   engine.RunFrame(settings_.dt);
   if (stats_) {
     stats_->EngineFrameEnds();
     stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
   }
-  if (input_.EndsRun(settings_.frames.has_value())) return false;
-  if (capped_) return !input_.StopsAtCap(f);
+  if (loop_.input.EndsRun(settings_.frames.has_value())) return false;
+  if (capped_) return !loop_.input.StopsAtCap(f);
   return f < limit_;
 }
 
 void HeadlessRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
-  engine_ = &engine;
-  input_.SetAutoplayer(autoplayer);
+  loop_.Restart(engine, autoplayer);
 }
 
 int HeadlessRunner::End() {
-  if (stats_) *err_ << stats_->Line(*frame_) << '\n';
+  if (stats_) *loop_.err << stats_->Line(*loop_.frame) << '\n';
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "app/RunInput.h"
+#include "app/RunLoop.h"
 #include "app/RunStats.h"
 
 namespace platform {
@@ -47,10 +47,7 @@ class HeadlessRunner {
 
  private:
   HeadlessRunSettings settings_;
-  platform::Engine* engine_ = nullptr;
-  RunInput input_;
-  long* frame_ = nullptr;
-  std::ostream* err_ = nullptr;
+  RunLoop loop_;
   long limit_ = 0;
   bool capped_ = false;  // the run waits for its input to end it, and stops at RunInput's cap
   std::optional<RunStats> stats_;

@@ -35,7 +35,7 @@ bool WindowRunner::DeliverWindowEvents(platform::Engine& engine) {
   for (const platform::DisplayEvent& e : events)
     if (e.kind == platform::DisplayEvent::Kind::Close) return false;
   // What comes in now is the next frame's input.
-  const long frame = *frame_ + 1;
+  const long frame = *loop_.frame + 1;
   Recorder* recorder = settings_.recorder;
   for (const platform::DisplayEvent& e : events) {
     switch (e.kind) {
@@ -90,11 +90,7 @@ int WindowRunner::Run(platform::Engine& engine, ScriptRef script, Autoplayer* au
 
 bool WindowRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
                          long& frame, std::ostream& err) {
-  engine_ = &engine;
-  input_ = RunInput(script, autoplayer);
-  input_.RecordTo(settings_.recorder);
-  frame_ = &frame;
-  err_ = &err;
+  loop_ = RunLoop(engine, script, autoplayer, settings_.recorder, frame, err);
   busy_ = slowest_ = 0;
   measured_ = 0;
   code_ = 0;
@@ -112,13 +108,11 @@ bool WindowRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer*
 }
 
 bool WindowRunner::Step(bool draw) {
-  platform::Engine& engine = *engine_;
+  platform::Engine& engine = *loop_.engine;
   const double begin = display_->Now();
   if (!DeliverWindowEvents(engine)) return false;
   FollowWindowShape(engine);
-  const long f = *frame_ + 1;
-  *frame_ = f;
-  input_.BeforeFrame(f, engine);
+  const long f = loop_.NextFrame();
   const double now = display_->Now();
   const float dt = settings_.fixedDt
                        ? *settings_.fixedDt
@@ -128,7 +122,7 @@ bool WindowRunner::Step(bool draw) {
   if (draw || f == settings_.screenshotFrame) Draw(engine);
   if (f == settings_.screenshotFrame) {
     shot_ = true;
-    code_ = Screenshot(*err_) ? 0 : 1;
+    code_ = Screenshot(*loop_.err) ? 0 : 1;
     return false;
   }
   if (draw) display_->Present();
@@ -136,25 +130,24 @@ bool WindowRunner::Step(bool draw) {
   busy_ += spent;
   slowest_ = std::max(slowest_, spent);
   ++measured_;
-  if (input_.EndsRun(settings_.frames.has_value())) return false;
+  if (loop_.input.EndsRun(settings_.frames.has_value())) return false;
   if (settings_.frames) return f < *settings_.frames;
   // A person closes a window they play in; one that its input plays ends like a headless run.
-  return !input_.HasEnd() || !input_.StopsAtCap(f);
+  return !loop_.input.HasEnd() || !loop_.input.StopsAtCap(f);
 }
 
 void WindowRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
-  engine_ = &engine;
-  input_.SetAutoplayer(autoplayer);
+  loop_.Restart(engine, autoplayer);
   FollowWindowShape(engine);
 }
 
 int WindowRunner::End() {
   if (settings_.frameTimeReport && measured_ > 0 && !shot_) {
     const double average = busy_ / static_cast<double>(measured_);
-    *err_ << std::fixed << std::setprecision(2) << "frame time: " << average * 1000.0
-          << " ms average over " << measured_ << " frames (" << 1.0 / average << " fps), slowest "
-          << slowest_ * 1000.0 << " ms; GL objects " << objectsAtStart_ << " at start, "
-          << display_->LiveGpuObjects() << " at end\n";
+    *loop_.err << std::fixed << std::setprecision(2) << "frame time: " << average * 1000.0
+               << " ms average over " << measured_ << " frames (" << 1.0 / average
+               << " fps), slowest " << slowest_ * 1000.0 << " ms; GL objects " << objectsAtStart_
+               << " at start, " << display_->LiveGpuObjects() << " at end\n";
   }
   return code_;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "app/RunInput.h"
+#include "app/RunLoop.h"
 #include "platform/device/Display.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawListBuilder.h"
@@ -86,10 +86,7 @@ class WindowRunner {
   platform::DrawListBuilder drawing_;
   platform::DrawList list_;
 
-  platform::Engine* engine_ = nullptr;
-  RunInput input_;
-  long* frame_ = nullptr;
-  std::ostream* err_ = nullptr;
+  RunLoop loop_;
   double last_ = 0;
   double busy_ = 0;
   double slowest_ = 0;
