@@ -145,7 +145,9 @@ void BM_RaiseThroughResponses(benchmark::State& state) {
 // BM_RaiseInt is the channel; the plain loop over a vector of listeners is the floor. This file
 // is built with -fno-devirtualize -fno-devirtualize-speculatively (bench/CMakeLists.txt), so
 // every one of those calls, the floor's included, stays a call through the vtable (objdump -d
-// shows `call *` in the loop) instead of a vtable compare and an inlined body.
+// shows `call *` in the loop) instead of a vtable compare and an inlined body. The channel's
+// outermost raise inlines into the timed loop as the floor's loop does, so the two differ only
+// by what the channel does around the calls.
 using Listeners = std::vector<Quorvel::Event::IGameEventListener<int>*>;
 
 void BM_PeerVirtualLoop(benchmark::State& state) {

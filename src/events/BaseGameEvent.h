@@ -20,41 +20,51 @@ template <class T>
 class BaseGameEvent : public platform::Asset {
  public:
   void Raise(T item) {
-    RaiseDepth depth(*this);
-    if (!depth.entry.Entered()) {
-      if (depth.entry.FirstRefusal()) ReportRunaway();
+    if (nesting_.Depth() > 0) {
+      RaiseNested(item);
       return;
     }
+    // The outermost raise, the common one, kept small enough to inline. While it runs the list
+    // neither grows nor shifts (a registration waits in added_, a removal leaves the stand-in),
+    // so the loop below is no more than the calls themselves.
+    const Outermost raise(*this);
     if (platform::Trace::Enabled()) TraceRaise(item);
-    // Walked by index and never copied. While a raise is under way removals leave a hole, so
-    // a response that unregisters another listener cannot shift the entries still to be called.
-    const std::size_t n = _eventListeners.size();
-    for (std::size_t i = n; i-- > 0;) {
-      if (IGameEventListener<T>* listener = _eventListeners[i]) listener->OnEventRaised(item);
-    }
+    IGameEventListener<T>* const* const first = _eventListeners.data();
+    for (IGameEventListener<T>* const* at = first + _eventListeners.size(); at != first;)
+      (*--at)->OnEventRaised(item);
   }
 
   void RegisterListener(IGameEventListener<T>* listener) {
-    if (std::find(_eventListeners.begin(), _eventListeners.end(), listener) ==
-        _eventListeners.end())
+    if (Contains(_eventListeners, listener) || Contains(added_, listener)) return;
+    if (nesting_.Depth() > 0) {
+      added_.push_back(listener);
+      unsettled_ = true;
+    } else {
       _eventListeners.push_back(listener);
+    }
   }
 
   void UnregisterListener(IGameEventListener<T>* listener) {
-    auto it = std::find(_eventListeners.begin(), _eventListeners.end(), listener);
-    if (it == _eventListeners.end()) return;
-    if (nesting_.Depth() > 0) {
-      *it = nullptr;
-      holes_ = true;
-    } else {
-      _eventListeners.erase(it);
+    for (auto* list : {&_eventListeners, &added_}) {
+      auto it = std::find(list->begin(), list->end(), listener);
+      if (it == list->end()) continue;
+      if (nesting_.Depth() > 0) {
+        *it = &removed_;
+        unsettled_ = true;
+      } else {
+        list->erase(it);
+      }
+      return;
     }
   }
 
   // The registered listeners, for inspection.
   std::size_t ListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(_eventListeners.begin(), _eventListeners.end(),
-                                                  [](auto* l) { return l != nullptr; }));
+    const auto live = [](const auto& list) {
+      return static_cast<std::size_t>(
+          std::count_if(list.begin(), list.end(), [](auto* l) { return l != &removed_; }));
+    };
+    return live(_eventListeners) + live(added_);
   }
 
  protected:
@@ -64,18 +74,52 @@ class BaseGameEvent : public platform::Asset {
   }
 
  private:
-  struct RaiseDepth {
-    explicit RaiseDepth(BaseGameEvent& e) : event(e), entry(e.nesting_) {}
-    ~RaiseDepth() {
-      // The entry leaves after this body: a depth of 1 is the outermost raise ending.
-      if (entry.Entered() && event.nesting_.Depth() == 1 && event.holes_) {
-        std::erase(event._eventListeners, nullptr);
-        event.holes_ = false;
-      }
+  // Stands in a removed listener's place until the outermost raise ends.
+  class Removed : public IGameEventListener<T> {
+   public:
+    void OnEventRaised(T) override {}
+  };
+
+  struct Outermost {
+    explicit Outermost(BaseGameEvent& e) : event(e), entry(e.nesting_) {}
+    ~Outermost() {
+      if (event.unsettled_) event.Settle();
     }
+    Outermost(const Outermost&) = delete;
+    Outermost& operator=(const Outermost&) = delete;
     BaseGameEvent& event;
     platform::NestingLimit::Entry entry;
   };
+
+  // A raise inside a raise of the same channel (a response raising it again): it also calls the
+  // listeners registered so far in the raises around it, as the list they will join.
+  [[gnu::noinline]] void RaiseNested(T item) {
+    const platform::NestingLimit::Entry entry(nesting_);
+    if (!entry.Entered()) {
+      if (entry.FirstRefusal()) ReportRunaway();
+      return;
+    }
+    if (platform::Trace::Enabled()) TraceRaise(item);
+    // By index: a response may register more, which waits for the next raise.
+    for (std::size_t i = added_.size(); i-- > 0;) added_[i]->OnEventRaised(item);
+    IGameEventListener<T>* const* const first = _eventListeners.data();
+    for (IGameEventListener<T>* const* at = first + _eventListeners.size(); at != first;)
+      (*--at)->OnEventRaised(item);
+  }
+
+  // After the outermost raise: the removed leave, the registered join at the end in order.
+  [[gnu::noinline]] void Settle() {
+    std::erase(_eventListeners, &removed_);
+    for (auto* l : added_)
+      if (l != &removed_) _eventListeners.push_back(l);
+    added_.clear();
+    unsettled_ = false;
+  }
+
+  static bool Contains(const std::vector<IGameEventListener<T>*>& list,
+                       IGameEventListener<T>* listener) {
+    return std::find(list.begin(), list.end(), listener) != list.end();
+  }
 
   void ReportRunaway() const {
     platform::Log::Error(TypeName() + ": \"" + Name() + "\" was raised inside its own raise " +
@@ -84,14 +128,18 @@ class BaseGameEvent : public platform::Asset {
                          "nested ones after it are dropped");
   }
 
-  void TraceRaise(const T& item) const {
+  [[gnu::noinline]] void TraceRaise(const T& item) const {
     const std::string payload = platform::Trace::Format(platform::PayloadValue(item));
     platform::Trace::Line("raise", payload.empty() ? Name() : Name() + " " + payload);
   }
 
+  static inline Removed removed_;
+
   std::vector<IGameEventListener<T>*> _eventListeners;
+  // Registered during a raise, in order; they join the list when the outermost raise ends.
+  std::vector<IGameEventListener<T>*> added_;
   platform::NestingLimit nesting_;
-  bool holes_ = false;
+  bool unsettled_ = false;
 };
 
 }  // namespace Quorvel::Event

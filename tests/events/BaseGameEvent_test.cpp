@@ -122,6 +122,28 @@ TEST_F(ChannelTest, ResponseRaisingTheSameChannelRunsTheInnerRaiseToTheEndFirst)
             "A");
 }
 
+// A listener registered in a raise waits for the next raise, but a raise nested in the same one
+// already calls it; removed there again, it is gone for good.
+TEST_F(ChannelTest, ListenerRegisteredDuringARaiseIsCalledByARaiseNestedInIt) {
+  channel.RegisterListener(&a);
+  channel.RegisterListener(&b);
+  b.response = [&] {
+    b.response = nullptr;
+    channel.RegisterListener(&c);
+    channel.RegisterListener(&d);
+    channel.RegisterListener(&c);  // once is enough
+    channel.Raise(2);
+  };
+  c.response = [&] { channel.UnregisterListener(&d); };
+  EXPECT_EQ(Raise(),
+            "B"
+            "D2C2B2A2"
+            "A");
+  c.response = nullptr;
+  EXPECT_EQ(Raise(), "CBA");
+  EXPECT_EQ(channel.ListenerCount(), 3u);
+}
+
 // A listener whose response raises its own channel again, once or twice a raise: the nesting
 // stops 64 raises deep with one error line naming the channel, and the channel works afresh
 // from the next raise on.
