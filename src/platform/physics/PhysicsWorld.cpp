@@ -46,6 +46,121 @@ btTransform PoseOf(const Transform& t) {
 
 enum class Mode { Static, Kinematic, Dynamic };
 
+// The physics library's tree broadphase files each new body on its own: it walks the tree down
+// to the nearest leaf and asks the tree for the body's overlaps. Bodies arriving in a row along
+// a line, as a level's objects do, grow the tree into long chains, so a scene of many bodies
+// entering at once costs far more than in proportion. Between BeginBulk and EndBulk new bodies
+// are held back and then filed in an order that keeps the tree balanced (the median along the
+// wider axis first, then the medians of each half), after which each asks for its overlaps in
+// the order the bodies came, finding only those that came before it, as one by one it would.
+class BulkBroadphase : public btDbvtBroadphase {
+ public:
+  void BeginBulk() { bulk_ = true; }
+
+  void EndBulk() {
+    bulk_ = false;
+    if (held_.empty()) return;
+    FileBalanced();
+    for (btDbvtProxy* proxy : held_) {
+      OlderOverlaps collider(*this, *proxy);
+      m_sets[0].collideTV(m_sets[0].m_root, proxy->leaf->volume, collider);
+      m_sets[1].collideTV(m_sets[1].m_root, proxy->leaf->volume, collider);
+    }
+    held_.clear();
+  }
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int group, int mask,
+                                 btDispatcher* dispatcher) override {
+    if (!bulk_)
+      return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                           dispatcher);
+    // As the library makes it, but not yet in the tree.
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+        btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+    proxy->stage = m_stageCurrent;
+    proxy->m_uniqueId = ++m_gid;
+    proxy->leaf = nullptr;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = m_stageRoots[m_stageCurrent];
+    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+    m_stageRoots[m_stageCurrent] = proxy;
+    held_.push_back(proxy);
+    return proxy;
+  }
+
+  void destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) override {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (proxy->leaf) {
+      btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+      return;
+    }
+    // Held back: in no tree and in no pair yet.
+    std::erase(held_, proxy);
+    if (proxy->links[0])
+      proxy->links[0]->links[1] = proxy->links[1];
+    else
+      m_stageRoots[proxy->stage] = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    btAlignedFree(proxy);
+  }
+
+ private:
+  // Adds the pairs of one held-back body with those that came before it.
+  struct OlderOverlaps : btDbvt::ICollide {
+    OlderOverlaps(BulkBroadphase& b, btDbvtProxy& p) : broadphase(b), proxy(p) {}
+    void Process(const btDbvtNode* leaf) override {
+      auto* other = static_cast<btDbvtProxy*>(leaf->data);
+      if (other->m_uniqueId >= proxy.m_uniqueId) return;
+      broadphase.m_paircache->addOverlappingPair(other, &proxy);
+      ++broadphase.m_newpairs;
+    }
+    BulkBroadphase& broadphase;
+    btDbvtProxy& proxy;
+  };
+
+  void FileBalanced() {
+    order_.assign(held_.begin(), held_.end());
+    spans_.clear();
+    spans_.emplace_back(0, order_.size());
+    for (std::size_t next = 0; next < spans_.size(); ++next) {
+      const auto [begin, end] = spans_[next];
+      if (begin >= end) continue;
+      btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+      btVector3 high = -low;
+      for (std::size_t i = begin; i < end; ++i) {
+        const btVector3 centre = (order_[i]->m_aabbMin + order_[i]->m_aabbMax) * 0.5f;
+        low.setMin(centre);
+        high.setMax(centre);
+      }
+      const int axis = (high - low).maxAxis();
+      const std::size_t middle = begin + (end - begin) / 2;
+      const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+      std::nth_element(order_.begin() + at(begin), order_.begin() + at(middle),
+                       order_.begin() + at(end),
+                       [axis](const btDbvtProxy* x, const btDbvtProxy* y) {
+                         const btScalar cx = x->m_aabbMin[axis] + x->m_aabbMax[axis];
+                         const btScalar cy = y->m_aabbMin[axis] + y->m_aabbMax[axis];
+                         return cx != cy ? cx < cy : x->m_uniqueId < y->m_uniqueId;
+                       });
+      btDbvtProxy* proxy = order_[middle];
+      proxy->leaf =
+          m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+      spans_.emplace_back(begin, middle);
+      spans_.emplace_back(middle + 1, end);
+    }
+  }
+
+  bool bulk_ = false;
+  std::vector<btDbvtProxy*> held_;  // in the order they came
+  std::vector<btDbvtProxy*> order_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
+};
+
+// At least this many bodies entering the world in one go are filed in bulk; fewer cost little
+// one by one.
+constexpr std::size_t kBulkEntries = 256;
+
 }  // namespace
 
 // One body: an object's rigid body (if any) with the box colliders of the same object.
@@ -79,7 +194,7 @@ struct PhysicsRecord {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  BulkBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -316,6 +431,15 @@ struct PhysicsWorld::Impl {
 
   void SyncAllIn() {
     CloseGaps();
+    std::size_t entering = 0;
+    for (const auto& r : records) entering += r->inWorld ? 0 : 1;
+    struct Bulk {
+      BulkBroadphase* broadphase;
+      ~Bulk() {
+        if (broadphase) broadphase->EndBulk();
+      }
+    } bulk{entering >= kBulkEntries ? &broadphase : nullptr};
+    if (bulk.broadphase) broadphase.BeginBulk();
     // A record dropped meanwhile (no component call can drop one here) would leave a gap.
     for (std::size_t i = 0; i < records.size(); ++i)
       if (records[i]) SyncIn(*records[i]);

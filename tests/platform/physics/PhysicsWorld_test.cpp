@@ -224,4 +224,38 @@ TEST(PhysicsWorld, SameSceneGivesTheSameMotionRunAfterRun) {
   EXPECT_EQ(first.second, second.second);
 }
 
+// Many bodies entering the world at once are filed in bulk: each still touches what it would
+// entering one by one, and the motion is the same. A crate sits on the fourth of a row of
+// posts, another lands on the floor, a third falls onto the second crate; the row is short (one
+// by one) or long (in bulk), its far posts touching nothing.
+TEST(PhysicsWorld, BodiesEnteringManyAtOnceTouchAndMoveAsOneByOne) {
+  auto run = [](int posts) {
+    std::string objects = Falling("Sitter", {6, 1.49f, 0}) + ", " + Falling("Lander", {-3, 2, 0}) +
+                          ", " + Falling("Dropper", {6.2f, 4, 0});
+    for (int i = 0; i < posts; ++i)
+      objects += R"(, {"name": "Post)" + std::to_string(i) + R"(", "position": [)" +
+                 Num(static_cast<float>(i) * 2) + R"(, 0.5, 0], "components": [
+                   {"type": "BoxCollider"}]})";
+    World w(objects);
+    std::vector<float> poses;
+    for (int i = 0; i < 120; ++i) {
+      w.engine.RunFrames(1);
+      for (const char* name : {"Sitter", "Lander", "Dropper"}) {
+        const auto& t = w.At(name);
+        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z, t.Rotation().x,
+                                   t.Rotation().y, t.Rotation().w});
+      }
+    }
+    return std::make_pair(poses, w.engine.Logs());
+  };
+  const auto oneByOne = run(8);
+  const auto bulk = run(400);
+  EXPECT_EQ(oneByOne.second, bulk.second);
+  EXPECT_EQ(oneByOne.first, bulk.first);
+  const std::string logs = ::testing::PrintToString(bulk.second);
+  for (const char* contact : {"Sitter touched Post3", "Lander touched Floor",
+                              "Dropper touched Sitter", "Sitter touched Dropper"})
+    EXPECT_NE(logs.find(contact), std::string::npos) << contact << " in " << logs;
+}
+
 }  // namespace
