@@ -1,8 +1,8 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
-// colliders, and a steady headless frame of a scene of N mesh renderers. The README's scaling
-// table is one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000
-// objects are its figures.
+// colliders, and a frame of a scene of N mesh renderers and a camera (the engine's frame and the
+// frame's draw list). The README's scaling table is one run of this program through
+// tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects are its figures.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,22 +17,28 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
+#if __has_include("platform/render/DrawListBuilder.h")
+#include "platform/render/DrawList.h"
+#include "platform/render/DrawListBuilder.h"
+#define TF_BENCH_DRAW_LIST 1
+#endif
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60;
 
 // A data directory whose one scene holds `count` objects on a grid two units apart, each with
-// the given component; removed again when it goes.
+// the given component, after the `first` objects (JSON, each followed by a comma); removed again
+// when it goes.
 class GridGame {
  public:
-  GridGame(long count, const std::string& component) {
+  GridGame(long count, const std::string& component, const std::string& first = "") {
     namespace fs = std::filesystem;
     dir_ = (fs::temp_directory_path() / "tf_bench_XXXXXX").string();
     if (!::mkdtemp(dir_.data())) throw std::runtime_error("no temporary directory");
     fs::create_directories(fs::path(dir_) / "scenes");
     std::ofstream(fs::path(dir_) / "game.json") << R"({"boot": "Main"})";
-    std::string objects;
+    std::string objects = first;
     for (long i = 0; i < count; ++i) {
       objects += i ? "," : "";
       objects += R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
@@ -75,15 +81,35 @@ void BM_StaticBoxesFirstFrame(benchmark::State& state) {
   SetPerObject(state);
 }
 
-// A frame after the first ones: renderers have no frame update, so the engine's frame should not
-// grow with them (drawing is the window's business, not measured here).
+// A frame after the first ones, as a window has it: the engine's frame (renderers have no frame
+// update, so it should not grow with them) and the frame's draw list, in which every renderer
+// is found, placed by depth and written for the back end to draw. The back end's own upload and
+// draw calls are not measured; a headless frame does not draw.
 void BM_MeshRenderersFrame(benchmark::State& state) {
   platform::Trace::Install(nullptr, false);
-  const GridGame game(state.range(0), R"({"type": "MeshRenderer", "mesh": "cube"})");
+  // A camera above the near edge of the grid, looking along it and down.
+  const GridGame game(state.range(0), R"({"type": "MeshRenderer", "mesh": "cube"})",
+                      R"({"name": "Camera", "position": [99, 40, -30], "rotation": [40, 0, 0],
+          "components": [{"type": "Camera", "far": 1000}]},)");
   platform::Engine engine(game.Data());
   engine.Start("Main");
-  for (int i = 0; i < 3; ++i) engine.RunFrame(kFrameTime);
-  for (auto _ : state) engine.RunFrame(kFrameTime);
+#ifdef TF_BENCH_DRAW_LIST
+  platform::DrawListBuilder builder(nullptr);
+  platform::DrawList list;
+  const auto frame = [&] {
+    engine.RunFrame(kFrameTime);
+    builder.Build(engine, list);
+  };
+#else
+  // Until the engine builds draw lists, the engine's frame alone.
+  const auto frame = [&] { engine.RunFrame(kFrameTime); };
+#endif
+  for (int i = 0; i < 3; ++i) frame();
+  for (auto _ : state) frame();
+#ifdef TF_BENCH_DRAW_LIST
+  if (list.meshes.size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("a renderer is missing from the draw list");
+#endif
   SetPerObject(state);
 }
 
@@ -103,4 +129,4 @@ BENCHMARK(BM_MeshRenderersFrame)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(10000)
-    ->Unit(benchmark::kNanosecond);
+    ->Unit(benchmark::kMicrosecond);
