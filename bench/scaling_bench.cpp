@@ -17,11 +17,8 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
-#if __has_include("platform/render/DrawListBuilder.h")
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawListBuilder.h"
-#define TF_BENCH_DRAW_LIST 1
-#endif
 
 namespace {
 
@@ -93,23 +90,16 @@ void BM_MeshRenderersFrame(benchmark::State& state) {
           "components": [{"type": "Camera", "far": 1000}]},)");
   platform::Engine engine(game.Data());
   engine.Start("Main");
-#ifdef TF_BENCH_DRAW_LIST
   platform::DrawListBuilder builder(nullptr);
   platform::DrawList list;
   const auto frame = [&] {
     engine.RunFrame(kFrameTime);
     builder.Build(engine, list);
   };
-#else
-  // Until the engine builds draw lists, the engine's frame alone.
-  const auto frame = [&] { engine.RunFrame(kFrameTime); };
-#endif
   for (int i = 0; i < 3; ++i) frame();
   for (auto _ : state) frame();
-#ifdef TF_BENCH_DRAW_LIST
   if (list.meshes.size() != static_cast<std::size_t>(state.range(0)))
     state.SkipWithError("a renderer is missing from the draw list");
-#endif
   SetPerObject(state);
 }
 
