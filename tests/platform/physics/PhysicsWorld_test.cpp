@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -65,6 +67,21 @@ struct World {
   DataDir data;
   TestEngine engine;
 };
+
+// The poses of the named objects after each of `frames` frames, and the log lines.
+std::pair<std::vector<float>, std::vector<std::string>> Motion(
+    World& w, int frames, std::initializer_list<const char*> names) {
+  std::vector<float> poses;
+  for (int i = 0; i < frames; ++i) {
+    w.engine.RunFrames(1);
+    for (const char* name : names) {
+      const auto& t = w.At(name);
+      poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z, t.Rotation().x,
+                                 t.Rotation().y, t.Rotation().z, t.Rotation().w});
+    }
+  }
+  return {poses, w.engine.Logs()};
+}
 
 TEST(PhysicsWorld, BodyFallsUnderGravityAndRestsOnTheFloor) {
   World w(Falling("Crate", {0, 5, 0}));
@@ -207,16 +224,7 @@ TEST(PhysicsWorld, SameSceneGivesTheSameMotionRunAfterRun) {
   auto run = [] {
     World w(Falling("A", {0, 4, 0}) + ", " + Falling("B", {0.3f, 6, 0.2f}) + ", " +
             Falling("C", {-0.2f, 8, 0.1f}));
-    std::vector<float> poses;
-    for (int i = 0; i < 180; ++i) {
-      w.engine.RunFrames(1);
-      for (const char* name : {"A", "B", "C"}) {
-        const auto& t = w.At(name);
-        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z, t.Rotation().x,
-                                   t.Rotation().w});
-      }
-    }
-    return std::make_pair(poses, w.engine.Logs());
+    return Motion(w, 180, {"A", "B", "C"});
   };
   const auto first = run();
   const auto second = run();
@@ -237,16 +245,7 @@ TEST(PhysicsWorld, BodiesEnteringManyAtOnceTouchAndMoveAsOneByOne) {
                  Num(static_cast<float>(i) * 2) + R"(, 0.5, 0], "components": [
                    {"type": "BoxCollider"}]})";
     World w(objects);
-    std::vector<float> poses;
-    for (int i = 0; i < 120; ++i) {
-      w.engine.RunFrames(1);
-      for (const char* name : {"Sitter", "Lander", "Dropper"}) {
-        const auto& t = w.At(name);
-        poses.insert(poses.end(), {t.Position().x, t.Position().y, t.Position().z, t.Rotation().x,
-                                   t.Rotation().y, t.Rotation().w});
-      }
-    }
-    return std::make_pair(poses, w.engine.Logs());
+    return Motion(w, 120, {"Sitter", "Lander", "Dropper"});
   };
   const auto oneByOne = run(8);
   const auto bulk = run(400);
