@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every figure of the README's performance section in one run: builds the release preset, then
 # runs raise_bench (median of 5), tween_bench and routine_bench, frame_bench (one play-through,
-# per level), scaling_bench (median of 3) and a whole headless autoplay run with --stats, and
+# per level), draw_bench (one play-through), scaling_bench (median of 3) and a whole headless autoplay run with --stats, and
 # prints each as the README's table, with the machine's load before and after each (the figures
 # are only as steady as the machine is idle; run it on a quiet one).
 # Usage: tools/perf-report.sh        (about two minutes after the build)
@@ -40,6 +40,12 @@ load before
 "$bench/frame_bench" --benchmark_format=json >"$work/frame.json"
 load after
 tables frames "$work/frame.json"
+
+echo; echo "## Draw list of each frame (draw_bench)"
+load before
+"$bench/draw_bench" --benchmark_format=json >"$work/draw.json"
+load after
+tables draw "$work/draw.json"
 
 echo; echo "## Scaling (scaling_bench, median of 3)"
 load before

@@ -5,6 +5,7 @@ Used by tools/perf-report.sh (every table) and tools/scaling-table.sh (the scali
     perf-tables.py raise RAISE.json
     perf-tables.py items TWEEN.json ROUTINE.json
     perf-tables.py frames FRAME.json
+    perf-tables.py draw DRAW.json
     perf-tables.py scaling SCALING.json
     perf-tables.py stats STATS_LINE_FILE
 """
@@ -120,6 +121,19 @@ def frames_table(path):
               f"| {r['autoplayer_median_us']:.2f} µs | {allocs_text} |")
 
 
+def draw_line(path):
+    for r in load(path):
+        if r.get("error_occurred"):
+            print(f"draw list: {r.get('error_message', 'error')}")
+            continue
+        allocs = r.get("steady_allocs_per_build")
+        print(f"Draw list of each frame ({r['builds']:g} builds, at most {r['most_items']:g} "
+              f"items): median {r['median_us']:.2f} µs, 99th percentile {r['p99_us']:.1f} µs"
+              + ("" if allocs is None else
+                 f", allocations per steady build {allocs:.2f} "
+                 f"(most {r.get('steady_allocs_most', 0):g})") + ".")
+
+
 def scaling_table(path):
     median = {}
     for name, r in median_runs(load(path)).items():
@@ -166,7 +180,7 @@ def stats_table(path):
 def main():
     kind, paths = sys.argv[1], sys.argv[2:]
     {"raise": raise_table, "items": items_table, "frames": frames_table,
-     "scaling": scaling_table, "stats": stats_table}[kind](*paths)
+     "draw": draw_line, "scaling": scaling_table, "stats": stats_table}[kind](*paths)
 
 
 if __name__ == "__main__":
