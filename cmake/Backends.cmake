@@ -1,5 +1,6 @@
-# Window, GL and audio back ends: linked into the game binary only, so the core and its tests
-# build and run without them. Without the packages the binary stays headless.
+# Window, GL and audio back ends: a module beside the game binary (toyfactory-window.so) that
+# only a window run loads, so a headless run, the core and its tests load none of their
+# libraries. Without the packages the binary stays headless.
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(TF_GLFW IMPORTED_TARGET glfw3)
@@ -11,10 +12,16 @@ endif()
 if(TF_GLFW_FOUND AND TF_GLES_FOUND AND TF_OPENAL_FOUND AND TF_STB_FOUND)
   file(GLOB TF_BACKEND_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/*.cpp)
-  add_library(tf_backends OBJECT ${TF_BACKEND_SOURCES})
-  target_link_libraries(tf_backends PUBLIC tf_platform PkgConfig::TF_GLFW PkgConfig::TF_GLES
-    PkgConfig::TF_OPENAL PkgConfig::TF_STB PRIVATE tf_warnings)
-  target_compile_definitions(tf_backends PRIVATE
+  # Built in this directory, as the binary is: it looks for the module in its own.
+  add_library(toyfactory-window MODULE ${TF_BACKEND_SOURCES})
+  set_target_properties(toyfactory-window PROPERTIES PREFIX "")
+  # The engine's headers only: its code is the binary's, which exports it (ENABLE_EXPORTS), so
+  # there is one copy of every registry and handle table in the process.
+  target_include_directories(toyfactory-window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_include_directories(toyfactory-window SYSTEM PRIVATE ${BULLET_INCLUDE_DIRS})
+  target_link_libraries(toyfactory-window PRIVATE nlohmann_json::nlohmann_json
+    PkgConfig::TF_GLFW PkgConfig::TF_GLES PkgConfig::TF_OPENAL PkgConfig::TF_STB tf_warnings)
+  target_compile_definitions(toyfactory-window PRIVATE
     TF_DEFAULT_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 else()
   message(STATUS "Window back ends off: need glfw3, glesv2, openal and stb (tools/setup.sh)")

@@ -3,7 +3,8 @@
 set(TF_PAGE_DIR "${CMAKE_SOURCE_DIR}/build/web")
 file(GLOB TF_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/backends/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
-list(FILTER TF_WEB_BACKEND_SOURCES EXCLUDE REGEX "/GlDisplay\\.cpp$")
+# Its own display, built in: no window module.
+list(FILTER TF_WEB_BACKEND_SOURCES EXCLUDE REGEX "/(GlDisplay|WindowBackends)\\.cpp$")
 add_library(tf_web_backends OBJECT ${TF_WEB_BACKEND_SOURCES})
 target_link_libraries(tf_web_backends PUBLIC tf_platform PRIVATE tf_warnings)
 target_include_directories(tf_web_backends SYSTEM PRIVATE "${TF_WEB_SYSROOT}/include")

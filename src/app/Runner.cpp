@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/Autoplayer.h"
 #include "app/Check.h"
@@ -55,6 +56,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   // Each step returns the exit code of a run that ends in it.
   if (std::optional<int> code = ParseCommandLine(args)) return code;
   if (std::optional<int> code = RunTool()) return code;
+  if (std::optional<int> code = LoadBackends()) return code;
   InstallSinks();
   if (std::optional<int> code = Load()) return code;
   if (std::optional<int> code = OpenRecording()) return code;
@@ -84,6 +86,17 @@ std::optional<int> Runner::RunTool() {
   if (cl_.schema) {
     *out_ << platform::DataFormatSchema().dump(2) << '\n';
     return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Runner::LoadBackends() {
+  if (cl_.headless || !wiring_.loadBackends) return std::nullopt;
+  try {
+    wiring_.loadBackends();
+  } catch (const std::runtime_error& e) {
+    *err_ << wiring_.messagePrefix << e.what() << '\n';
+    return 1;
   }
   return std::nullopt;
 }

@@ -72,6 +72,8 @@ class Runner {
   std::optional<int> ParseCommandLine(const std::vector<std::string>& args);
   // --check and --schema, which run no frames.
   std::optional<int> RunTool();
+  // A window run's back ends, when they are a module: one that does not load ends the run.
+  std::optional<int> LoadBackends();
   // The trace and log sinks, the save folder and the running platform.
   void InstallSinks();
   void InstallTrace();

@@ -5,8 +5,7 @@
 #include "startup/InitializeSDK.h"
 
 #if TF_WINDOW_BACKENDS
-#include "platform/backends/GlDisplay.h"
-#include "platform/backends/OpenAlAudio.h"
+#include "app/WindowModule.h"
 #elif TF_WEB_BACKENDS
 #include "platform/backends/OpenAlAudio.h"
 #include "platform/backends/web/WebDisplay.h"
@@ -29,14 +28,17 @@ Wiring GameWiring() {
 
   const std::string prefix = w.messagePrefix;
 #if TF_WINDOW_BACKENDS
-  w.openWindow = [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
-    if (!platform::GlDisplay::HasDisplayServer()) return nullptr;
-    return std::make_unique<platform::GlDisplay>(options);
+  // The window, GL and audio back ends are a module beside the binary that only a window run
+  // loads: a headless run loads none of their libraries.
+  auto module = std::make_shared<WindowModule>(TF_WINDOW_MODULE);
+  w.loadBackends = [module] { module->Backends(); };
+  w.openWindow = [module](const platform::DisplayOptions& options) {
+    return module->Backends().openWindow(options);
   };
-  w.openAudio = [prefix](std::ostream& err) -> std::unique_ptr<platform::AudioOutput> {
-    return platform::OpenAlAudio::Open(err, prefix);
+  w.openAudio = [module, prefix](std::ostream& err) {
+    return module->Backends().openAudio(err, prefix);
   };
-  // A desktop has no haptics: the trace alone feels them.
+  w.openHaptics = [module] { return module->Backends().openHaptics(); };
 #elif TF_WEB_BACKENDS
   w.openWindow = [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
     return std::make_unique<platform::WebDisplay>(options);

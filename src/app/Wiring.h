@@ -22,6 +22,10 @@ struct Wiring {
   std::string messagePrefix;
   // Run in this order after the data is checked, before the first scene loads.
   std::vector<platform::StartupHook> startupHooks;
+  // Loads the code of the three below before a window run opens them (the window module);
+  // throws std::runtime_error, one line naming the file and why it did not load. Empty when
+  // they are built in.
+  std::function<void()> loadBackends;
   // Opens a window; empty in a build without a window back end. Throws std::runtime_error
   // saying why no window opens.
   std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)> openWindow;
@@ -32,8 +36,8 @@ struct Wiring {
   std::vector<PlayerFactory> players;
 };
 
-// The game's wiring. The binary's copy has the window back ends when they were built; the
-// copy the tests and benchmarks link has none.
+// The game's wiring. The binary's copy has the window back ends when they were built (a module
+// beside it; the page's built in); the copy the tests and benchmarks link has none.
 Wiring GameWiring();
 
 }  // namespace app

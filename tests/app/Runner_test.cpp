@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,33 @@ TEST(RunnerExitCodes, GoodRunIsZeroAndBadCommandLinesAreTwo) {
   EXPECT_EQ(with({"--frames", "many"}).exitCode, 2);
   EXPECT_EQ(with({"--input", (saves.Path() / "missing.txt").string()}).exitCode, 2);
   EXPECT_EQ(with({"--wat"}).exitCode, 2);
+}
+
+// Back ends that do not load end a window run before anything else is done, with their one line
+// and the exit code of a start-up failure; a headless run never asks for them.
+TEST(RunnerBackends, ThoseThatDoNotLoadEndAWindowRunAndAHeadlessRunNeverLoadsThem) {
+  DataDir data;
+  data.Scene("Boot", "[]");
+  TempDir saves;
+  int loads = 0;
+  app::Wiring wiring = app::GameWiring();
+  wiring.loadBackends = [&loads] {
+    ++loads;
+    throw std::runtime_error("cannot load the window module /x/m.so: gone");
+  };
+  const std::vector<std::string> args{"--data",   data.Path(), "--save-dir", saves.String(),
+                                      "--frames", "2",         "--trace"};
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(args, wiring, out, err), 1);
+  EXPECT_EQ(err.str(), "toyfactory: cannot load the window module /x/m.so: gone\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(loads, 1);
+  std::vector<std::string> headless = args;
+  headless.push_back("--headless");
+  std::ostringstream headlessOut, headlessErr;
+  EXPECT_EQ(app::Run(headless, wiring, headlessOut, headlessErr), 0) << headlessErr.str();
+  EXPECT_EQ(headlessOut.str(), "0 scene load Boot\n");
+  EXPECT_EQ(loads, 1);
 }
 
 // The figures are the benchmarks' business; here only that the line carries every one, and that

@@ -1,0 +1,159 @@
+#include "app/WindowModule.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+using testsupport::DataDir;
+using testsupport::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What Backends() said, or "" when it loaded.
+std::string LoadError(app::WindowModule& module) {
+  try {
+    module.Backends();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+struct UnloadableCase {
+  const char* name;
+  // The module's directory and file name, made for the case in `dir`.
+  std::function<std::pair<fs::path, std::string>(const TempDir& dir)> place;
+  // What the line says beside the file's name.
+  std::string reason;
+};
+
+void PrintTo(const UnloadableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowModuleUnloadable : public testing::TestWithParam<UnloadableCase> {};
+
+TEST_P(WindowModuleUnloadable, IsOneLineNamingTheFileAndTheLoadersReason) {
+  TempDir dir;
+  const auto [directory, fileName] = GetParam().place(dir);
+  app::WindowModule module(fileName, directory);
+  const std::string error = LoadError(module);
+  EXPECT_NE(error.find((directory / fileName).string() + ": "), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  // Nothing is kept of a failed load: the next use tries again.
+  EXPECT_EQ(LoadError(module), error);
+}
+
+// A shared object that is surely there and has no entry: the C++ library this test runs on.
+std::pair<fs::path, std::string> CxxLibrary() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&std::terminate), &info) == 0 || !info.dli_fname)
+    throw std::runtime_error("the C++ library is not a shared object here");
+  const fs::path file = info.dli_fname;
+  return {file.parent_path(), file.filename().string()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowModuleUnloadable,
+    testing::Values(
+        UnloadableCase{"missing",
+                       [](const TempDir& dir) {
+                         return std::pair{dir.Path(), std::string("toyfactory-window.so")};
+                       },
+                       "No such file or directory"},
+        UnloadableCase{"not a shared object",
+                       [](const TempDir& dir) {
+                         dir.Write("toyfactory-window.so", std::string(200, '#'));
+                         return std::pair{dir.Path(), std::string("toyfactory-window.so")};
+                       },
+                       "invalid ELF header"},
+        UnloadableCase{"without the entry", [](const TempDir&) { return CxxLibrary(); },
+                       "has no tf_window_backends"}),
+    testsupport::NamedBy<&UnloadableCase::name>());
+
+// The loader's own report of every library a run loads and looks up.
+testsupport::ProcessResult RunReportingLibraries(std::vector<std::string> args) {
+  std::vector<std::string> argv{"env", "LD_DEBUG=libs", TF_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testsupport::RunProgram(argv);
+}
+
+struct HeadlessRun {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const HeadlessRun& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowModuleHeadless : public testing::TestWithParam<HeadlessRun> {};
+
+// A run without a window never pays for loading the window, GL and audio libraries.
+TEST_P(WindowModuleHeadless, LoadsNoWindowGlOrAudioLibrary) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A"}])");
+  TempDir saves;
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args) {
+    if (a == "DATA") a = data.Path();
+    if (a == "SAVES") a = saves.String();
+    if (a == "SHIPPED") a = std::string(TF_SOURCE_DIR) + "/data";
+  }
+  const testsupport::ProcessResult run = RunReportingLibraries(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The report is there at all: the C++ library is always loaded.
+  ASSERT_NE(run.err.find("libstdc++"), std::string::npos) << run.err;
+  for (const char* library : {"toyfactory-window", "libglfw", "libGL", "libEGL", "libopenal",
+                              "libX11", "libxcb", "libasound", "libsndio", "libstb"})
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library << " loaded:\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowModuleHeadless,
+                         testing::Values(HeadlessRun{"headless frames",
+                                                     {"--headless", "--frames", "3", "--data",
+                                                      "DATA", "--save-dir", "SAVES"}},
+                                         HeadlessRun{"check", {"--check", "--data", "DATA"}},
+                                         HeadlessRun{"simulate",
+                                                     {"--simulate", "1", "--scene", "Drill1",
+                                                      "--jobs", "1", "--data", "SHIPPED"}}),
+                         testsupport::NamedBy<&HeadlessRun::name>());
+
+// The binary looks for its module in its own directory alone: a copy of it elsewhere finds none,
+// and its window runs say so in one line and end, while its headless runs play on.
+TEST(WindowModuleBinary, ACopyWithoutItsModuleFailsItsWindowRunsAndStillRunsHeadless) {
+  const fs::path binary = TF_BINARY;
+  if (!fs::exists(binary.parent_path() / "toyfactory-window.so"))
+    GTEST_SKIP() << "a build without the window back ends";
+  TempDir dir;
+  const fs::path copy = dir.Path() / "toyfactory";
+  fs::copy_file(binary, copy);
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A"}])");
+  TempDir saves;
+  const std::vector<std::string> run{copy.string(), "--frames",   "3",           "--data",
+                                     data.Path(),   "--save-dir", saves.String()};
+  const testsupport::ProcessResult window = testsupport::RunProgram(run);
+  const std::string module = (dir.Path() / "toyfactory-window.so").string();
+  EXPECT_EQ(window.exitCode, 1);
+  EXPECT_EQ(window.err, "toyfactory: cannot load the window module " + module + ": " + module +
+                            ": cannot open shared object file: No such file or directory\n");
+  std::vector<std::string> headless = run;
+  headless.push_back("--headless");
+  const testsupport::ProcessResult played = testsupport::RunProgram(headless);
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+}
+
+}  // namespace
