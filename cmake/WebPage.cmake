@@ -21,7 +21,14 @@ target_link_options(toyfactory PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0 -sGL_PREINITIALIZED_CONTEXT=1
-  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js)
+  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+  # The C library's strtod, in WebMain.cpp, with an exact fast path first.
+  -Wl,--wrap=strtod)
+# -DTF_WEB_PROFILING=ON keeps the functions' names in the module, for the browser's profiler.
+option(TF_WEB_PROFILING "Keep function names in the module for profiling" OFF)
+if(TF_WEB_PROFILING)
+  target_link_options(toyfactory PRIVATE --profiling-funcs)
+endif()
 set_property(TARGET toyfactory APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 # The page's folder comes back when it was removed, without a new configure.
 add_custom_command(TARGET toyfactory PRE_LINK COMMAND ${CMAKE_COMMAND} -E make_directory "${TF_PAGE_DIR}")

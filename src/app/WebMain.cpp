@@ -12,6 +12,21 @@
 
 #include "app/Runner.h"
 #include "app/Wiring.h"
+#include "platform/data/ExactDecimal.h"
+
+// Every strtod of the module comes here (the link wraps it), the JSON parser's above all: this
+// C library reads every number through long-double arithmetic, which WebAssembly does in
+// software, and that was half the time of parsing the data. The numbers the data holds are
+// read exactly without it; the rest go on to the library.
+extern "C" double __real_strtod(const char* text, char** end);
+extern "C" double __wrap_strtod(const char* text, char** end) {
+  const char* stop = nullptr;
+  if (const std::optional<double> exact = platform::ExactDecimal(text, &stop)) {
+    if (end) *end = const_cast<char*>(stop);
+    return *exact;
+  }
+  return __real_strtod(text, end);
+}
 
 namespace {
 

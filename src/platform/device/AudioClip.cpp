@@ -30,8 +30,22 @@ void AudioClip::Describe(TypeBuilder<AudioClip>& t) {
            {"additionalProperties", false}});
 }
 
+namespace {
+std::size_t SampleCount(const Synth& s) {
+  return static_cast<std::size_t>(s.duration * AudioClip::kSynthRate);
+}
+}  // namespace
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (!rendered_) {
+    samples_ = Render(synth_);
+    rendered_ = true;
+  }
+  return samples_;
+}
+
 float AudioClip::Length() const {
-  return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_)
+  return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_)
                          : 0.0f;
 }
 
@@ -49,6 +63,7 @@ void AudioClip::ReadFile(AudioClip& clip, const nlohmann::json& j, LoadContext& 
   if (!bytes) ctx.Fail("cannot read \"" + name + "\"");
   try {
     clip.samples_ = DecodeWav(*bytes, clip.sampleRate_);
+    clip.sampleCount_ = clip.samples_.size();
   } catch (const std::runtime_error& e) {
     ctx.Fail("\"" + name + "\" is not a WAV file the game can play: " + e.what());
   }
@@ -78,13 +93,16 @@ void AudioClip::ReadSynth(AudioClip& clip, const nlohmann::json& j, LoadContext&
     ctx.Fail("\"duration\" must be above 0 and at most 10 seconds");
   if (!(synth.freq > 0)) ctx.Fail("\"freq\" must be above 0");
   if (synth.attack < 0 || synth.decay < 0) ctx.Fail("\"attack\" and \"decay\" cannot be negative");
-  clip.samples_ = Render(synth);
+  clip.synth_ = synth;
+  clip.samples_.clear();
+  clip.rendered_ = false;
+  clip.sampleCount_ = SampleCount(synth);
   clip.sampleRate_ = kSynthRate;
   clip.hasSynth_ = true;
 }
 
 std::vector<float> AudioClip::Render(const Synth& s) {
-  const auto count = static_cast<std::size_t>(s.duration * kSynthRate);
+  const std::size_t count = SampleCount(s);
   std::vector<float> out(count);
   std::uint32_t noise = 0x12345678u;  // its own stream: a clip sounds the same every run
   for (std::size_t i = 0; i < count; ++i) {

@@ -30,14 +30,16 @@ struct Synth {
 };
 
 // A sound effect: synthesized from a `synth` description or read from a WAV `file` under
-// data/. Either is decoded when the data is loaded, so a bad file stops the game at start-up.
+// data/. A file is decoded when the data is loaded, so a bad one stops the game at start-up; a
+// description is checked then but rendered only when its samples are first asked for (a run
+// without sound never renders, and a page's first frame does not wait for every clip).
 // Back ends take the samples: mono, in [-1, 1], at SampleRate().
 class AudioClip : public Asset {
  public:
   static constexpr int kSynthRate = 44100;
   static void Describe(TypeBuilder<AudioClip>& t);
 
-  const std::vector<float>& Samples() const { return samples_; }
+  const std::vector<float>& Samples() const;
   int SampleRate() const { return sampleRate_; }
   float Length() const;
   // The WAV's name under data/, empty for a synthesized clip.
@@ -56,7 +58,11 @@ class AudioClip : public Asset {
 
   std::string file_;
   bool hasSynth_ = false;
-  std::vector<float> samples_;
+  Synth synth_;
+  // A synthesized clip's, rendered on first use; its count is known before.
+  mutable std::vector<float> samples_;
+  mutable bool rendered_ = true;
+  std::size_t sampleCount_ = 0;
   int sampleRate_ = kSynthRate;
 };
 

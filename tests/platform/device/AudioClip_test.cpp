@@ -52,6 +52,25 @@ TEST(AudioClipTest, ASynthDescriptionRendersItsDurationWithItsEnvelope) {
   EXPECT_EQ(beep.Samples()[44100 * 3 / 10 + 5], 0) << "silent once the decay is over";
 }
 
+TEST(AudioClipTest, ASynthClipKnowsItsLengthBeforeItsSamplesAreFirstRendered) {
+  DataDir data;
+  data.Game(R"({"boot": "B"})")
+      .Scene("B", "[]")
+      .Assets("sounds", R"({"Hum": {"type": "AudioClip", "synth":
+      {"wave": "sine", "freq": 300, "duration": 0.123, "attack": 0.01, "decay": 0.05}}})");
+  auto catalog = platform::DataCatalog::Load(data.Path());
+  const AudioClip& hum = Clip(*catalog, "Hum");
+  EXPECT_FLOAT_EQ(hum.Length(), 5424.0f / 44100);
+  platform::Synth synth;
+  synth.freq = 300;
+  synth.duration = 0.123f;
+  synth.attack = 0.01f;
+  synth.decay = 0.05f;
+  EXPECT_EQ(hum.Samples(), AudioClip::Render(synth));
+  EXPECT_EQ(&hum.Samples(), &hum.Samples()) << "rendered once";
+  EXPECT_FLOAT_EQ(hum.Length(), 5424.0f / 44100);
+}
+
 TEST(AudioClipTest, AWavFileIsMixedDownToMono) {
   DataDir data;
   data.Raw("sounds/two.wav", Wav16(2, 8000, {16384, 0, -32768, -32768, 100, 100}));
