@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/data/DataCatalog.h"
@@ -37,14 +38,19 @@ const AudioClip& Clip(const platform::DataCatalog& catalog, const char* name) {
   return *dynamic_cast<const AudioClip*>(catalog.Assets().Find(name));
 }
 
-TEST(AudioClipTest, ASynthDescriptionRendersItsDurationWithItsEnvelope) {
-  DataDir data;
+// The data of one clip, "C", of a synth description.
+std::unique_ptr<platform::DataCatalog> LoadSynth(DataDir& data, const std::string& synth) {
   data.Game(R"({"boot": "B"})")
       .Scene("B", "[]")
-      .Assets("sounds", R"({"Beep": {"type": "AudioClip", "synth":
-      {"wave": "square", "freq": 441, "duration": 0.5, "attack": 0.1, "decay": 0.2}}})");
-  auto catalog = platform::DataCatalog::Load(data.Path());
-  const AudioClip& beep = Clip(*catalog, "Beep");
+      .Assets("sounds", R"({"C": {"type": "AudioClip", "synth": )" + synth + "}}");
+  return platform::DataCatalog::Load(data.Path());
+}
+
+TEST(AudioClipTest, ASynthDescriptionRendersItsDurationWithItsEnvelope) {
+  DataDir data;
+  auto catalog = LoadSynth(
+      data, R"({"wave": "square", "freq": 441, "duration": 0.5, "attack": 0.1, "decay": 0.2})");
+  const AudioClip& beep = Clip(*catalog, "C");
   ASSERT_EQ(beep.Samples().size(), 22050u);
   EXPECT_FLOAT_EQ(beep.Length(), 0.5f);
   EXPECT_EQ(beep.Samples()[0], 0) << "rises from silence";
@@ -54,12 +60,9 @@ TEST(AudioClipTest, ASynthDescriptionRendersItsDurationWithItsEnvelope) {
 
 TEST(AudioClipTest, ASynthClipKnowsItsLengthBeforeItsSamplesAreFirstRendered) {
   DataDir data;
-  data.Game(R"({"boot": "B"})")
-      .Scene("B", "[]")
-      .Assets("sounds", R"({"Hum": {"type": "AudioClip", "synth":
-      {"wave": "sine", "freq": 300, "duration": 0.123, "attack": 0.01, "decay": 0.05}}})");
-  auto catalog = platform::DataCatalog::Load(data.Path());
-  const AudioClip& hum = Clip(*catalog, "Hum");
+  auto catalog = LoadSynth(
+      data, R"({"wave": "sine", "freq": 300, "duration": 0.123, "attack": 0.01, "decay": 0.05})");
+  const AudioClip& hum = Clip(*catalog, "C");
   EXPECT_FLOAT_EQ(hum.Length(), 5424.0f / 44100);
   platform::Synth synth;
   synth.freq = 300;
