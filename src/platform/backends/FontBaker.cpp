@@ -2,9 +2,12 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/base/Files.h"
+
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,12 +22,11 @@ constexpr std::pair<int, int> kRanges[] = {{32, 224}, {0x2013, 20}, {0x2605, 2}}
 }  // namespace
 
 Font BakeFont(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
+  const std::optional<std::string> bytes = Files::ReadAllText(file);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes ? bytes->data() : nullptr);
   stbtt_fontinfo info;
-  if (data.empty() ||
-      !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+  if (!bytes || bytes->empty() ||
+      !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)))
     throw std::runtime_error("cannot read the font \"" + file + "\"");
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -34,7 +36,11 @@ Font BakeFont(const std::string& file) {
   metrics.descent = static_cast<float>(descent) * scale;
   metrics.lineGap = static_cast<float>(gap) * scale;
 
-  std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+  // Packing clears the atlas itself. Made from a copy of zeroed memory rather than filled a
+  // byte at a time, which the page's compiled code did slowly (several ms at its start).
+  const auto atlasBytes = static_cast<std::size_t>(kAtlasSize * kAtlasSize);
+  const auto zeros = std::make_unique<unsigned char[]>(atlasBytes);
+  std::vector<unsigned char> atlas(zeros.get(), zeros.get() + atlasBytes);
   std::vector<Font::Range> ranges;
   std::vector<Font::Glyph> glyphs;
   stbtt_pack_context pack;
@@ -42,7 +48,7 @@ Font BakeFont(const std::string& file) {
     throw std::runtime_error("cannot start packing the font \"" + file + "\"");
   for (const auto& [first, count] : kRanges) {
     std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(count));
-    stbtt_PackFontRange(&pack, data.data(), 0, STBTT_POINT_SIZE(Font::kBakeSize), first, count,
+    stbtt_PackFontRange(&pack, data, 0, STBTT_POINT_SIZE(Font::kBakeSize), first, count,
                         chars.data());
     ranges.push_back({first, count, glyphs.size()});
     for (const auto& c : chars)
