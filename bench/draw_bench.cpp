@@ -2,7 +2,8 @@
 // autoplayer, headless, and after each frame its draw list is built as the window loop builds
 // it (glyphs laid out in the stand-in box font). Reports the median and 99th percentile of a
 // build and the heap allocations of the builds of steady frames (after the first second since a
-// scene load), which reuse the list's room and should make none.
+// scene load), which reuse the list's room and make none but one the first time each image
+// file is named (its path is kept for the back end's texture cache).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

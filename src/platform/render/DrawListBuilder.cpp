@@ -28,6 +28,10 @@ constexpr float kAmbient = 0.45f;
 constexpr float kNoticeTextSize = 20;
 constexpr Color kNoticePanel{0.08f, 0.06f, 0.07f, 0.93f};
 constexpr Color kNoticeEdge{0.9f, 0.2f, 0.15f, 1};
+// Room kept from the start for more than the busiest shipped screen draws, so that a larger
+// frame later in a level (a burst, the result screen) does not grow a list mid-play.
+constexpr std::size_t kMeshRoom = 512, kSystemRoom = 64, kParticleRoom = 2048, kUiRoom = 2048,
+                      kGlyphRoom = 256, kSpriteRoom = 32;
 
 Color Faded(Color c, float alpha) {
   return {c.r, c.g, c.b, c.a * alpha};
@@ -47,7 +51,17 @@ UiFill FillOf(Shape shape) {
 
 }  // namespace
 
+DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
+  meshes_.reserve(kMeshRoom);
+  particles_.reserve(kSystemRoom);
+  glyphs_.reserve(kGlyphRoom);
+}
+
 void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
+  list.meshes.reserve(kMeshRoom);
+  list.particles.reserve(kParticleRoom);
+  list.ui.reserve(kUiRoom);
+  list.sprites.reserve(kSpriteRoom);
   activeCamera_ = anyCamera_ = nullptr;
   light_ = nullptr;
   meshes_.clear();

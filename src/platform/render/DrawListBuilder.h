@@ -24,7 +24,7 @@ class SceneObject;
 class DrawListBuilder {
  public:
   // Labels are laid out with `font`; without one they draw no glyphs. It must outlive this.
-  explicit DrawListBuilder(const Font* font) : font_(font) {}
+  explicit DrawListBuilder(const Font* font);
 
   void Build(const Engine& engine, DrawList& list);
   // Adds a panel of text across the top of the list's screen, over everything built so far: a

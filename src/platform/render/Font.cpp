@@ -49,7 +49,12 @@ Font::Font(int atlasSize, std::vector<unsigned char> atlas, Metrics metrics,
       atlas_(std::move(atlas)),
       metrics_(metrics),
       ranges_(std::move(ranges)),
-      glyphs_(std::move(glyphs)) {}
+      glyphs_(std::move(glyphs)) {
+  // The longest label laid out later must not grow them mid-play.
+  stripped_.reserve(512);
+  chars_.reserve(512);
+  lines_.reserve(32);
+}
 
 const Font::Glyph* Font::Find(char32_t codepoint) const {
   const auto cp = static_cast<int>(codepoint);
