@@ -19,9 +19,9 @@ std::string ToChars(float v) {
   return std::string(buf, end);
 }
 
-// The web build has no float to_chars; its helper must print exactly what to_chars prints here,
-// or the trace of the two builds would differ.
-TEST(ShortestFloatText, PrintsWhatToCharsPrintsOverALargeSampleOfFloats) {
+// The web build has no float to_chars; its printed form must print exactly what to_chars prints
+// here, or the trace of the two builds would differ.
+TEST(ShortestFloatText, BothFormsPrintWhatToCharsPrintsOverALargeSampleOfFloats) {
   std::vector<float> sample = {0.0f,
                                -0.0f,
                                1.0f,
@@ -54,10 +54,11 @@ TEST(ShortestFloatText, PrintsWhatToCharsPrintsOverALargeSampleOfFloats) {
   int mismatches = 0;
   for (const float v : sample) {
     const std::string expected = ToChars(v);
+    const std::string printed = platform::PrintedShortestFloatText(v);
     const std::string got = platform::ShortestFloatText(v);
-    if (got != expected && ++mismatches <= 10)
+    if ((printed != expected || got != expected) && ++mismatches <= 10)
       ADD_FAILURE() << "bits " << std::bit_cast<std::uint32_t>(v) << ": to_chars " << expected
-                    << ", helper " << got;
+                    << ", printed " << printed << ", ShortestFloatText " << got;
   }
   EXPECT_EQ(mismatches, 0) << "of " << sample.size();
 }

@@ -1,6 +1,7 @@
 #include "platform/base/FloatText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,17 @@ bool ReadsBack(const Decimal& d, float value) {
 }  // namespace
 
 std::string ShortestFloatText(float value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  // The longest shortest form, "-1.17549435e-38", takes 15.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+#else
+  return PrintedShortestFloatText(value);
+#endif
+}
+
+std::string PrintedShortestFloatText(float value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return std::signbit(value) ? "-0" : "0";

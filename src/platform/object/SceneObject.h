@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -49,7 +50,7 @@ class SceneObject : public Tracked {
   Component* FindComponent(TypeTest isA) const;
   template <class T>
   T* GetComponent() const {
-    return dynamic_cast<T*>(FindComponent(&IsA<T>));
+    return As<T>(FindComponent(&IsA<T>));
   }
   // This object's and its descendants' components of type T, in hierarchy order.
   template <class T>
@@ -87,8 +88,18 @@ class SceneObject : public Tracked {
   void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (!c->destroyed_ && IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
+      if (!c->destroyed_ && IsA<T>(*c)) out.push_back(As<T>(c.get()));
     for (const auto& child : children_) child->CollectComponents(out, includeInactive);
+  }
+  // A component that IsA<T> has already passed, as a T. A component class needs no second
+  // type check (a check costs as much as the test, and layout and lookups make many a frame);
+  // an interface does.
+  template <class T>
+  static T* As(Component* checked) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(checked);
+    else
+      return dynamic_cast<T*>(checked);
   }
   void RefreshActiveInHierarchy(bool parentActive);
   // Moves this object and everything below it to `scene` (a parent change across scenes).
