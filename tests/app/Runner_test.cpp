@@ -253,39 +253,55 @@ TEST(RunnerStats, StatsLineNamesEveryFigure) {
 
 // Play that the engine keeps out of the heap once it has warmed up: pointer taps through the UI
 // layout onto buttons, a static collider leaving and re-entering the physics world, a falling
-// body landing, particle bursts. Every path runs once in the first second (a level's warm-up,
-// which the count leaves out) and then over and over in the steady frames, where any heap
-// allocation fails the test.
-TEST(RunnerStats, SteadyFramesOfTapsBodiesAndBurstsAllocateNothing) {
+// body landing, particle bursts, a scale tween whose completion call holds a handle, a row laid
+// out again, and a random sound (a fresh shuffle each pass, a routine started for its pause).
+// Every path runs once in the first second (a level's warm-up, which the count leaves out) and
+// then over and over in the steady frames, where any heap allocation fails the test.
+TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) {
   DataDir data;
+  data.Assets("sounds.json", R"({
+    "Low": {"type": "AudioClip", "synth": {"wave": "sine", "freq": 220, "duration": 0.05}},
+    "Mid": {"type": "AudioClip", "synth": {"wave": "sine", "freq": 330, "duration": 0.05}},
+    "High": {"type": "AudioClip", "synth": {"wave": "sine", "freq": 440, "duration": 0.05}},
+    "Pops": {"type": "RandomSound", "sounds": ["Low", "Mid", "High"]}})");
+  const std::string play = R"({"object": "Burst", "component": "ParticleSystem", "call": "Play"},
+    {"object": "Pop", "component": "UIScaler", "call": "Popup", "arg": 1},
+    {"object": "Row", "component": "ButtonRow", "call": "Layout"},
+    {"object": "Sfx", "component": "PlayRandomSound", "call": "Play()"
+})";
   data.Scene("Boot", R"([
     {"name": "Ground", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
     {"name": "Crate", "position": [0, 3, 0],
      "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
     {"name": "Post", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]},
     {"name": "Burst", "components": [{"type": "ParticleSystem", "lifetime": 0.3}]},
+    {"name": "Pop", "components": [{"type": "UIRect"}, {"type": "UIScaler", "_time": 0.1}]},
+    {"name": "Sfx", "components": [{"type": "AudioSource"},
+      {"type": "PlayRandomSound", "_source": "Sfx", "sound": "Pops", "minSoundsDelay": 0.1}]},
+    {"name": "Row", "components": [{"type": "UIRect"}, {"type": "ButtonRow",
+                                                       "_buttons": ["Row/A", "Row/B"]}],
+     "children": [{"name": "A", "components": [{"type": "UIRect"}]},
+                  {"name": "B", "components": [{"type": "UIRect"}]}]},
     {"name": "Off", "components": [{"type": "UIRect", "anchorMax": [1, 0.5]},
       {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": false},
-                                     {"object": "Burst", "component": "ParticleSystem",
-                                      "call": "Play"}]}]},
+                                     )" + play + R"(]}]},
     {"name": "On", "components": [{"type": "UIRect", "anchorMin": [0, 0.5]},
       {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": true},
-                                     {"object": "Burst", "component": "ParticleSystem",
-                                      "call": "Play"}]}]}])");
-  TempDir dir;
-  std::string input;
-  for (int frame = 10; frame < 300; frame += 20) {
-    const char* y = frame % 40 == 10 ? "0.25" : "0.75";
-    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
-             " up 0.5 " + y + "\n";
-  }
-  const auto run =
-      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
-                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-      << run.err;
+                                     )" + play + R"(]}]}])");
+TempDir dir;
+std::string input;
+for (int frame = 10; frame < 300; frame += 20) {
+  const char* y = frame % 40 == 10 ? "0.25" : "0.75";
+  input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
+           " up 0.5 " + y + "\n";
+}
+const auto run =
+    RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
+                   dir.Write("input.txt", input), "--frames", "300", "--stats"});
+ASSERT_EQ(run.exitCode, 0) << run.err;
+if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+    << run.err;
 }
 
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Random.h"
 
 namespace Quorvel::Pellatrix {
@@ -25,15 +26,19 @@ const platform::AudioClip& RandomSound::GetSound() {
 }
 
 void RandomSound::Shuffle() {
-  // One key per clip, drawn in the present order, then a stable sort: clips with equal keys
-  // keep their order, so a given seed always gives the same pass.
+  // One key per clip, drawn in the present order, then sorted by key and, for equal keys, by
+  // present place (a stable sort without its buffer): a given seed always gives the same pass.
+  // The scratch lists come from the block pool, so a new pass takes nothing from the heap.
   const int n = static_cast<int>(shuffledSounds->size());
-  std::vector<std::pair<int, Clip>> keyed;
+  using Keyed = std::pair<int, std::size_t>;
+  std::vector<Keyed, platform::PoolAllocator<Keyed>> keyed;
   keyed.reserve(shuffledSounds->size());
-  for (const Clip& clip : *shuffledSounds) keyed.emplace_back(platform::Random::Range(0, n), clip);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) (*shuffledSounds)[i] = keyed[i].second;
+  for (std::size_t i = 0; i < shuffledSounds->size(); ++i)
+    keyed.emplace_back(platform::Random::Range(0, n), i);
+  std::sort(keyed.begin(), keyed.end());
+  const std::vector<Clip, platform::PoolAllocator<Clip>> before(shuffledSounds->begin(),
+                                                                shuffledSounds->end());
+  for (std::size_t i = 0; i < keyed.size(); ++i) (*shuffledSounds)[i] = before[keyed[i].second];
 }
 
 }  // namespace Quorvel::Pellatrix

@@ -71,7 +71,9 @@ void PartMover::SendBackLeadingPart() {
   platform::Transform& first = *_firstPart;
   const platform::Vector3 p = first.Position();
   first.SetPosition({-_teleportAfterX, p.y, p.z});
-  for (IConveyorLoad* load : first.Object().GetComponentsInChildren<IConveyorLoad>(false))
+  for (IConveyorLoad* load :
+       first.Object()
+           .GetComponentsInChildren<IConveyorLoad, platform::PoolAllocator<IConveyorLoad*>>(false))
     load->ClearLoad();
   const auto it =
       std::find_if(_parts.begin(), _parts.end(), [&](const auto& h) { return h.Get() == &first; });

@@ -73,6 +73,7 @@ void CylinderSpawner::ResetShots() {
   const auto& cylinders = base->CylindersByDegrees();
   _maxNumOfShots = static_cast<int>(cylinders.size());
   _filledSpaces.clear();
+  _filledSpaces.reserve(cylinders.size());
   // Holes filled in the scene data count as filled.
   for (std::size_t i = 0; i < cylinders.size(); ++i) {
     if (!cylinders[i]->Object().IsActiveSelf()) continue;

@@ -61,7 +61,8 @@ class CylinderSpawner : public platform::Component {
   platform::Handle<platform::Material> _spawnerMaterial;
   bool _infiniteAmmo = true;
   bool _colorDependent = true;
-  std::vector<int> _filledSpaces;
+  // From the block pool: holes filled in play take no heap.
+  std::vector<int, platform::PoolAllocator<int>> _filledSpaces;
   platform::Handle<CylinderBase> _curCylinderBase;
   int _shotsLeft = 0;
   int _maxNumOfShots = 0;

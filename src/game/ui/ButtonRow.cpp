@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ui/RowLayout.h"
+#include "platform/base/BlockPool.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(ButtonRow);
@@ -19,7 +20,8 @@ void ButtonRow::OnEnabled() {
 }
 
 void ButtonRow::Layout() {
-  std::vector<platform::UIRect*> shown;
+  std::vector<platform::UIRect*, platform::PoolAllocator<platform::UIRect*>> shown;
+  shown.reserve(_buttons.size());
   for (const auto& button : _buttons)
     if (button->Object().IsActiveSelf()) shown.push_back(button.Get());
   CentreInRow(shown, _buttonWidth, _gap);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/ui/RowLayout.h"
+#include "platform/base/BlockPool.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(JudgementPips);
@@ -26,7 +27,8 @@ void JudgementPips::Describe(platform::TypeBuilder<JudgementPips>& t) {
 
 void JudgementPips::SetGoal(int goal) {
   _goal = goal;
-  std::vector<platform::UIRect*> row;
+  std::vector<platform::UIRect*, platform::PoolAllocator<platform::UIRect*>> row;
+  row.reserve(_pips.size());
   for (const auto& pip : _pips) {
     if (static_cast<int>(row.size()) >= goal) break;
     if (auto* rect = pip->Object().GetComponent<platform::UIRect>()) row.push_back(rect);

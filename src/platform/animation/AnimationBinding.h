@@ -21,7 +21,8 @@ class AnimationBinding {
 
  private:
   Handle<const AnimationClip> clip_;
-  std::vector<Handle<Transform>> targets_;
+  // From the block pool: a state change to a clip of more curves takes nothing from the heap.
+  std::vector<Handle<Transform>, PoolAllocator<Handle<Transform>>> targets_;
 };
 
 }  // namespace platform

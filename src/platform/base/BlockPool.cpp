@@ -1,5 +1,6 @@
 #include "platform/base/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +27,8 @@ constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = BlockPool::kLargest / kGranule + 1;
 constexpr std::size_t kLarge = 0;
+constexpr std::size_t kSlabBytes = 16 * 1024;
+constexpr std::size_t kMostBlocksInSlab = 128;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -53,18 +56,30 @@ std::size_t ClassOf(std::size_t size) {
 
 void* BlockPool::Allocate(std::size_t size) {
   const std::size_t sizeClass = kPooled ? ClassOf(size) : kLarge;
-  if (sizeClass != kLarge) {
-    Lists& lists = FreeLists();
-    std::lock_guard lock(lists.mutex);
-    if (FreeBlock* block = lists.heads[sizeClass]) {
-      lists.heads[sizeClass] = block->next;
-      return block;
-    }
+  if (sizeClass == kLarge) {
+    auto* raw = static_cast<unsigned char*>(::operator new(kHeader + size));
+    *reinterpret_cast<std::size_t*>(raw) = kLarge;
+    return raw + kHeader;
   }
-  const std::size_t bytes = sizeClass == kLarge ? size : sizeClass * kGranule;
-  auto* raw = static_cast<unsigned char*>(::operator new(kHeader + bytes));
-  *reinterpret_cast<std::size_t*>(raw) = sizeClass;
-  return raw + kHeader;
+  Lists& lists = FreeLists();
+  std::lock_guard lock(lists.mutex);
+  if (FreeBlock* block = lists.heads[sizeClass]) {
+    lists.heads[sizeClass] = block->next;
+    return block;
+  }
+  // An empty list takes a slab of blocks at once, so that a game whose peak of some block grows
+  // in play (one more tween or routine than ever before) seldom reaches the heap for it.
+  const std::size_t stride = kHeader + sizeClass * kGranule;
+  const std::size_t count = std::clamp<std::size_t>(kSlabBytes / stride, 1, kMostBlocksInSlab);
+  auto* slab = static_cast<unsigned char*>(::operator new(stride* count));
+  for (std::size_t i = 0; i < count; ++i)
+    *reinterpret_cast<std::size_t*>(slab + i * stride) = sizeClass;
+  for (std::size_t i = count - 1; i > 0; --i) {
+    auto* free = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
+    free->next = lists.heads[sizeClass];
+    lists.heads[sizeClass] = free;
+  }
+  return slab + kHeader;
 }
 
 void BlockPool::Free(void* block) noexcept {

@@ -316,20 +316,28 @@ void Engine::RunScheduled() {
 
 // ---- scenes ----
 
+namespace {
+// From the block pool: a level's end unloads and loads scenes in play.
+SceneOperationPtr NewOperation(SceneOperation::Kind kind, std::string_view scene) {
+  return std::allocate_shared<SceneOperation>(PoolAllocator<SceneOperation>(), kind,
+                                              std::string(scene));
+}
+}  // namespace
+
 SceneOperationPtr Engine::LoadScene(std::string_view name) {
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadSingle, std::string(name));
+  auto op = NewOperation(SceneOperation::Kind::LoadSingle, name);
   operations_.push_back(op);
   return op;
 }
 
 SceneOperationPtr Engine::LoadSceneAdditive(std::string_view name) {
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::LoadAdditive, std::string(name));
+  auto op = NewOperation(SceneOperation::Kind::LoadAdditive, name);
   operations_.push_back(op);
   return op;
 }
 
 SceneOperationPtr Engine::UnloadScene(std::string_view name) {
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, std::string(name));
+  auto op = NewOperation(SceneOperation::Kind::Unload, name);
   operations_.push_back(op);
   return op;
 }
@@ -389,7 +397,7 @@ void Engine::UnloadNow(Scene& scene) {
 
 void Engine::RunSceneOperations() {
   // Operations requested by the ones carried out now wait for the next frame.
-  std::vector<SceneOperationPtr> ops;
+  decltype(operations_) ops;
   ops.swap(operations_);
   for (const auto& op : ops) {
     Guard([&] {

@@ -182,7 +182,8 @@ class Engine : public Tracked {
   mutable std::vector<const Scene*> uiOrder_;
   mutable UILayout uiLayout_;
   Handle<Scene> activeScene_;
-  std::vector<SceneOperationPtr> operations_;
+  // From the block pool, like the operations themselves: a level's end takes no heap for them.
+  std::vector<SceneOperationPtr, PoolAllocator<SceneOperationPtr>> operations_;
   std::vector<Handle<SceneObject>> destroyQueue_;
   // Every created component, in creation order; those still to get their first-frame call; and
   // those that may have a frame update (one whose type has none leaves after its first call).

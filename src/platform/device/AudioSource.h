@@ -23,8 +23,10 @@ class AudioSource : public Component {
 
  private:
   float volume_ = 1;
-  // The trace line, built in the same storage each play.
-  std::string traceLine_;
+  // The trace line, built in the same storage each play, with room for a long clip name and two
+  // numbers from the start: the first play, in the middle of a level, takes no heap either.
+  static constexpr std::size_t kTraceLineRoom = 96;
+  std::string traceLine_ = std::string(kTraceLineRoom, '\0');
   float pitch_ = 1;
 };
 

@@ -75,7 +75,8 @@ class Component : public Tracked {
   std::size_t engineSlot_ = static_cast<std::size_t>(-1);
   std::size_t pendingSlot_ = static_cast<std::size_t>(-1);
   std::size_t updateSlot_ = static_cast<std::size_t>(-1);
-  std::vector<std::unique_ptr<RoutineTask>> routines_;
+  // From the block pool: components spawned in play start routines without touching the heap.
+  std::vector<std::unique_ptr<RoutineTask>, PoolAllocator<std::unique_ptr<RoutineTask>>> routines_;
 };
 
 }  // namespace platform

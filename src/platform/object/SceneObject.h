@@ -52,17 +52,23 @@ class SceneObject : public Tracked {
   T* GetComponent() const {
     return As<T>(FindComponent(&IsA<T>));
   }
-  // This object's and its descendants' components of type T, in hierarchy order.
-  template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
+  // This object's and its descendants' components of type T, in hierarchy order. Code that
+  // runs in play collects into a vector over the block pool, which takes nothing from the heap.
+  template <class T, class Allocator = std::allocator<T*>>
+  std::vector<T*, Allocator> GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*, Allocator> out;
     CollectComponents<T>(out, includeInactive);
     return out;
   }
+  // The first of them, found without collecting the rest.
   template <class T>
   T* GetComponentInChildren(bool includeInactive) const {
-    auto all = GetComponentsInChildren<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+      if (!c->destroyed_ && IsA<T>(*c)) return dynamic_cast<T*>(c.get());
+    for (const auto& child : children_)
+      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
   }
 
   // Adds a component in code (tests, instantiation); it is created when the object is active.
@@ -84,8 +90,8 @@ class SceneObject : public Tracked {
   friend class Scene;
   friend class ObjectBuilder;
 
-  template <class T>
-  void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
+  template <class T, class Allocator>
+  void CollectComponents(std::vector<T*, Allocator>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (!c->destroyed_ && IsA<T>(*c)) out.push_back(As<T>(c.get()));

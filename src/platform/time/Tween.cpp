@@ -27,12 +27,12 @@ TweenHandle& TweenHandle::SetPingPong(int legs) {
   return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(Tween::Callback callback) {
   if (Tween* t = Live()) t->onUpdate_ = std::move(callback);
   return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(Tween::Callback callback) {
   if (Tween* t = Live()) t->onComplete_ = std::move(callback);
   return *this;
 }
@@ -105,14 +105,13 @@ TweenHandle TweenManager::Fade(CanvasGroup& target, float to, float duration) {
              [group, from, to](float e) { group->SetAlpha(from + (to - from) * e); });
 }
 
-TweenHandle TweenManager::Value(float from, float to, float duration,
-                                std::function<void(float)> setter, const Tracked* owner) {
+TweenHandle TweenManager::Value(float from, float to, float duration, Tween::Setter setter,
+                                const Tracked* owner) {
   return Add(owner, duration,
              [from, to, setter = std::move(setter)](float e) { setter(from + (to - from) * e); });
 }
 
-TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback,
-                                      const Tracked* owner) {
+TweenHandle TweenManager::DelayedCall(float delay, Tween::Callback callback, const Tracked* owner) {
   TweenHandle h = Add(owner, delay, nullptr);
   h.OnComplete(std::move(callback));
   return h;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/base/BlockPool.h"
+#include "platform/base/InlineFunction.h"
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
 #include "platform/time/Easing.h"
@@ -18,7 +18,11 @@ class TweenManager;
 // One animation of a value over a duration, owned by the tween manager.
 class Tween : public Tracked {
  public:
-  using Apply = std::function<void(float eased)>;
+  // Kept inside the tween, so that starting one in play takes nothing from the heap: room for
+  // a few handles or a transform's from and to.
+  using Apply = InlineFunction<void(float eased), 96>;
+  using Callback = InlineFunction<void(), 96>;
+  using Setter = InlineFunction<void(float value), 64>;
 
   Tween(std::weak_ptr<char> target, bool hasTarget, float duration, Apply apply, long frame)
       : target_(std::move(target)),
@@ -46,8 +50,8 @@ class Tween : public Tracked {
   bool pingPong_ = false;
   bool paused_ = false;
   bool killed_ = false;
-  std::function<void()> onUpdate_;
-  std::function<void()> onComplete_;
+  Callback onUpdate_;
+  Callback onComplete_;
 };
 
 // A caller's view of a tween. Every operation on a finished or killed tween does nothing.
@@ -59,8 +63,8 @@ class TweenHandle {
   TweenHandle& SetEase(Ease ease);
   // Plays `legs` legs, each reversing the last; -1 plays forever.
   TweenHandle& SetPingPong(int legs);
-  TweenHandle& OnUpdate(std::function<void()> callback);
-  TweenHandle& OnComplete(std::function<void()> callback);
+  TweenHandle& OnUpdate(Tween::Callback callback);
+  TweenHandle& OnComplete(Tween::Callback callback);
   void Pause();
   void Resume();
   void Kill();
@@ -85,10 +89,9 @@ class TweenManager {
   TweenHandle Scale(Transform& target, Vector3 to, float duration);
   TweenHandle Fade(CanvasGroup& target, float to, float duration);
   // A plain value handed to `setter`; `owner`, if given, ends the tween when it is gone.
-  TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,
+  TweenHandle Value(float from, float to, float duration, Tween::Setter setter,
                     const Tracked* owner = nullptr);
-  TweenHandle DelayedCall(float delay, std::function<void()> callback,
-                          const Tracked* owner = nullptr);
+  TweenHandle DelayedCall(float delay, Tween::Callback callback, const Tracked* owner = nullptr);
 
   // Cancels every tween and delayed call without completing them.
   void KillAll();
