@@ -264,11 +264,11 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
     "Mid": {"type": "AudioClip", "synth": {"wave": "sine", "freq": 330, "duration": 0.05}},
     "High": {"type": "AudioClip", "synth": {"wave": "sine", "freq": 440, "duration": 0.05}},
     "Pops": {"type": "RandomSound", "sounds": ["Low", "Mid", "High"]}})");
-  const std::string play = R"({"object": "Burst", "component": "ParticleSystem", "call": "Play"},
+  const std::string play =
+      R"json({"object": "Burst", "component": "ParticleSystem", "call": "Play"},
     {"object": "Pop", "component": "UIScaler", "call": "Popup", "arg": 1},
     {"object": "Row", "component": "ButtonRow", "call": "Layout"},
-    {"object": "Sfx", "component": "PlayRandomSound", "call": "Play()"
-})";
+    {"object": "Sfx", "component": "PlayRandomSound", "call": "Play()"})json";
   data.Scene("Boot", R"([
     {"name": "Ground", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
     {"name": "Crate", "position": [0, 3, 0],
@@ -284,24 +284,26 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
                   {"name": "B", "components": [{"type": "UIRect"}]}]},
     {"name": "Off", "components": [{"type": "UIRect", "anchorMax": [1, 0.5]},
       {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": false},
-                                     )" + play + R"(]}]},
+                                     )" +
+                         play + R"(]}]},
     {"name": "On", "components": [{"type": "UIRect", "anchorMin": [0, 0.5]},
       {"type": "Button", "onClick": [{"object": "Post", "call": "SetActive", "arg": true},
-                                     )" + play + R"(]}]}])");
-TempDir dir;
-std::string input;
-for (int frame = 10; frame < 300; frame += 20) {
-  const char* y = frame % 40 == 10 ? "0.25" : "0.75";
-  input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
-           " up 0.5 " + y + "\n";
-}
-const auto run =
-    RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
-                   dir.Write("input.txt", input), "--frames", "300", "--stats"});
-ASSERT_EQ(run.exitCode, 0) << run.err;
-if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-    << run.err;
+                                     )" +
+                         play + R"(]}]}])");
+  TempDir dir;
+  std::string input;
+  for (int frame = 10; frame < 300; frame += 20) {
+    const char* y = frame % 40 == 10 ? "0.25" : "0.75";
+    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
+             " up 0.5 " + y + "\n";
+  }
+  const auto run =
+      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
+                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
 }
 
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/BlockPool.h"
 #include "platform/base/Math.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Asset.h"
@@ -12,6 +13,9 @@ class Material : public Asset {
   static void Describe(TypeBuilder<Material>& t);
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
+  // A renderer's own copies are made in play: they come from the block pool.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* material) noexcept { BlockPool::Free(material); }
 
  private:
   Color color_{1, 1, 1, 1};

@@ -9,8 +9,10 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
   t.Field("materials", &MeshRenderer::shared_);
 }
 
-std::vector<Material*>& MeshRenderer::Materials() {
+MeshRenderer::OwnMaterials& MeshRenderer::Materials() {
   if (own_.empty() && !shared_.empty()) {
+    own_.reserve(shared_.size());
+    ownView_.reserve(shared_.size());
     for (const auto& m : shared_) {
       auto copy = std::make_unique<Material>();
       if (Material* source = m.Get()) copy->SetColor(source->GetColor());

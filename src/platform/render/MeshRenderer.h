@@ -28,16 +28,18 @@ class MeshRenderer : public Component {
   Mesh GetMesh() const { return mesh_; }
   // The shared materials, as data lists them.
   const std::vector<Handle<Material>>& SharedMaterials() const { return shared_; }
-  // This renderer's own copies, made on first use.
-  std::vector<Material*>& Materials();
+  // This renderer's own copies, made on first use; with their lists they come from the block
+  // pool, so a renderer that takes them in play (a cylinder taking its colour) takes no heap.
+  using OwnMaterials = std::vector<Material*, PoolAllocator<Material*>>;
+  OwnMaterials& Materials();
   // The colour drawn for material slot 0 (own copy if any, else the shared one).
   Color DrawnColor(std::size_t slot = 0) const;
 
  private:
   Mesh mesh_ = Mesh::Cube;
   std::vector<Handle<Material>> shared_;
-  std::vector<std::unique_ptr<Material>> own_;
-  std::vector<Material*> ownView_;
+  std::vector<std::unique_ptr<Material>, PoolAllocator<std::unique_ptr<Material>>> own_;
+  OwnMaterials ownView_;
 };
 
 }  // namespace platform

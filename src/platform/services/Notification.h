@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
+
 namespace platform::services {
 
 // A class-level notification of an outside service: handlers are added and removed while the
@@ -29,12 +31,14 @@ class Notification {
   void Clear() { handlers_.clear(); }
 
   void Raise(Args... args) const {
-    const auto copy = handlers_;
+    // The copy's storage comes from the block pool: a raise in play takes nothing from the heap.
+    const std::vector<Entry, PoolAllocator<Entry>> copy(handlers_.begin(), handlers_.end());
     for (const auto& entry : copy) entry.second(args...);
   }
 
  private:
-  std::vector<std::pair<Token, Handler>> handlers_;
+  using Entry = std::pair<Token, Handler>;
+  std::vector<Entry> handlers_;
   Token lastToken_ = 0;
 };
 

@@ -1,16 +1,90 @@
 #include "platform/services/ServiceTrace.h"
 
+#include <charconv>
+
 #include "platform/base/Trace.h"
 
 namespace platform::services {
 
 namespace {
+
+// The text nlohmann's dump gives a string (no ASCII escaping), written straight into `out`.
+// Text beyond ASCII goes through dump itself, which also checks that it is UTF-8.
+void AppendString(std::string_view text, std::string& out) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += nlohmann::ordered_json(text).dump();
+      return;
+    }
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xF];
+          out += kHex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+template <class Number>
+void AppendNumber(Number n, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// Builds the text in `out` itself, without the temporary strings of dump, so that a service
+// call in play takes nothing from the heap once the line's storage has grown.
 void WriteJson(const nlohmann::ordered_json& value, std::string& out) {
+  using Type = nlohmann::ordered_json::value_t;
   switch (value.type()) {
-    case nlohmann::ordered_json::value_t::number_float:
+    case Type::number_float:
       out += Trace::Format(value.get<float>());
       return;
-    case nlohmann::ordered_json::value_t::array: {
+    case Type::number_integer:
+      AppendNumber(value.get<std::int64_t>(), out);
+      return;
+    case Type::number_unsigned:
+      AppendNumber(value.get<std::uint64_t>(), out);
+      return;
+    case Type::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Type::null:
+      out += "null";
+      return;
+    case Type::string:
+      AppendString(value.get_ref<const std::string&>(), out);
+      return;
+    case Type::array: {
       out += '[';
       bool first = true;
       for (const auto& item : value) {
@@ -21,13 +95,13 @@ void WriteJson(const nlohmann::ordered_json& value, std::string& out) {
       out += ']';
       return;
     }
-    case nlohmann::ordered_json::value_t::object: {
+    case Type::object: {
       out += '{';
       bool first = true;
       for (const auto& [key, item] : value.items()) {
         if (!first) out += ',';
         first = false;
-        out += nlohmann::ordered_json(key).dump();
+        AppendString(key, out);
         out += ':';
         WriteJson(item, out);
       }
@@ -38,6 +112,7 @@ void WriteJson(const nlohmann::ordered_json& value, std::string& out) {
       out += value.dump();
   }
 }
+
 }  // namespace
 
 std::string CompactJson(const nlohmann::ordered_json& value) {
@@ -48,12 +123,18 @@ std::string CompactJson(const nlohmann::ordered_json& value) {
 
 void TraceCall(std::string_view service, std::string_view call,
                const nlohmann::ordered_json& args) {
-  std::string text(service);
+  // One line's storage for every call, with room for the longest the services write.
+  thread_local std::string text = [] {
+    std::string room;
+    room.reserve(512);
+    return room;
+  }();
+  text.assign(service);
   text += ' ';
   text += call;
   if (!args.is_null()) {
     text += ' ';
-    text += CompactJson(args);
+    WriteJson(args, text);
   }
   Trace::Line("sdk", text);
 }
