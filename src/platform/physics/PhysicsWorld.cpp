@@ -431,8 +431,10 @@ struct PhysicsWorld::Impl {
 
   void SyncAllIn() {
     CloseGaps();
+    // Counted only in a world large enough for bulk filing, so a frame of a small one pays nothing.
     std::size_t entering = 0;
-    for (const auto& r : records) entering += r->inWorld ? 0 : 1;
+    if (records.size() >= kBulkEntries)
+      for (const auto& r : records) entering += r->inWorld ? 0 : 1;
     struct Bulk {
       BulkBroadphase* broadphase;
       ~Bulk() {
