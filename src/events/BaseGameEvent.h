@@ -29,9 +29,7 @@ class BaseGameEvent : public platform::Asset {
     // so the loop below is no more than the calls themselves.
     const Outermost raise(*this);
     if (platform::Trace::Enabled()) TraceRaise(item);
-    IGameEventListener<T>* const* const first = _eventListeners.data();
-    for (IGameEventListener<T>* const* at = first + _eventListeners.size(); at != first;)
-      (*--at)->OnEventRaised(item);
+    CallListeners(item);
   }
 
   void RegisterListener(IGameEventListener<T>* listener) {
@@ -102,6 +100,11 @@ class BaseGameEvent : public platform::Asset {
     if (platform::Trace::Enabled()) TraceRaise(item);
     // By index: a response may register more, which waits for the next raise.
     for (std::size_t i = added_.size(); i-- > 0;) added_[i]->OnEventRaised(item);
+    CallListeners(item);
+  }
+
+  // Last registered first, each through one indirect call.
+  void CallListeners(const T& item) {
     IGameEventListener<T>* const* const first = _eventListeners.data();
     for (IGameEventListener<T>* const* at = first + _eventListeners.size(); at != first;)
       (*--at)->OnEventRaised(item);
