@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -161,6 +162,23 @@ class BulkBroadphase : public btDbvtBroadphase {
 // one by one.
 constexpr std::size_t kBulkEntries = 256;
 
+// A step of a world without a moving body (no dynamic body, no contact) finds nothing to solve
+// or move, yet the library would still build islands and run its solver on them. Only two
+// things of such a step last: a kinematic body's speed, taken from how far it was moved, and the
+// broadphase's tree and staging, which decide in what order later pairs are found and so the
+// results of every later step. StepStill does those two the way a full step does, so the next
+// full step starts from the same state either way.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void StepStill(btScalar timeStep) {
+    saveKinematicState(timeStep);
+    updateAabbs();
+    computeOverlappingPairs();
+  }
+};
+
 }  // namespace
 
 // One body: an object's rigid body (if any) with the box colliders of the same object.
@@ -191,18 +209,30 @@ struct PhysicsRecord {
   bool Empty() const { return !body.IsSet() && colliders.empty(); }
 };
 
+// One box a ray may hit: `order` is when the broadphase met it, `bound` the least fraction the
+// library's test of it can give.
+struct RayCandidate {
+  const btCollisionObject* object;
+  const PhysicsRecord* record;
+  int child;
+  int order;
+  btScalar bound;
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   BulkBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   // In the order they came, which is the order they are brought in line and enter the world;
   // a dropped record leaves a gap closed before the next step or query.
   std::vector<std::unique_ptr<PhysicsRecord>> records;
   std::unordered_map<const SceneObject*, PhysicsRecord*> byObject;
   std::size_t liveRecords = 0;
+  // Dynamic bodies in the world after the last SyncAllIn.
+  std::size_t dynamicBodies = 0;
   bool gaps = false;
   std::uint64_t nextId = 1;
   // Pairs of record ids touching after the last step, in order. An id is never given twice, so
@@ -223,6 +253,7 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Touch> touches;
   std::vector<IdPair> touchingNow;
+  std::vector<RayCandidate> rayCandidates;
 
   Impl() { world.setGravity(btVector3(0, 0, 0)); }
   ~Impl() {
@@ -443,8 +474,12 @@ struct PhysicsWorld::Impl {
     } bulk{entering >= kBulkEntries ? &broadphase : nullptr};
     if (bulk.broadphase) broadphase.BeginBulk();
     // A record dropped meanwhile (no component call can drop one here) would leave a gap.
-    for (std::size_t i = 0; i < records.size(); ++i)
-      if (records[i]) SyncIn(*records[i]);
+    dynamicBodies = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!records[i]) continue;
+      SyncIn(*records[i]);
+      if (records[i]->inWorld && records[i]->mode == Mode::Dynamic) ++dynamicBodies;
+    }
   }
 
   void WriteBack() {
@@ -519,6 +554,77 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+// The library's ray test reports a box once the ray comes within 0.01 of it, not where it
+// enters; a box the ray passes farther off than this is one it cannot report.
+constexpr btScalar kRayReach = 0.05f;
+
+// How far along the segment from `from` to `to` (0 to 1) it first comes within `reach` of the
+// box of the given half extents about the origin (0 when it starts there); nothing when it
+// stays farther off.
+std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, const btVector3& half,
+                                  btScalar reach) {
+  const btVector3 along = to - from;
+  btScalar enter = 0;
+  btScalar leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar extent = half[axis] + reach;
+    const btScalar start = from[axis];
+    if (along[axis] == 0) {
+      if (start < -extent || start > extent) return std::nullopt;
+      continue;
+    }
+    btScalar near = (-extent - start) / along[axis];
+    btScalar far = (extent - start) / along[axis];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+    if (enter > leave) return std::nullopt;
+  }
+  return enter;
+}
+
+// The broadphase's walk along a ray, as the library's own ray test walks it, keeping every box
+// the ray comes near. The library's test of each box is exact but costly, so Raycast only runs
+// it on the boxes that can still be the nearest.
+struct BoxesNearRay : btBroadphaseRayCallback {
+  BoxesNearRay(const btVector3& rayFrom, const btVector3& rayTo, std::vector<RayCandidate>& out)
+      : from(rayFrom), to(rayTo), candidates(out) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] =
+          direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0 ? 1 : 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* r = static_cast<const PhysicsRecord*>(object->getUserPointer());
+    const SceneObject* so = r ? r->object.Get() : nullptr;
+    if (!so || so->GetLayer() == Layer::IgnoreRaycast) return true;
+    // A body's shape is its boxes under one compound, or empty when it has none enabled.
+    if (!object->getCollisionShape()->isCompound()) return true;
+    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    const btTransform& pose = object->getWorldTransform();
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btTransform box = pose * compound->getChildTransform(i);
+      const auto* shape = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      const auto bound = FirstNear(box.invXform(from), box.invXform(to),
+                                   shape->getHalfExtentsWithMargin(), kRayReach);
+      if (bound) candidates.push_back({object, r, i, order, *bound});
+      ++order;
+    }
+    return true;
+  }
+
+  btVector3 from, to;
+  std::vector<RayCandidate>& candidates;
+  int order = 0;
+};
+
 // The physics library makes and drops a broadphase entry each time a body enters or leaves the
 // world (a spawned part, a part that starts to fall); through the pool that costs no heap
 // allocation in play. Installed before any of the library's objects exists.
@@ -566,7 +672,11 @@ void PhysicsWorld::FixedStep() {
   if (impl_->liveRecords == 0) return;
   impl_->gravity = gravity_;
   impl_->SyncAllIn();
-  impl_->world.stepSimulation(kFixedStep, 0, kFixedStep);
+  // A manifold left over (a body that just left, a predictive contact) is released by a full step.
+  if (impl_->dynamicBodies > 0 || impl_->dispatcher.getNumManifolds() > 0)
+    impl_->world.stepSimulation(kFixedStep, 0, kFixedStep);
+  else
+    impl_->world.StepStill(kFixedStep);
   impl_->WriteBack();
   // Swapped out while the calls run: a collision call may not step the world, but keep the
   // list safe if one ever does.
@@ -610,31 +720,45 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * maxDistance);
 
-  struct NearestVisible : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    int child = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const auto* record = static_cast<const PhysicsRecord*>(object->getUserPointer());
-      const SceneObject* so = record ? record->object.Get() : nullptr;
-      return so && so->GetLayer() != Layer::IgnoreRaycast;
+  std::vector<RayCandidate>& candidates = impl_->rayCandidates;
+  candidates.clear();
+  BoxesNearRay walk(from, to, candidates);
+  impl_->broadphase.rayTest(from, to, walk);
+  std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& x, const RayCandidate& y) {
+    return x.bound != y.bound ? x.bound < y.bound : x.order < y.order;
+  });
+  // Nearest first; a box whose least fraction is past the best found cannot win. Between equal
+  // fractions the one met first wins, as in the library's own walk.
+  btTransform rayFrom = btTransform::getIdentity();
+  btTransform rayTo = btTransform::getIdentity();
+  rayFrom.setOrigin(from);
+  rayTo.setOrigin(to);
+  const RayCandidate* nearest = nullptr;
+  btScalar fraction = 1;
+  for (const RayCandidate& c : candidates) {
+    if (nearest && c.bound > fraction) break;
+    const auto* compound = static_cast<const btCompoundShape*>(c.object->getCollisionShape());
+    const btTransform pose = c.object->getWorldTransform() * compound->getChildTransform(c.child);
+    const btCollisionObjectWrapper box(nullptr, compound->getChildShape(c.child), c.object, pose,
+                                       -1, c.child);
+    btCollisionWorld::ClosestRayResultCallback one(from, to);
+    btCollisionWorld::rayTestSingleInternal(rayFrom, rayTo, &box, one);
+    if (!one.hasHit()) continue;
+    const btScalar f = one.m_closestHitFraction;
+    if (f < fraction || (f == fraction && nearest && c.order < nearest->order)) {
+      nearest = &c;
+      fraction = f;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorld) override {
-      child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
-    }
-  } callback(from, to);
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.hasHit()) return std::nullopt;
-  const auto* record =
-      static_cast<const PhysicsRecord*>(callback.m_collisionObject->getUserPointer());
+  }
+  if (!nearest) return std::nullopt;
+  const PhysicsRecord* record = nearest->record;
   RaycastHit hit;
-  hit.collider = Impl::ColliderAt(*record, callback.child);
+  hit.collider = Impl::ColliderAt(*record, nearest->child);
   hit.transform = Handle<Transform>(&record->object->GetTransform());
-  hit.point = FromBt(callback.m_hitPointWorld);
-  hit.distance = callback.m_closestHitFraction * maxDistance;
+  btVector3 point;
+  point.setInterpolate3(from, to, fraction);
+  hit.point = FromBt(point);
+  hit.distance = fraction * maxDistance;
   return hit;
 }
 

@@ -173,6 +173,70 @@ TEST(PhysicsWorld, RaycastFindsTheNearestColliderAndSkipsTheIgnoreRaycastLayer) 
   EXPECT_FALSE(w.Physics().Raycast({0, 1, -5}, {0, 0, 1}, 10.0f));
 }
 
+// Raycast keeps the library's answer ray for ray, though it runs the library's costly test on
+// the nearest boxes only: a ray that passes just beside a box still counts as meeting it, as
+// the library has it, and of an object's boxes the one the ray meets first answers.
+TEST(PhysicsWorld, RaycastAnswersWithTheBoxTheRayMeetsFirst) {
+  const std::string pad =
+      R"({"name": "Pad", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}]})";
+  const std::string stack = R"({"name": "Stack", "position": [3, 0, 0], "components": [
+      {"type": "BoxCollider", "center": [0, 1, 0]}, {"type": "BoxCollider", "center": [0, 3, 0]}]})";
+  World w(pad + ", " + stack);
+  const auto& stackColliders = w.engine.Object("Stack").Components();
+  const auto* lower =
+      dynamic_cast<const BoxCollider*>(stackColliders[stackColliders.size() - 2].get());
+  const auto* upper = dynamic_cast<const BoxCollider*>(stackColliders.back().get());
+  const auto* padCollider = w.engine.Object("Pad").GetComponent<BoxCollider>();
+  const auto* floor = w.engine.Object("Floor").GetComponent<BoxCollider>();
+  struct Case {
+    Vector3 from, direction;
+    const BoxCollider* collider;
+    float distance;
+  } cases[] = {
+      {{0, 10, 0}, {0, -1, 0}, padCollider, 8.5f},
+      {{0.499f, 10, 0}, {0, -1, 0}, padCollider, 8.5f},
+      {{0.505f, 10, 0}, {0, -1, 0}, padCollider, 8.5f},
+      {{0.7f, 10, 0}, {0, -1, 0}, floor, 10.0f},
+      {{3, 10, 0}, {0, -1, 0}, upper, 6.5f},
+      {{3, -0.4f, 0}, {0, 1, 0}, lower, 0.9f},
+      {{-5, 1, 0}, {1, 0, 0}, padCollider, 4.5f},
+      {{8, 1, 0}, {-1, 0, 0}, lower, 4.5f},
+  };
+  for (const Case& c : cases) {
+    const auto hit = w.Physics().Raycast(c.from, c.direction);
+    ASSERT_TRUE(hit) << c.from.x << " " << c.from.y;
+    EXPECT_EQ(hit->collider.Get(), c.collider) << c.from.x << " " << c.from.y;
+    EXPECT_NEAR(hit->distance, c.distance, 0.01f) << c.from.x << " " << c.from.y;
+  }
+}
+
+// While no body falls the world takes a lighter step, which must still give a kinematic body
+// the speed it is moved at: a body it meets afterwards is pushed at that speed, not flung.
+TEST(PhysicsWorld, KinematicBodyMovedWhileNothingFallsPushesAtTheSpeedItMoves) {
+  const std::string paddle =
+      R"({"name": "Paddle", "position": [0, 0.5, 0], "components": [
+          {"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]})";
+  World w(paddle + ", " + Falling("Puck", {3, 0.5f, 0}, R"({"type": "RigidBody"}, )"));
+  w.engine.Object("Puck").SetActive(false);
+  const float speed = 1.0f;
+  float x = 0;
+  const auto moveFrames = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      x += speed / 60;
+      w.At("Paddle").SetPosition({x, 0.5f, 0});
+      w.engine.RunFrames(1);
+    }
+  };
+  moveFrames(120);
+  w.At("Puck").SetPosition({x + 1.0f, 0.5f, 0});
+  w.engine.Object("Puck").SetActive(true);
+  moveFrames(30);
+  EXPECT_GT(w.Body("Puck").Velocity().x, 0.2f * speed);
+  EXPECT_LT(w.Body("Puck").Velocity().x, 3.0f * speed)
+      << "the paddle's speed came from a stale pose";
+  EXPECT_LT(w.At("Puck").Position().x, x + 3.0f);
+}
+
 TEST(PhysicsWorld, BoxColliderSizeChangeChangesWhatIsHit) {
   World w(R"({"name": "Pad", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}]})");
   auto& pad = *w.engine.Object("Pad").GetComponent<BoxCollider>();
