@@ -79,14 +79,14 @@ class BaseGameEvent : public platform::Asset {
   };
 
   struct Outermost {
-    explicit Outermost(BaseGameEvent& e) : event(e), entry(e.nesting_) {}
+    explicit Outermost(BaseGameEvent& e) : event(e), depth(e.nesting_) {}
     ~Outermost() {
       if (event.unsettled_) event.Settle();
     }
     Outermost(const Outermost&) = delete;
     Outermost& operator=(const Outermost&) = delete;
     BaseGameEvent& event;
-    platform::NestingLimit::Entry entry;
+    platform::NestingLimit::Outermost depth;
   };
 
   // A raise inside a raise of the same channel (a response raising it again): it also calls the

@@ -39,6 +39,23 @@ class NestingLimit {
     bool firstRefusal_ = false;
   };
 
+  // The outermost run, entered only when Depth() is 0. Nothing around it can have been
+  // refused, so it only marks the depth, which keeps a run that is never nested (a channel's
+  // common raise) down to two stores.
+  class Outermost {
+   public:
+    explicit Outermost(NestingLimit& limit) : limit_(limit) { limit_.depth_ = 1; }
+    ~Outermost() {
+      limit_.depth_ = 0;
+      limit_.refusing_ = false;
+    }
+    Outermost(const Outermost&) = delete;
+    Outermost& operator=(const Outermost&) = delete;
+
+   private:
+    NestingLimit& limit_;
+  };
+
   // Runs under way, the outermost included.
   int Depth() const { return depth_; }
 
