@@ -20,7 +20,7 @@ SceneObject* Scene::FindPath(std::string_view path) const {
 }
 
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
-  object->parent_ = nullptr;
+  object->LinkParent(nullptr);
   object->SetSceneOfTree(*this);
   roots_.push_back(std::move(object));
   engine_->OnTreeChanged();

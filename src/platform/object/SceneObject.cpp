@@ -103,7 +103,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
-  child->parent_ = this;
+  child->LinkParent(this);
   child->SetSceneOfTree(*scene_);
   children_.push_back(std::move(child));
   scene_->GetEngine().OnTreeChanged();

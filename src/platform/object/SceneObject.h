@@ -111,6 +111,11 @@ class SceneObject : public Tracked {
   // Moves this object and everything below it to `scene` (a parent change across scenes).
   void SetSceneOfTree(Scene& scene);
   bool ParentActive() const;
+  // The one place the parent link changes: the world pose below is worked out anew.
+  void LinkParent(SceneObject* parent) {
+    parent_ = parent;
+    transform_.WorldChanged();
+  }
 
   std::string name_;
   Scene* scene_;

@@ -19,19 +19,31 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
 }
 
+void Transform::ForgetWorld() {
+  kept_ = 0;
+  for (const auto& child : object_->Children()) child->GetTransform().WorldChanged();
+}
+
 Vector3 Transform::Position() const {
+  if (kept_ & kPosition) return position_;
   const Transform* parent = Parent();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  position_ = parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  kept_ |= kPosition;
+  return position_;
 }
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* parent = Parent();
   localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  WorldChanged();
 }
 
 Quaternion Transform::Rotation() const {
+  if (kept_ & kRotation) return rotation_;
   const Transform* parent = Parent();
-  return parent ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
+  rotation_ = parent ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
+  kept_ |= kRotation;
+  return rotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -40,8 +52,11 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::LossyScale() const {
+  if (kept_ & kScale) return scale_;
   const Transform* parent = Parent();
-  return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+  scale_ = parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+  kept_ |= kScale;
+  return scale_;
 }
 
 }  // namespace platform

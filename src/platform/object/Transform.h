@@ -8,7 +8,8 @@ namespace platform {
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent. World values are
-// derived through the parent chain on demand; rotations are kept as quaternions.
+// derived through the parent chain when asked for and kept until this transform, one above it
+// or the chain itself changes; rotations are kept as quaternions.
 class Transform : public Tracked {
  public:
   explicit Transform(SceneObject& object) : object_(&object) {}
@@ -17,13 +18,25 @@ class Transform : public Tracked {
   Transform* Parent() const;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    WorldChanged();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    WorldChanged();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    WorldChanged();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    WorldChanged();
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 world);
@@ -48,10 +61,27 @@ class Transform : public Tracked {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
  private:
+  friend class SceneObject;  // tells it when the object moves to another parent
+
+  // Forgets the world values here and below. A transform whose world values are all forgotten
+  // has none kept below it either (each is worked out from the one above), so the walk stops
+  // there.
+  void WorldChanged() {
+    if (kept_ == 0) return;
+    ForgetWorld();
+  }
+  void ForgetWorld();
+
+  enum Kept : unsigned char { kPosition = 1, kRotation = 2, kScale = 4 };
+
   SceneObject* object_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  mutable unsigned char kept_ = 0;
+  mutable Vector3 position_{};
+  mutable Quaternion rotation_{};
+  mutable Vector3 scale_{1, 1, 1};
 };
 
 }  // namespace platform

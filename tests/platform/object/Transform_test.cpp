@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/base/Math.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
@@ -72,6 +74,75 @@ TEST_F(TransformTest, SettingTheWorldPoseOfAParentMovesItsChildAlong) {
   ExpectNear(child.Position(), before + Vector3{0, 5, 0}, "moved");
   parent.SetLocalRotation(Quaternion::Identity());
   ExpectNear(child.Position(), {3, 7, 3}, "unturned");
+}
+
+// World values are kept once read; every change above a transform, and a change of parent,
+// must reach what it keeps. Each change is made once after the leaf's values were read and once
+// in a twin scene where nothing was read: both must then read the same, bit for bit.
+// World values are kept once read; every change above a transform, and a change of parent,
+// must reach what it keeps. Each change is made once after the leaf's values were read and once
+// in a twin scene where nothing was read: both must then read the same, bit for bit.
+TEST(TransformKept, WorldValuesFollowEveryChangeAboveAndEveryNewParent) {
+  using platform::SceneObject;
+  struct Case {
+    void (*change)(TestEngine&);
+    const char* leafAfter;
+  };
+  const Case cases[] = {
+      {[](TestEngine& e) {
+         e.Object("Top").GetTransform().SetLocalPosition({4, 0, -1});
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) {
+         e.Object("Top").GetTransform().SetLocalRotation(Quaternion::Euler({0, 30, 5}));
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) {
+         e.Object("Top").GetTransform().SetLocalScale({1, 3, 0.5f});
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) {
+         e.Object("Top").GetTransform().SetLocalEulerAngles({15, 0, 40});
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) { e.Object("Top").GetTransform().TurnAboutUp(33); }, "Top/Middle/Leaf"},
+      {[](TestEngine& e) {
+         e.Object("Top/Middle").GetTransform().SetPosition({-2, 5, 1});
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) {
+         e.Object("Top/Middle").GetTransform().SetRotation(Quaternion::Euler({80, 0, 0}));
+       },
+       "Top/Middle/Leaf"},
+      {[](TestEngine& e) { e.Object("Top/Middle").SetParent(&e.Object("Other")); },
+       "Other/Middle/Leaf"},
+      {[](TestEngine& e) { e.Object("Top/Middle").SetParent(&e.Object("Other"), false); },
+       "Other/Middle/Leaf"},
+      {[](TestEngine& e) { e.Object("Top").SetParent(&e.Object("Other"), false); },
+       "Other/Top/Middle/Leaf"},
+      {[](TestEngine& e) { e.Object("Top/Middle/Leaf").SetParent(nullptr, false); }, "Leaf"},
+  };
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Top", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+       "children": [{"name": "Middle", "position": [1, 0, 0], "rotation": [10, 0, 0],
+                     "children": [{"name": "Leaf", "position": [0, 1, 2], "scale": [1, 2, 1]}]}]},
+      {"name": "Other", "position": [-3, 0, 1], "rotation": [0, 0, 45], "scale": [1, 1, 3]}])");
+  for (const Case& c : cases) {
+    TestEngine read(data);
+    TestEngine twin(data);
+    const Transform& before = read.Object("Top/Middle/Leaf").GetTransform();
+    EXPECT_NE(before.Position(), Vector3{});
+    EXPECT_NE(before.LossyScale(), Vector3{});
+    EXPECT_NE(before.Rotation().w, 0.0f);
+    c.change(read);
+    c.change(twin);
+    const Transform& got = read.Object(c.leafAfter).GetTransform();
+    const Transform& fresh = twin.Object(c.leafAfter).GetTransform();
+    EXPECT_EQ(got.Position(), fresh.Position()) << c.leafAfter;
+    EXPECT_EQ(got.Rotation(), fresh.Rotation()) << c.leafAfter;
+    EXPECT_EQ(got.LossyScale(), fresh.LossyScale()) << c.leafAfter;
+  }
 }
 
 TEST(TransformTurn, TurnAboutUpTurnsAboutTheObjectsOwnUpAxis) {
