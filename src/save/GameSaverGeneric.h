@@ -36,6 +36,7 @@ class GameSaverGeneric : public GameSaverBase {
       fileKept = !JsonSaver::KeepFaultyFile(directory, settings.SaveName(), read.fault,
                                             read.movable, read.record.has_value());
     if (!readWhole && !fileKept) JsonSaver::SaveToJson(save.get(), directory, settings.SaveName());
+    JsonSaver::PrepareToWrite();
     return *save;
   }
 
@@ -47,12 +48,12 @@ class GameSaverGeneric : public GameSaverBase {
     const GameSaverSettings& settings = Settings();
     if (fileKept) {
       JsonSaver::ReportNotSaved(
-          JsonSaver::FilePath(settings.SavesFullDirectory(), settings.SaveName()),
+          settings.SavePath(),
           "the save file there could not be used nor moved aside, and is kept as it is");
       return;
     }
     const bool written =
-        JsonSaver::SaveToJson(save.get(), settings.SavesFullDirectory(), settings.SaveName());
+        JsonSaver::SaveToFile(save.get(), settings.SavesFullDirectory(), settings.SavePath());
     if (written && OnSaved) OnSaved();
   }
 

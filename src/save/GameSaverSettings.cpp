@@ -12,12 +12,24 @@ namespace Quorvel::GameSaver {
 
 thread_local std::unique_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
 
-std::string GameSaverSettings::SavesFullDirectory() const {
-  return platform::Files::Join(platform::Files::PersistentDataPath(), _savesRelativeDirectory);
+const GameSaverSettings::Paths& GameSaverSettings::CurrentPaths() const {
+  const std::string& persistent = platform::Files::PersistentDataPath();
+  if (!_paths || _paths->persistentDataPath != persistent || _paths->saveName != _saveName ||
+      _paths->savesRelativeDirectory != _savesRelativeDirectory) {
+    std::string directory = platform::Files::Join(persistent, _savesRelativeDirectory);
+    std::string path = platform::Files::Join(directory, _saveName) + ".json";
+    _paths = Paths{persistent, _saveName, _savesRelativeDirectory, std::move(directory),
+                   std::move(path)};
+  }
+  return *_paths;
 }
 
-std::string GameSaverSettings::SavePath() const {
-  return platform::Files::Join(SavesFullDirectory(), _saveName) + ".json";
+const std::string& GameSaverSettings::SavesFullDirectory() const {
+  return CurrentPaths().fullDirectory;
+}
+
+const std::string& GameSaverSettings::SavePath() const {
+  return CurrentPaths().savePath;
 }
 
 GameSaverSettings& GameSaverSettings::DefaultSettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/object/Asset.h"
@@ -21,8 +22,10 @@ class GameSaverSettings : public platform::Asset {
     _savesRelativeDirectory = std::move(directory);
   }
 
-  std::string SavesFullDirectory() const;
-  std::string SavePath() const;
+  // Below the persistent data directory as it is now. Worked out again only after it or the
+  // names changed, so that a save in play takes nothing from the heap.
+  const std::string& SavesFullDirectory() const;
+  const std::string& SavePath() const;
 
   // Settings with the constructor defaults, made on first demand and kept for the run.
   static GameSaverSettings& DefaultSettings();
@@ -32,6 +35,14 @@ class GameSaverSettings : public platform::Asset {
  private:
   std::string _saveName = "SData";
   std::string _savesRelativeDirectory = "Prog";
+
+  // The two paths and what they were worked out from.
+  struct Paths {
+    std::string persistentDataPath, saveName, savesRelativeDirectory;
+    std::string fullDirectory, savePath;
+  };
+  const Paths& CurrentPaths() const;
+  mutable std::optional<Paths> _paths;
 
   static thread_local std::unique_ptr<GameSaverSettings> _defaultSettings;
 

@@ -32,9 +32,18 @@ std::string JsonSaver::FilePath(const std::string& directory, const std::string&
   return Files::Join(directory, fileName) + ".json";
 }
 
+std::string& JsonSaver::TextRoom() {
+  // Room for any record of ours.
+  thread_local std::string text = [] {
+    std::string room;
+    room.reserve(256);
+    return room;
+  }();
+  return text;
+}
+
 bool JsonSaver::WriteText(std::string_view text, const std::string& directory,
-                          const std::string& fileName) {
-  const std::string path = FilePath(directory, fileName);
+                          const std::string& path) {
   try {
     CheckOrCreateDirectory(directory);
     Files::WriteAllTextAtomic(path, text);

@@ -34,15 +34,33 @@ class JsonSaver {
   template <class T>
   static bool SaveToJson(const T* objectToSave, const std::string& directory,
                          const std::string& fileName) {
-    std::string text;
-    try {
-      if (objectToSave) text = nlohmann::ordered_json(*objectToSave).dump();
-    } catch (const nlohmann::json::exception& e) {
-      ReportNotSaved(FilePath(directory, fileName), e.what());
-      return false;
-    }
-    return WriteText(text, directory, fileName);
+    return SaveToFile(objectToSave, directory, FilePath(directory, fileName));
   }
+
+  // SaveToJson for the file at `path`, in `directory`. A record type with an
+  // AppendJson(record, text) of its own (the text dump gives it) is written with that, into
+  // storage kept from one write to the next, so that a write in play takes nothing from the heap.
+  template <class T>
+  static bool SaveToFile(const T* objectToSave, const std::string& directory,
+                         const std::string& path) {
+    std::string& text = TextRoom();
+    text.clear();
+    if constexpr (requires { AppendJson(*objectToSave, text); }) {
+      if (objectToSave) AppendJson(*objectToSave, text);
+    } else {
+      try {
+        if (objectToSave) text = nlohmann::ordered_json(*objectToSave).dump();
+      } catch (const nlohmann::json::exception& e) {
+        ReportNotSaved(path, e.what());
+        return false;
+      }
+    }
+    return WriteText(text, directory, path);
+  }
+
+  // Makes the storage that writes reuse; a store calls it when it loads its record, so that
+  // even its first write in play takes nothing from the heap.
+  static void PrepareToWrite() { TextRoom(); }
 
   // The file's record and what was wrong with it, logging nothing and changing nothing. A
   // member the record type cannot use takes its default and the others are kept.
@@ -104,8 +122,9 @@ class JsonSaver {
   static void ReportNotSaved(const std::string& path, std::string_view reason);
 
  private:
+  static std::string& TextRoom();
   static bool WriteText(std::string_view text, const std::string& directory,
-                        const std::string& fileName);
+                        const std::string& path);
   // The file's JSON object; none for no file, an empty one, or a fault (then set).
   static std::optional<nlohmann::ordered_json> ReadObject(const std::string& path,
                                                           std::string& fault, bool& movable);

@@ -1,5 +1,6 @@
 #include "save/SaveGame.h"
 
+#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,18 @@ void ReadInt32(const nlohmann::ordered_json& json, const char* key, std::int32_t
 
 void to_json(nlohmann::ordered_json& json, const SaveGame& save) {
   json = nlohmann::ordered_json{{"Level", save.Level}, {"PassThrough", save.PassThrough}};
+}
+
+void AppendJson(const SaveGame& save, std::string& text) {
+  const auto append = [&text](std::int32_t n) {
+    char digits[16];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  };
+  text += R"({"Level":)";
+  append(save.Level);
+  text += R"(,"PassThrough":)";
+  append(save.PassThrough);
+  text += '}';
 }
 
 void from_json(const nlohmann::ordered_json& json, SaveGame& save) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -14,4 +15,6 @@ struct SaveGame {
 // missing one at 0, ignores others, and throws std::invalid_argument for a member that is not
 // a whole number from 0 to the largest 32-bit one.
 void to_json(nlohmann::ordered_json& json, const SaveGame& save);
+// Appends the text dump gives to_json's object, without the heap once `text` has room.
+void AppendJson(const SaveGame& save, std::string& text);
 void from_json(const nlohmann::ordered_json& json, SaveGame& save);

@@ -27,6 +27,8 @@ using platform::services::TovikKit;
 
 void BindAnalyticsToTovikKit::Execute(platform::Engine&) {
   // The handlers hold a checked handle: the step is an asset and outlives them in a run.
+  _failureContext = "AnalyticsBinder::" + platform::TypeRegistry::Instance().NameOf(typeid(*this)) +
+                    ": Exception on Log Event: ";
   const platform::Handle<BindAnalyticsToTovikKit> self(this);
   TovikKit::OnGameEvent().Add([self](const TovikGameEvent& e) {
     if (auto* step = self.Get()) step->QueueAndTryFireGameEvent(e);
@@ -38,12 +40,15 @@ void BindAnalyticsToTovikKit::Execute(platform::Engine&) {
 
 void BindAnalyticsToTovikKit::QueueAndTryFireGameEvent(const TovikGameEvent& tovikEvent) {
   if (!_logGameEvents) return;
+  // Nothing waits and the service is ready: the event goes out at once, without a copy.
+  if (_gameQueue.empty() && IsReadyToFireEvents()) return LogEventSafe(tovikEvent);
   _gameQueue.push_back(tovikEvent);
   TryDequeueAndFireGameEvents();
 }
 
 void BindAnalyticsToTovikKit::QueueAndTryFireUA(const TovikGameEvent& tovikEvent) {
   if (!_logUaEvents) return;
+  if (_uaQueue.empty() && IsReadyToFireEvents()) return LogEventSafe(tovikEvent);
   _uaQueue.push_back(tovikEvent);
   TryDequeueAndFireUA();
 }
@@ -67,10 +72,7 @@ void BindAnalyticsToTovikKit::TryDequeueAndFireUA() {
 }
 
 void BindAnalyticsToTovikKit::LogEventSafe(const TovikGameEvent& tovikEvent) {
-  const std::string prefix =
-      "AnalyticsBinder::" + platform::TypeRegistry::Instance().NameOf(typeid(*this)) +
-      ": Exception on Log Event: ";
-  platform::Guard([&] { LogEvent(tovikEvent); }, prefix);
+  platform::Guard([&] { LogEvent(tovikEvent); }, _failureContext);
 }
 
 // ---- Adjust ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/services/TovikGameEvent.h"
 #include "startup/InitializationStep.h"
@@ -41,6 +42,8 @@ class BindAnalyticsToTovikKit : public InitializationStep {
   bool _logUaEvents = true;
   std::deque<TovikGameEvent> _gameQueue;
   std::deque<TovikGameEvent> _uaQueue;
+  // The lead-in of a failure's log line, made once at start-up.
+  std::string _failureContext;
 };
 
 }  // namespace Quorvel::SdkSeparator::TovikKitSteps

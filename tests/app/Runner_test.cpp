@@ -306,6 +306,61 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
       << run.err;
 }
 
+// The frame that ends a level, over and over in steady frames: the level is reported complete
+// to every analytics service (each forwarding step ready), the progress is saved, and a result
+// star fills. Star A fills first in the first second; star B first fills in a steady frame, on
+// an image that never showed the filled sprite before.
+TEST(RunnerStats, SteadyFramesThatEndALevelAllocateNothing) {
+  DataDir data;
+  data.Raw("resources/SdkInitializer.json",
+           R"({"type": "SdkInitializer",
+               "steps": ["StartAdjust", "StartFacebook", "ToAdjust", "ToFacebook", "ToFirebase"]})");
+  data.Assets("startup.json", R"({
+    "StartAdjust": {"type": "InitializeAdjust", "androidToken": "a", "iosToken": "i"},
+    "StartFacebook": {"type": "InitializeFacebook"},
+    "ToAdjust": {"type": "BindAdjustEvents"},
+    "ToFacebook": {"type": "BindFBEvents"},
+    "ToFirebase": {"type": "BindFirebaseEvents"}})");
+  data.Assets("channels.json", R"({"MainMenuRequested": {"type": "VoidEvent"}})");
+  data.Raw("sprites/result-star-filled.png", "png");
+  const auto star = [](const char* name, const char* anchorMin, const char* anchorMax) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [
+      {"type": "UIRect", "anchorMin": )" +
+           anchorMin + R"(, "anchorMax": )" + anchorMax + R"(},
+      {"type": "Button", "onClick": [
+        {"object": "Game", "component": "AnalyticsLogger", "call": "InvokeLevelCompleted"},
+        {"object": "Game", "component": "NextLevelButton", "call": "GoToStart"},
+        {"object": ")" +
+           name + R"(", "component": "UIStar", "call": "UpdateSprite", "arg": true}]},
+      {"type": "Image"}, {"type": "UIScaler", "_time": 0.1},
+      {"type": "UIStar", "_filledSprite": "sprites/result-star-filled.png",
+       "_emptySprite": "shape:star"}]})";
+  };
+  data.Scene("Boot", R"([
+    {"name": "Game", "components": [{"type": "AnalyticsLogger"},
+      {"type": "NextLevelButton", "_onMainMenuRequested": "MainMenuRequested"}]},
+    )" + star("StarA", "[0, 0]", "[1, 0.5]") +
+                         ",\n    " + star("StarB", "[0, 0.5]", "[1, 1]") + "]");
+  TempDir dir;
+  std::string input;
+  // Apart enough that no two stars pop at once: the tweens never outnumber the first second's.
+  const std::pair<int, const char*> taps[] = {{10, "0.25"},  {90, "0.75"},  {130, "0.25"},
+                                              {170, "0.75"}, {210, "0.25"}, {250, "0.75"}};
+  for (const auto& [frame, y] : taps) {
+    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
+             " up 0.5 " + y + "\n";
+  }
+  const auto run =
+      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
+                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(platform::Files::ReadAllText((dir.Path() / "Prog" / "SData.json").string()),
+            R"({"Level":0,"PassThrough":6})");
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
+}
+
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a
 // directory for the saves and the input file, and the arguments that reach them.
 struct Hostile {

@@ -7,8 +7,11 @@
 #include <emscripten/emscripten.h>
 #endif
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -30,16 +33,56 @@ std::string ErrnoText(int error) {
   return std::generic_category().message(error);
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 std::string TemporaryStem(const std::string& path) {
-  return path + ".tmp";
+  return path + std::string(kTemporarySuffix);
 }
 
+// A path the system takes, in storage of its own rather than the heap's: no path the system
+// takes is longer than PATH_MAX, so one that does not fit fails as the system would fail it.
+class PathText {
+ public:
+  void Clear() { size_ = 0; }
+  void Append(std::string_view text) {
+    if (size_ + text.size() >= sizeof text_) {
+      size_ = sizeof text_;
+      return;
+    }
+    text.copy(text_ + size_, text.size());
+    size_ += text.size();
+  }
+  void AppendNumber(long n) {
+    char digits[24];
+    Append(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, n).ptr));
+  }
+  // Null-terminated; nullptr (with errno set) for a path too long.
+  const char* CStr() {
+    if (size_ >= sizeof text_) {
+      errno = ENAMETOOLONG;
+      return nullptr;
+    }
+    text_[size_] = '\0';
+    return text_;
+  }
+
+ private:
+  char text_[PATH_MAX];
+  std::size_t size_ = 0;
+};
+
 // Creates a fresh temporary file beside `path`: "<path>.tmp<pid>-<n>".
-int OpenTemporary(const std::string& path, std::string& tempPath) {
-  const std::string stem = TemporaryStem(path) + std::to_string(::getpid()) + "-";
+int OpenTemporary(const std::string& path, PathText& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = stem + std::to_string(attempt);
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    tempPath.Clear();
+    tempPath.Append(path);
+    tempPath.Append(kTemporarySuffix);
+    tempPath.AppendNumber(::getpid());
+    tempPath.Append("-");
+    tempPath.AppendNumber(attempt);
+    const char* name = tempPath.CStr();
+    if (!name) return -1;
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -59,9 +102,19 @@ bool WriteFully(int fd, std::string_view text) {
 }
 
 // Makes the rename itself durable; a directory that cannot be synced does not fail the write.
-void SyncDirectoryOf(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectoryOf(std::string_view path) {
+  PathText parent;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) {
+    parent.Append(".");
+  } else {
+    // "a//b" is in "a", "/b" in "/".
+    const std::size_t end = path.find_last_not_of('/', slash);
+    parent.Append(path.substr(0, end == std::string_view::npos ? 1 : end + 1));
+  }
+  const char* name = parent.CStr();
+  if (!name) return;
+  const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -87,8 +140,9 @@ std::string Files::Join(std::string_view base, std::string_view part) {
 }
 
 bool Files::DirectoryExists(const std::string& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+  // Straight to the system: a filesystem path would copy the name to the heap.
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void Files::CreateDirectories(const std::string& path) {
@@ -174,7 +228,7 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
   // Past a file-size limit the system would kill the process mid-write; fail the write instead.
   static const bool fileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
   (void)fileSizeSignalIgnored;
-  std::string tempPath;
+  PathText tempPath;
   const int fd = OpenTemporary(path, tempPath);
   if (fd < 0) FailWrite(path, ErrnoText(errno));
 
@@ -183,12 +237,12 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
   const bool closed = ::close(fd) == 0;
   const int closeError = errno;
   if (!written || !closed) {
-    ::unlink(tempPath.c_str());
+    ::unlink(tempPath.CStr());
     FailWrite(path, ErrnoText(written ? closeError : writeError));
   }
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+  if (::rename(tempPath.CStr(), path.c_str()) != 0) {
     const int renameError = errno;
-    ::unlink(tempPath.c_str());
+    ::unlink(tempPath.CStr());
     FailWrite(path, ErrnoText(renameError));
   }
   SyncDirectoryOf(path);

@@ -158,7 +158,7 @@ void DrawListBuilder::AddUi(const Engine& engine, DrawList& list) {
         const Sprite& sprite = image->GetSprite();
         const Color color = Faded(image->GetColor(), alpha);
         if (sprite.IsFile())
-          AddQuad(list, rect, color, UiFill::Sprite, SpriteIndex(list, sprite.path));
+          AddQuad(list, rect, color, UiFill::Sprite, SpriteIndex(list, sprite.Path()));
         else
           AddQuad(list, rect, color, FillOf(image->DrawnShape()));
       } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {

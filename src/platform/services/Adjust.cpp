@@ -45,10 +45,10 @@ void Adjust::Start(const AdjustConfig& config) {
 }
 
 void Adjust::TrackEvent(const AdjustEvent& event) {
-  nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : event.CallbackParameters()) parameters[key] = value;
-  TraceCall("Adjust", "TrackEvent",
-            {{"eventToken", event.EventToken()}, {"callbackParameters", parameters}});
+  ServiceCallLine line("Adjust", "TrackEvent");
+  line.Text("eventToken", event.EventToken()).BeginObject("callbackParameters");
+  for (const auto& [key, value] : event.CallbackParameters()) line.Text(key, value);
+  line.EndObject().Write();
 }
 
 void Adjust::ResetForTesting() {

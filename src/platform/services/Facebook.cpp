@@ -28,10 +28,11 @@ void Facebook::ActivateApp() {
 
 void Facebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                            const nlohmann::ordered_json& parameters) {
-  nlohmann::ordered_json args = {{"logEvent", logEvent}};
-  if (valueToSum) args["valueToSum"] = *valueToSum;
-  if (!parameters.is_null()) args["parameters"] = parameters;
-  TraceCall("Facebook", "LogAppEvent", args);
+  ServiceCallLine line("Facebook", "LogAppEvent");
+  line.Text("logEvent", logEvent);
+  if (valueToSum) line.Number("valueToSum", *valueToSum);
+  if (!parameters.is_null()) line.Json("parameters", parameters);
+  line.Write();
 }
 
 void Facebook::ResetForTesting() {

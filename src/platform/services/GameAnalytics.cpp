@@ -24,8 +24,10 @@ void GameAnalytics::Initialize() {
 
 void GameAnalytics::AddProgressionEvent(GAProgressionStatus status,
                                         const std::string& progression01) {
-  TraceCall("GameAnalytics", "AddProgressionEvent",
-            {{"status", StatusName(status)}, {"progression01", progression01}});
+  ServiceCallLine("GameAnalytics", "AddProgressionEvent")
+      .Text("status", StatusName(status))
+      .Text("progression01", progression01)
+      .Write();
 }
 
 }  // namespace platform::services

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ class Notification {
 
   Token Add(Handler handler) {
     const Token token = ++lastToken_;
-    handlers_.emplace_back(token, std::move(handler));
+    handlers_.emplace_back(token, std::make_shared<const Handler>(std::move(handler)));
     return token;
   }
   void Remove(Token token) {
@@ -31,13 +32,15 @@ class Notification {
   void Clear() { handlers_.clear(); }
 
   void Raise(Args... args) const {
-    // The copy's storage comes from the block pool: a raise in play takes nothing from the heap.
+    // The copy's storage comes from the block pool and it shares the handlers rather than
+    // copying them (a handler holding a handle is too large to copy without the heap): a raise
+    // in play takes nothing from the heap.
     const std::vector<Entry, PoolAllocator<Entry>> copy(handlers_.begin(), handlers_.end());
-    for (const auto& entry : copy) entry.second(args...);
+    for (const auto& entry : copy) (*entry.second)(args...);
   }
 
  private:
-  using Entry = std::pair<Token, Handler>;
+  using Entry = std::pair<Token, std::shared_ptr<const Handler>>;
   std::vector<Entry> handlers_;
   Token lastToken_ = 0;
 };

@@ -113,6 +113,16 @@ void WriteJson(const nlohmann::ordered_json& value, std::string& out) {
   }
 }
 
+// One line's storage for every call, with room for the longest the services write.
+std::string& LineRoom() {
+  thread_local std::string text = [] {
+    std::string room;
+    room.reserve(512);
+    return room;
+  }();
+  return text;
+}
+
 }  // namespace
 
 std::string CompactJson(const nlohmann::ordered_json& value) {
@@ -123,12 +133,7 @@ std::string CompactJson(const nlohmann::ordered_json& value) {
 
 void TraceCall(std::string_view service, std::string_view call,
                const nlohmann::ordered_json& args) {
-  // One line's storage for every call, with room for the longest the services write.
-  thread_local std::string text = [] {
-    std::string room;
-    room.reserve(512);
-    return room;
-  }();
+  std::string& text = LineRoom();
   text.assign(service);
   text += ' ';
   text += call;
@@ -137,6 +142,58 @@ void TraceCall(std::string_view service, std::string_view call,
     WriteJson(args, text);
   }
   Trace::Line("sdk", text);
+}
+
+ServiceCallLine::ServiceCallLine(std::string_view service, std::string_view call)
+    : text_(LineRoom()) {
+  text_.assign(service);
+  text_ += ' ';
+  text_ += call;
+  text_ += " {";
+}
+
+ServiceCallLine& ServiceCallLine::Key(std::string_view key) {
+  if (!first_) text_ += ',';
+  first_ = false;
+  AppendString(key, text_);
+  text_ += ':';
+  return *this;
+}
+
+ServiceCallLine& ServiceCallLine::Text(std::string_view key, std::string_view value) {
+  Key(key);
+  AppendString(value, text_);
+  return *this;
+}
+
+ServiceCallLine& ServiceCallLine::Number(std::string_view key, float value) {
+  Key(key);
+  text_ += Trace::Format(value);
+  return *this;
+}
+
+ServiceCallLine& ServiceCallLine::Json(std::string_view key, const nlohmann::ordered_json& value) {
+  Key(key);
+  WriteJson(value, text_);
+  return *this;
+}
+
+ServiceCallLine& ServiceCallLine::BeginObject(std::string_view key) {
+  Key(key);
+  text_ += '{';
+  first_ = true;
+  return *this;
+}
+
+ServiceCallLine& ServiceCallLine::EndObject() {
+  text_ += '}';
+  first_ = false;
+  return *this;
+}
+
+void ServiceCallLine::Write() {
+  text_ += '}';
+  Trace::Line("sdk", text_);
 }
 
 }  // namespace platform::services

@@ -1,5 +1,7 @@
 #include "platform/services/TovikKit.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
@@ -33,10 +35,19 @@ void TovikKit::ReportInitialized() {
 void TovikKit::LogLevelEvent(const char* call, const char* eventName,
                              const nlohmann::ordered_json& level,
                              const nlohmann::ordered_json& score) {
-  nlohmann::ordered_json args = {{"level", level}};
+  // The event's storage is taken for this call and handed back after it, so that the events of
+  // play reuse it and take nothing from the heap; one raised from a handler makes its own.
+  thread_local TovikGameEvent reused;
+  TovikGameEvent event = std::move(reused);
+  event.eventName = eventName;
+  nlohmann::ordered_json& args = event.eventParams;
+  if (!args.is_object()) args = nlohmann::ordered_json::object();
+  args.clear();  // keeps the members' room
+  args["level"] = level;
   if (!score.is_null()) args["score"] = score;
   TraceCall("TovikKit", call, args);
-  OnGameEvent().Raise(TovikGameEvent{eventName, args});
+  OnGameEvent().Raise(event);
+  reused = std::move(event);
 }
 
 void TovikKit::LevelStarted(const nlohmann::ordered_json& level,

@@ -10,9 +10,14 @@ namespace {
 constexpr std::string_view kShapePrefix = "shape:";
 }
 
+const std::string& Sprite::Path() const {
+  static const std::string none;
+  return file ? file->path : none;
+}
+
 std::string Sprite::Name() const {
   if (!set) return "none";
-  if (IsFile()) return file;
+  if (IsFile()) return file->name;
   for (const auto& [value, text] : EnumNames<Shape>::values)
     if (value == shape) return std::string(kShapePrefix) + text;
   return "none";
@@ -26,8 +31,7 @@ void FieldCodec<Sprite>::Read(const nlohmann::json& j, Sprite& out, LoadContext&
   if (text.starts_with(kShapePrefix)) {
     FieldCodec<Shape>::Read(nlohmann::json(text.substr(kShapePrefix.size())), out.shape, ctx);
   } else {
-    out.path = ResolveDataFile(text, ctx);
-    out.file = text;
+    out.file = std::make_shared<const Sprite::File>(Sprite::File{text, ResolveDataFile(text, ctx)});
   }
   out.set = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Math.h"
@@ -21,16 +22,25 @@ struct EnumNames<Shape> {
 // file's name ("sprites/star.png") or "shape:<name>" ("shape:star"); unset, the image draws its
 // own shape.
 struct Sprite {
-  std::string file;  // relative to the data directory; empty for a shape
-  std::string path;  // the file's full path, for the renderer
+  // An image file: its name relative to the data directory and its full path, for the renderer.
+  struct File {
+    std::string name;
+    std::string path;
+  };
+  // None for a shape. Shared, so that a copy (an image shown another sprite) takes nothing from
+  // the heap.
+  std::shared_ptr<const File> file;
   Shape shape = Shape::Rect;
   bool set = false;
 
-  bool IsFile() const { return !file.empty(); }
+  bool IsFile() const { return file != nullptr; }
+  // The file's full path; empty for a shape.
+  const std::string& Path() const;
   // "sprites/star.png", "shape:star", or "none".
   std::string Name() const;
   friend bool operator==(const Sprite& a, const Sprite& b) {
-    return a.set == b.set && a.file == b.file && a.shape == b.shape;
+    return a.set == b.set && a.shape == b.shape && a.IsFile() == b.IsFile() &&
+           (!a.IsFile() || a.file->name == b.file->name);
   }
 };
 

@@ -31,7 +31,7 @@ TEST(DataFileTest, SpritesNameAFileUnderDataOrABuiltInShape) {
     TestEngine engine(data, "Ui");
     const auto& image = *engine.Object("Star").GetComponent<platform::Image>();
     EXPECT_EQ(image.GetSprite().Name(), "sprites/star.png");
-    EXPECT_TRUE(std::filesystem::exists(image.GetSprite().path)) << "the full path, for drawing";
+    EXPECT_TRUE(std::filesystem::exists(image.GetSprite().Path())) << "the full path, for drawing";
   }
   {
     TestEngine engine(WithImage(R"("shape:star")"), "Ui");
