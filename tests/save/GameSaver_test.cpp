@@ -77,6 +77,18 @@ TEST_F(GameSaverTest, WithoutSettingsAssetTheFileIsSDataInProg) {
   EXPECT_EQ(settings.SavePath(), SavePath());
 }
 
+TEST_F(GameSaverTest, SettingsPathsFollowTheDataDirectoryAndTheNamesAsTheyChange) {
+  GameSaverSettings settings;
+  EXPECT_EQ(settings.SavePath(), SavePath());
+  settings.SetSaveName("Slot2");
+  EXPECT_EQ(settings.SavePath(), (root_ / "Prog" / "Slot2.json").string());
+  settings.SetSavesRelativeDirectory("Other");
+  EXPECT_EQ(settings.SavesFullDirectory(), (root_ / "Other").string());
+  Files::SetPersistentDataPath((root_ / "elsewhere").string());
+  EXPECT_EQ(settings.SavesFullDirectory(), (root_ / "elsewhere" / "Other").string());
+  EXPECT_EQ(settings.SavePath(), (root_ / "elsewhere" / "Other" / "Slot2.json").string());
+}
+
 TEST_F(GameSaverTest, InjectedSettingsNameTheFileAndItsNestedDirectory) {
   GameSaverSettings settings;
   settings.SetSaveName("Slot1");

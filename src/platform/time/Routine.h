@@ -141,6 +141,9 @@ using RoutineHandle = Handle<RoutineTask>;
 // Resumes waiting routines in step 6 of the frame, in the order they began to wait.
 class RoutineScheduler {
  public:
+  // With room for more waiting routines than a level has, so that none has to grow it in play.
+  RoutineScheduler() { waiting_.reserve(256); }
+
   void Enqueue(RoutineTask& task);
   void ResumeReady(long frame, float deltaTime);
   long Frame() const { return frame_; }

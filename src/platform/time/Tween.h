@@ -83,6 +83,9 @@ class TweenHandle {
 // Runs every tween and delayed call in creation order in the tween step of the frame.
 class TweenManager {
  public:
+  // With room for more tweens at once than a level runs, so that none has to grow it in play.
+  TweenManager() { tweens_.reserve(256); }
+
   // World x of a transform, from its present value.
   TweenHandle MoveX(Transform& target, float to, float duration);
   TweenHandle MoveLocalX(Transform& target, float to, float duration);

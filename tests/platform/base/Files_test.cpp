@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -98,15 +100,40 @@ TEST_F(FilesTest, WriteAllTextAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
 }
 
 TEST_F(FilesTest, WriteAllTextAtomicNamesTheFileAndReasonOnFailure) {
-  const std::string path = At("no-such-dir/SData.json");
-  try {
-    Files::WriteAllTextAtomic(path, "{}");
-    FAIL() << "expected std::runtime_error";
-  } catch (const std::runtime_error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find(path), std::string::npos) << what;
-    EXPECT_NE(what.find("No such file or directory"), std::string::npos) << what;
+  // The temporary's name is built in storage of PATH_MAX bytes: a longer one fails as the
+  // system fails it.
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {At("no-such-dir/SData.json"), "No such file or directory"},
+      {At(std::string(300, 'n')), "File name too long"},
+      {At(std::string(200, 'd') + "/" + std::string(PATH_MAX, 'n')), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Files::WriteAllTextAtomic(c.path, "{}");
+      ADD_FAILURE() << "expected std::runtime_error for " << c.path.size() << " bytes";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.path), std::string::npos) << what.substr(0, 200);
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what.substr(what.size() - 100);
+    }
   }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FilesTest, DirectoryExistsFollowsLinksAndIsFalseForAnythingElse) {
+  fs::create_directory(At("dir"));
+  Put(At("file"), "x");
+  fs::create_directory_symlink(At("dir"), At("link"));
+  fs::create_symlink(At("gone"), At("dangling"));
+  EXPECT_TRUE(Files::DirectoryExists(At("dir")));
+  EXPECT_TRUE(Files::DirectoryExists(At("link")));
+  EXPECT_FALSE(Files::DirectoryExists(At("file")));
+  EXPECT_FALSE(Files::DirectoryExists(At("dangling")));
+  EXPECT_FALSE(Files::DirectoryExists(At("missing")));
+  EXPECT_FALSE(Files::DirectoryExists(""));
 }
 
 TEST_F(FilesTest, FailedRenameKeepsTheOldTargetAndRemovesTheTemporary) {

@@ -51,4 +51,16 @@ TEST_F(AdjustTest, TrackEventListsItsCallbackParametersInOrderStartedOrNot) {
                           R"(0 Adjust TrackEvent {"eventToken":"bare","callbackParameters":{}})"}));
 }
 
+// As the attribution service's own events do: the later value wins, the first place stays.
+TEST_F(AdjustTest, ACallbackParameterGivenAgainKeepsItsPlaceAndTakesTheLaterValue) {
+  AdjustEvent event("level_completed");
+  event.AddCallbackParameter("level", "2");
+  event.AddCallbackParameter("after", "x");
+  event.AddCallbackParameter("level", "3");
+  Adjust::TrackEvent(event);
+  EXPECT_EQ(testsupport::SdkLines(engine_),
+            (testsupport::Lines{R"(0 Adjust TrackEvent {"eventToken":"level_completed",)"
+                                R"("callbackParameters":{"level":"3","after":"x"}})"}));
+}
+
 }  // namespace

@@ -6,8 +6,12 @@
 #include <limits>
 #include <string>
 
+#include "support/TestSupport.h"
+
 using nlohmann::ordered_json;
 using platform::services::CompactJson;
+using platform::services::ServiceCallLine;
+using platform::services::TraceCall;
 
 namespace {
 
@@ -44,6 +48,35 @@ TEST(CompactJson, TextThatIsNotUtf8FailsAsDumpDoes) {
   const ordered_json bad = "\xff";
   EXPECT_THROW(CompactJson(bad), nlohmann::json::type_error);
   EXPECT_THROW(CompactJson({{"\xc3", 1}}), nlohmann::json::type_error);
+}
+
+// A line written member by member must read exactly as TraceCall writes the same object.
+TEST(ServiceCallLine, WritesWhatTraceCallWritesForTheSameMembers) {
+  testsupport::TraceCapture capture;
+  const ordered_json parameters = {{"level", 3}, {"name", "caf\xc3\xa9 \"q\""}};
+  ServiceCallLine("Svc", "Call")
+      .Text("token", "a\nb")
+      .Number("value", 0.5f)
+      .BeginObject("texts")
+      .Text("k", "v")
+      .Text("j", "w")
+      .EndObject()
+      .Json("parameters", parameters)
+      .BeginObject("empty")
+      .EndObject()
+      .Write();
+  TraceCall("Svc", "Call",
+            {{"token", "a\nb"},
+             {"value", 0.5f},
+             {"texts", {{"k", "v"}, {"j", "w"}}},
+             {"parameters", parameters},
+             {"empty", ordered_json::object()}});
+  ServiceCallLine("Svc", "Bare").Write();
+  TraceCall("Svc", "Bare", ordered_json::object());
+  const auto& lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[2], lines[3]);
 }
 
 }  // namespace
