@@ -20,6 +20,10 @@ void PlayRandomSound::Describe(platform::TypeBuilder<PlayRandomSound>& t) {
   t.Operation("ResetSequence", &PlayRandomSound::ResetSequence);
 }
 
+void PlayRandomSound::OnCreate() {
+  if (RandomSound* set = sound.Get()) set->PrepareOrder();
+}
+
 void PlayRandomSound::Play(platform::AudioSource* source) {
   _source = source;
   if (canPlay) PlayNext();

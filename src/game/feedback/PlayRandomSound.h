@@ -20,6 +20,7 @@ class PlayRandomSound : public platform::Component {
   void ResetSequence() { sound->Reset(); }
 
  protected:
+  void OnCreate() override;
   void OnFirstFrame() override { canPlay = true; }
 
  private:

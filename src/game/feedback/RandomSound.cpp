@@ -16,8 +16,12 @@ void RandomSound::Describe(platform::TypeBuilder<RandomSound>& t) {
   t.Operation("Reset", &RandomSound::Reset);
 }
 
-const platform::AudioClip& RandomSound::GetSound() {
+void RandomSound::PrepareOrder() {
   if (!shuffledSounds || shuffledSounds->size() != sounds.size()) shuffledSounds = sounds;
+}
+
+const platform::AudioClip& RandomSound::GetSound() {
+  PrepareOrder();
   if (currentIndex >= static_cast<int>(shuffledSounds->size())) {
     if (!sequential) Shuffle();
     currentIndex = 0;

@@ -18,6 +18,9 @@ class RandomSound : public platform::Asset {
   static void Describe(platform::TypeBuilder<RandomSound>& t);
 
   const platform::AudioClip& GetSound();
+  // Makes the present order's list ahead of the first request (which would make it otherwise),
+  // so that the first clip handed out in play takes nothing from the heap.
+  void PrepareOrder();
   // Back to the first clip of the present order, which is kept.
   void Reset() { currentIndex = 0; }
   // Replaces the clips at run time; the next request starts over from their given order.
