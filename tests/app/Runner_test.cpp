@@ -251,6 +251,24 @@ TEST(RunnerStats, StatsLineNamesEveryFigure) {
   EXPECT_TRUE(counted || uncounted) << run.err;
 }
 
+// A tap: pressed at (0.5, y) on the frame, released on the next.
+struct Tap {
+  int frame;
+  const char* y;
+};
+
+// 300 headless frames of `data` with --stats, tapped as given.
+testsupport::ProcessResult RunTapping(const DataDir& data, const TempDir& dir,
+                                      const std::vector<Tap>& taps) {
+  std::string input;
+  for (const Tap& tap : taps) {
+    const std::string at = std::string(" 0.5 ") + tap.y + "\n";
+    input += std::to_string(tap.frame) + " down" + at + std::to_string(tap.frame + 1) + " up" + at;
+  }
+  return RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
+                        dir.Write("input.txt", input), "--frames", "300", "--stats"});
+}
+
 // Play that the engine keeps out of the heap once it has warmed up: pointer taps through the UI
 // layout onto buttons, a static collider leaving and re-entering the physics world, a falling
 // body landing, particle bursts, a scale tween whose completion call holds a handle, a row laid
@@ -291,15 +309,10 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
                                      )" +
                          play + R"(]}]}])");
   TempDir dir;
-  std::string input;
-  for (int frame = 10; frame < 300; frame += 20) {
-    const char* y = frame % 40 == 10 ? "0.25" : "0.75";
-    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
-             " up 0.5 " + y + "\n";
-  }
-  const auto run =
-      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
-                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
+  std::vector<Tap> taps;
+  for (int frame = 10; frame < 300; frame += 20)
+    taps.push_back({frame, frame % 40 == 10 ? "0.25" : "0.75"});
+  const auto run = RunTapping(data, dir, taps);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
   EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
@@ -342,17 +355,10 @@ TEST(RunnerStats, SteadyFramesThatEndALevelAllocateNothing) {
     )" + star("StarA", "[0, 0]", "[1, 0.5]") +
                          ",\n    " + star("StarB", "[0, 0.5]", "[1, 1]") + "]");
   TempDir dir;
-  std::string input;
   // Apart enough that no two stars pop at once: the tweens never outnumber the first second's.
-  const std::pair<int, const char*> taps[] = {{10, "0.25"},  {90, "0.75"},  {130, "0.25"},
-                                              {170, "0.75"}, {210, "0.25"}, {250, "0.75"}};
-  for (const auto& [frame, y] : taps) {
-    input += std::to_string(frame) + " down 0.5 " + y + "\n" + std::to_string(frame + 1) +
-             " up 0.5 " + y + "\n";
-  }
-  const auto run =
-      RunToyfactory({"--headless", "--data", data.Path(), "--save-dir", dir.String(), "--input",
-                     dir.Write("input.txt", input), "--frames", "300", "--stats"});
+  const auto run = RunTapping(
+      data, dir,
+      {{10, "0.25"}, {90, "0.75"}, {130, "0.25"}, {170, "0.75"}, {210, "0.25"}, {250, "0.75"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(platform::Files::ReadAllText((dir.Path() / "Prog" / "SData.json").string()),
             R"({"Level":0,"PassThrough":6})");
