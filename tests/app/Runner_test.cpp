@@ -319,6 +319,30 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
       << run.err;
 }
 
+// One crate lands in the first second; two more land on each other and the ground in the
+// steady frames after: more bodies and contacts in one step than any step had before (as when
+// the press's ball lands among the parts), which the physics world meets without the heap.
+TEST(RunnerStats, SteadyFramesOfANewPeakOfContactsAllocateNothing) {
+  std::string pile;
+  for (int i = 0; i < 2; ++i)
+    pile += R"(, {"name": "Pile)" + std::to_string(i) + R"(", "position": [)" +
+            std::to_string(0.3f * static_cast<float>(i % 3)) + ", " +
+            std::to_string(30 + 1.1f * static_cast<float>(i)) +
+            R"(, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})";
+  DataDir data;
+  data.Scene("Boot", R"([
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+    {"name": "Crate", "position": [4, 2, 0],
+     "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})" +
+                         pile + "]");
+  TempDir dir;
+  const auto run = RunTapping(data, dir, {});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
+}
+
 // The frame that ends a level, over and over in steady frames: the level is reported complete
 // to every analytics service (each forwarding step ready), the progress is saved, and a result
 // star fills. Star A fills first in the first second; star B first fills in a steady frame, on

@@ -179,6 +179,23 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+// The solver's working lists grow to the most bodies and contacts one step has had, so a new
+// peak in play (the press's ball landing among more contacts than before) would reach the heap
+// in a steady frame; they start with room for a busy level's worth.
+class SolverWithRoom : public btSequentialImpulseConstraintSolver {
+ public:
+  static constexpr int kBodies = 64;
+  static constexpr int kContacts = 256;
+
+  SolverWithRoom() {
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+  }
+};
+
 }  // namespace
 
 // One body: an object's rigid body (if any) with the box colliders of the same object.
@@ -223,7 +240,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   BulkBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  SolverWithRoom solver;
   SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   // In the order they came, which is the order they are brought in line and enter the world;
@@ -255,7 +272,14 @@ struct PhysicsWorld::Impl {
   std::vector<IdPair> touchingNow;
   std::vector<RayCandidate> rayCandidates;
 
-  Impl() { world.setGravity(btVector3(0, 0, 0)); }
+  Impl() {
+    world.setGravity(btVector3(0, 0, 0));
+    // Room for a level's contacts, as the solver has (see SolverWithRoom).
+    touching.reserve(SolverWithRoom::kBodies);
+    touches.reserve(SolverWithRoom::kBodies);
+    touchingNow.reserve(SolverWithRoom::kBodies);
+    freshContacts.reserve(SolverWithRoom::kBodies);
+  }
   ~Impl() {
     for (auto& r : records)
       if (r && r->inWorld) world.removeRigidBody(r->bt.get());
