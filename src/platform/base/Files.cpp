@@ -54,7 +54,8 @@ class PathText {
   }
   void AppendNumber(long n) {
     char digits[24];
-    Append(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, n).ptr));
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   // Null-terminated; nullptr (with errno set) for a path too long.
   const char* CStr() {
