@@ -4,8 +4,10 @@
 
 #include "app/Runner.h"
 #include "app/Wiring.h"
+#include "platform/base/Files.h"
 
 int main(int argc, char** argv) {
+  platform::Files::FailWritesPastSizeLimit();
   std::ios::sync_with_stdio(false);
   return app::Run(std::vector<std::string>(argv + 1, argv + argc), app::GameWiring(), std::cout,
                   std::cerr);

@@ -210,10 +210,12 @@ const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
 const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
 
 TEST_F(Window, AScreenshotThatCannotBeWrittenWhollyFailsTheRunAndLeavesNoPartOfIt) {
-  // A file-size limit far below the picture stands for a full disk.
+  // A file-size limit far below the picture stands for a full disk. The driver starts from an
+  // empty cache, so it too writes files past the limit before the game writes any.
   const std::string file = (dir_.Path() / "full.png").string();
-  const WindowRun run =
-      RunInWindow({"--data", kLook, "--screenshot", file + "@2"}, dir_, "ulimit -f 8");
+  const std::string cache = (dir_.Path() / "driver-cache").string();
+  const WindowRun run = RunInWindow({"--data", kLook, "--screenshot", file + "@2"}, dir_,
+                                    "ulimit -f 8; export XDG_CACHE_HOME=" + Quoted(cache));
   if (run.err.find("running headless") != std::string::npos) GTEST_SKIP() << run.err;
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("the screenshot is not written"), std::string::npos) << run.err;

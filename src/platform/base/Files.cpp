@@ -226,9 +226,7 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
 }
 
 void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
-  // Past a file-size limit the system would kill the process mid-write; fail the write instead.
-  static const bool fileSizeSignalIgnored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  (void)fileSizeSignalIgnored;
+  FailWritesPastSizeLimit();
   PathText tempPath;
   const int fd = OpenTemporary(path, tempPath);
   if (fd < 0) FailWrite(path, ErrnoText(errno));
@@ -254,6 +252,11 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
     if (Module.persistSaves) Module.persistSaves();
   });
 #endif
+}
+
+void Files::FailWritesPastSizeLimit() {
+  static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignored;
 }
 
 int Files::RemoveStaleTemporaries(const std::string& path) {

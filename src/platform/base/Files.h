@@ -40,6 +40,11 @@ class Files {
   // A file-size limit makes the write fail rather than kill the process.
   static void WriteAllTextAtomic(const std::string& path, std::string_view text);
 
+  // Past a file-size limit the system kills the process in the middle of a write, whoever
+  // writes (a graphics driver filling its cache as much as the game saving); from this call on
+  // such a write fails instead, and the writer says so. Called first thing in main.
+  static void FailWritesPastSizeLimit();
+
   // Removes the temporary files that interrupted WriteAllTextAtomic calls left beside `path`
   // (those of processes no longer running); returns how many.
   static int RemoveStaleTemporaries(const std::string& path);
