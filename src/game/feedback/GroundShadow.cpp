@@ -41,6 +41,6 @@ void GroundShadow::Follow() {
 
 float GroundShadow::GroundUnder(platform::Vector3 at) const {
   if (!_castDown) return _groundHeight;
-  const auto hit = platform::PhysicsWorld::Of(GetEngine()).Raycast(at, {0, -1, 0});
-  return hit ? hit->point.y + _lift : _groundHeight;
+  const auto surface = platform::PhysicsWorld::Of(GetEngine()).SurfaceBelow(at);
+  return surface ? *surface + _lift : _groundHeight;
 }

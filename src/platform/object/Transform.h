@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
 
@@ -60,6 +62,11 @@ class Transform : public Tracked {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
+  // Changes each time world values this transform keeps are forgotten. Taken right after reading
+  // world values, the same stamp later says they still are what was read, so a reader that
+  // follows many transforms can skip the ones that did not move.
+  std::uint32_t WorldStamp() const { return worldStamp_; }
+
  private:
   friend class SceneObject;  // tells it when the object moves to another parent
 
@@ -79,6 +86,7 @@ class Transform : public Tracked {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   mutable unsigned char kept_ = 0;
+  std::uint32_t worldStamp_ = 0;
   mutable Vector3 position_{};
   mutable Quaternion rotation_{};
   mutable Vector3 scale_{1, 1, 1};

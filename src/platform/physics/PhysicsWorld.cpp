@@ -90,6 +90,24 @@ class BulkBroadphase : public btDbvtBroadphase {
     return proxy;
   }
 
+  // What setAabb does with the box a proxy already has, while the proxy is among the moving ones:
+  // the box fits the tree's leaf, so nothing in the tree moves and no pair is sought, but the
+  // proxy joins the current stage (which decides when an idle proxy is moved to the tree of still
+  // ones) and counts as updated. False, with nothing done, for a proxy in that other tree, where
+  // setAabb would move it.
+  bool Restage(btBroadphaseProxy* absproxy) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (proxy->stage == STAGECOUNT || !proxy->leaf) return false;
+    ++m_updates_call;
+    Unlink(proxy);
+    proxy->stage = m_stageCurrent;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = m_stageRoots[m_stageCurrent];
+    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+    m_stageRoots[m_stageCurrent] = proxy;
+    return true;
+  }
+
   void destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) override {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (proxy->leaf) {
@@ -98,15 +116,20 @@ class BulkBroadphase : public btDbvtBroadphase {
     }
     // Held back: in no tree and in no pair yet.
     std::erase(held_, proxy);
+    Unlink(proxy);
+    btAlignedFree(proxy);
+  }
+
+ private:
+  // Out of its stage's list.
+  void Unlink(btDbvtProxy* proxy) {
     if (proxy->links[0])
       proxy->links[0]->links[1] = proxy->links[1];
     else
       m_stageRoots[proxy->stage] = proxy->links[1];
     if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-    btAlignedFree(proxy);
   }
 
- private:
   // Adds the pairs of one held-back body with those that came before it.
   struct OlderOverlaps : btDbvt::ICollide {
     OlderOverlaps(BulkBroadphase& b, btDbvtProxy& p) : broadphase(b), proxy(p) {}
@@ -177,6 +200,11 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     updateAabbs();
     computeOverlappingPairs();
   }
+
+  // As the library's, which works out every body's box each time it is called (each step and
+  // each ray), but a body that has not moved since its box was last worked out keeps that box:
+  // the broadphase is told of it as the library would tell it of the same box again.
+  void updateAabbs() override;
 };
 
 // The solver's working lists grow to the most bodies and contacts one step has had, so a new
@@ -217,6 +245,11 @@ struct PhysicsRecord {
 
   bool inWorld = false;
   Mode mode = Mode::Static;
+  // For a static or kinematic body: the transform's stamp when its pose was last given to the
+  // library, and whether the broadphase's box is older than that pose.
+  std::uint32_t poseStamp = 0;
+  bool poseKnown = false;
+  bool boxStale = true;
   float appliedMass = -1;
   // The pose a dynamic body last wrote; a different transform means code moved it.
   bool written = false;
@@ -225,6 +258,23 @@ struct PhysicsRecord {
 
   bool Empty() const { return !body.IsSet() && colliders.empty(); }
 };
+
+void SteppedWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    auto* r = static_cast<PhysicsRecord*>(object->getUserPointer());
+    // A dynamic body moves in every step; a body the library has stopped simulating takes the
+    // library's own path.
+    const bool kept = r && r->mode != Mode::Dynamic && !r->boxStale &&
+                      object->getActivationState() != DISABLE_SIMULATION;
+    if (kept &&
+        static_cast<BulkBroadphase*>(getBroadphase())->Restage(object->getBroadphaseHandle()))
+      continue;
+    updateSingleAabb(object);
+    if (r && r->mode != Mode::Dynamic) r->boxStale = false;
+  }
+}
 
 // One box a ray may hit: `order` is when the broadphase met it, `bound` the least fraction the
 // library's test of it can give.
@@ -342,6 +392,27 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Whether the shape built last still is the shape: the key ShapeKeyOf would give, compared
+  // in place.
+  static bool ShapeKeyMatches(const PhysicsRecord& r) {
+    const std::vector<float>& key = r.shapeKey;
+    const Vector3 scale = r.object->GetTransform().LossyScale();
+    if (key.size() < 3 || key[0] != scale.x || key[1] != scale.y || key[2] != scale.z) return false;
+    std::size_t at = 3;
+    for (const auto& c : r.colliders) {
+      const BoxCollider* collider = c.Get();
+      if (!collider || !collider->IsEnabled()) continue;
+      if (key.size() - at < 6) return false;
+      const Vector3 center = collider->Center();
+      const Vector3 size = collider->Size();
+      if (key[at] != center.x || key[at + 1] != center.y || key[at + 2] != center.z ||
+          key[at + 3] != size.x || key[at + 4] != size.y || key[at + 5] != size.z)
+        return false;
+      at += 6;
+    }
+    return at == key.size();
+  }
+
   static btVector3 HalfExtentsOf(const BoxCollider& c, Vector3 absScale) {
     const Vector3 half = Vector3::Scale(c.Size(), absScale) * 0.5f;
     return {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
@@ -401,8 +472,8 @@ struct PhysicsWorld::Impl {
         !body ? Mode::Static : (body->IsKinematic() ? Mode::Kinematic : Mode::Dynamic);
     const float mass = mode == Mode::Dynamic ? std::max(body->Mass(), kMinMass) : 0.0f;
 
-    ShapeKeyOf(r, keyScratch, liveScratch);
-    const bool shapeChanged = !r.bt || keyScratch != r.shapeKey;
+    const bool shapeChanged = !r.bt || !ShapeKeyMatches(r);
+    if (shapeChanged) ShapeKeyOf(r, keyScratch, liveScratch);
     const bool reconfigure = shapeChanged || !r.inWorld || mode != r.mode || mass != r.appliedMass;
     if (!reconfigure) {
       FollowTransform(r, mode);
@@ -442,6 +513,9 @@ struct PhysicsWorld::Impl {
     const btTransform pose = PoseOf(object->GetTransform());
     r.bt->setWorldTransform(pose);
     r.bt->setInterpolationWorldTransform(pose);
+    r.poseStamp = object->GetTransform().WorldStamp();
+    r.poseKnown = true;
+    r.boxStale = true;
     world.addRigidBody(r.bt.get());
     r.inWorld = true;
     if (mode != Mode::Dynamic) {
@@ -458,7 +532,13 @@ struct PhysicsWorld::Impl {
   void FollowTransform(PhysicsRecord& r, Mode mode) {
     const Transform& t = r.object->GetTransform();
     if (mode != Mode::Dynamic) {
+      // Only this code moves a body that is not dynamic, so an unmoved transform means an
+      // unchanged pose.
+      if (r.poseKnown && r.poseStamp == t.WorldStamp()) return;
       r.bt->setWorldTransform(PoseOf(t));
+      r.poseStamp = t.WorldStamp();
+      r.poseKnown = true;
+      r.boxStale = true;
       return;
     }
     if (!r.written || t.Position() != r.writtenPosition || t.Rotation() != r.writtenRotation) {
@@ -605,6 +685,30 @@ std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, co
     leave = std::min(leave, far);
     if (enter > leave) return std::nullopt;
   }
+  return enter;
+}
+
+// How far along the unit `direction` from `from` a ray enters the box of the given half extents
+// about the origin, within `reach`; nothing when it misses or starts inside.
+std::optional<float> EntryDistance(Vector3 from, Vector3 direction, Vector3 half, float reach) {
+  float enter = 0;
+  float leave = reach;
+  const float start[] = {from.x, from.y, from.z};
+  const float along[] = {direction.x, direction.y, direction.z};
+  const float extent[] = {half.x, half.y, half.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (along[axis] == 0) {
+      if (start[axis] < -extent[axis] || start[axis] > extent[axis]) return std::nullopt;
+      continue;
+    }
+    float near = (-extent[axis] - start[axis]) / along[axis];
+    float far = (extent[axis] - start[axis]) / along[axis];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+    if (enter > leave) return std::nullopt;
+  }
+  if (!(enter > 0)) return std::nullopt;
   return enter;
 }
 
@@ -784,6 +888,34 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   hit.point = FromBt(point);
   hit.distance = fraction * maxDistance;
   return hit;
+}
+
+std::optional<float> PhysicsWorld::SurfaceBelow(Vector3 point, float maxDrop) const {
+  std::optional<float> top;
+  // The bodies the library would hold after bringing it up to date: those of active objects,
+  // each box an enabled collider.
+  for (const auto& r : impl_->records) {
+    const SceneObject* object = r ? r->object.Get() : nullptr;
+    if (!object || !object->IsActiveInHierarchy() || object->IsDestroyed() ||
+        object->GetLayer() == Layer::IgnoreRaycast)
+      continue;
+    const Transform& t = object->GetTransform();
+    const Vector3 scale = t.LossyScale();
+    const Quaternion toLocal = t.Rotation().Inverse();
+    const Vector3 from = toLocal * (point - t.Position());
+    const Vector3 down = toLocal * Vector3{0, -1, 0};
+    for (const auto& c : r->colliders) {
+      const BoxCollider* collider = c.Get();
+      if (!collider || !collider->IsEnabled()) continue;
+      const Vector3 size = Vector3::Scale(collider->Size(), scale);
+      const Vector3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f,
+                         std::fabs(size.z) * 0.5f};
+      const auto drop =
+          EntryDistance(from - Vector3::Scale(collider->Center(), scale), down, half, maxDrop);
+      if (drop && (!top || point.y - *drop > *top)) top = point.y - *drop;
+    }
+  }
+  return top;
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {

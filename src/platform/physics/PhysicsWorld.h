@@ -37,6 +37,14 @@ class PhysicsWorld : public FrameSystem, public Tracked {
   // IgnoreRaycast layer.
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e6f);
 
+  // The height of the highest collider surface straight below `point` within maxDrop, skipping
+  // objects on the IgnoreRaycast layer and boxes the point is inside. Worked out exactly from the
+  // colliders' transforms as they are now, without bringing the library up to date or running
+  // its ray test, which makes it many times cheaper than Raycast: for what only has to look
+  // right every frame, such as a shadow. Raycast's answer, which play relies on, is the
+  // library's, a hair off the exact one (it counts a ray that passes within 0.01 of a box).
+  std::optional<float> SurfaceBelow(Vector3 point, float maxDrop = 1e6f) const;
+
   // Called by the components as they come and go.
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);

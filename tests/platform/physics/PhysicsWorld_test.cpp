@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -248,6 +250,120 @@ TEST(PhysicsWorld, BoxColliderSizeChangeChangesWhatIsHit) {
   EXPECT_EQ(pad.Size(), (Vector3{4, 1, 4}));
   pad.SetSize({4, 3, 4});
   EXPECT_NEAR(w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0})->distance, 7.5f, 1e-3f);
+}
+
+// A body that does not move keeps its pose and box in the library from step to step; moving it,
+// or anything above it, must reach the library by the next ray or step, however long it stood
+// still before.
+TEST(PhysicsWorld, AStillColliderIsMetWhereverItOrItsParentMovesItAfterStandingStill) {
+  World w(R"({"name": "Holder", "position": [10, 0, 0], "children": [
+      {"name": "Shelf", "position": [0, 2, 0], "components": [
+        {"type": "BoxCollider", "size": [2, 0.2, 2]}]}]}, )" +
+          Falling("Crate", {0, 4, 0}));
+  platform::SceneObject& crate = w.engine.Object("Crate");
+  crate.SetActive(false);
+  platform::Transform& holder = w.At("Holder");
+  platform::Transform& shelf = w.At("Holder/Shelf");
+  struct Case {
+    const char* what;
+    void (*move)(platform::Transform& holder, platform::Transform& shelf);
+    float top;  // of what the ray straight down at x 0 meets
+  } cases[] = {
+      {"apart", [](auto&, auto&) {}, 0.0f},
+      {"parent moved over",
+       [](auto& h, auto&) {
+         h.SetPosition({0, 0, 0});
+       },
+       2.1f},
+      {"child raised",
+       [](auto&, auto& s) {
+         s.SetLocalPosition({0, 4, 0});
+       },
+       4.1f},
+      {"parent turned aside",
+       [](auto& h, auto&) {
+         h.SetLocalEulerAngles({0, 0, 90});
+       },
+       0.0f},
+      {"parent turned back and squashed",
+       [](auto& h, auto&) {
+         h.SetLocalEulerAngles({0, 0, 0});
+         h.SetLocalScale({1, 0.5f, 1});
+       },
+       2.05f},
+      {"parent unsquashed, child turned on end",
+       [](auto& h, auto& s) {
+         h.SetLocalScale({1, 1, 1});
+         s.SetLocalEulerAngles({90, 0, 0});
+       },
+       5.0f},
+  };
+  for (const Case& c : cases) {
+    c.move(holder, shelf);
+    // Asked at once, then after steps in which nothing moved.
+    for (int frames : {0, 5}) {
+      w.engine.RunFrames(frames);
+      const auto hit = w.Physics().Raycast({0, 10, 0}, {0, -1, 0});
+      ASSERT_TRUE(hit) << c.what;
+      EXPECT_NEAR(hit->point.y, c.top, 0.01f) << c.what << " after " << frames;
+      EXPECT_NEAR(w.Physics().SurfaceBelow({0, 10, 0}).value_or(-1), c.top, 1e-4f) << c.what;
+    }
+  }
+
+  // A crate lands on the shelf, which then stands still for a while; taken away, it lets the
+  // crate fall to the floor.
+  shelf.SetLocalEulerAngles({0, 0, 0});
+  shelf.SetLocalPosition({0, 2, 0});
+  crate.SetActive(true);
+  w.engine.RunFrames(240);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 2.6f, 0.02f);
+  holder.SetPosition({10, 0, 0});
+  w.engine.RunFrames(240);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+// SurfaceBelow answers from the colliders' transforms as they are, box by box.
+TEST(PhysicsWorld, SurfaceBelowIsTheHighestTopUnderThePointSkippingWhatItIsInside) {
+  const std::string pad = R"({"name": "Pad", "position": [0, 1, 0], "components": [
+      {"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]})";
+  const std::string stack = R"({"name": "Stack", "position": [3, 0, 0], "components": [
+      {"type": "BoxCollider", "center": [0, 1, 0]}, {"type": "BoxCollider", "center": [0, 3, 0]}]})";
+  const std::string hidden = R"({"name": "Hidden", "position": [-3, 2, 0], "layer": "IgnoreRaycast",
+      "components": [{"type": "BoxCollider"}]})";
+  const std::string tilted = R"({"name": "Tilted", "position": [6, 1, 0], "rotation": [0, 0, 45],
+      "components": [{"type": "BoxCollider"}]})";
+  World w(pad + ", " + stack + ", " + hidden + ", " + tilted);
+  struct Case {
+    Vector3 point;
+    std::optional<float> top;
+  } cases[] = {
+      {{0, 10, 0}, 1.5f},                 // the pad
+      {{0.49f, 10, 0}, 1.5f},             // the pad, near its edge
+      {{0.51f, 10, 0}, 0.0f},             // just beside it: the floor
+      {{0, 1, 0}, 0.0f},                  // inside the pad
+      {{3, 10, 0}, 3.5f},                 // the upper of two boxes of one object
+      {{3, 2.9f, 0}, 1.5f},               // between them
+      {{-3, 10, 0}, 0.0f},                // under an IgnoreRaycast box
+      {{6, 10, 0}, 1 + std::sqrt(0.5f)},  // the tilted box's top corner
+      {{0, -0.5f, 0}, std::nullopt},      // inside the floor, nothing below
+      {{30, 10, 0}, std::nullopt},        // off the floor
+  };
+  for (const Case& c : cases) {
+    const auto top = w.Physics().SurfaceBelow(c.point);
+    ASSERT_EQ(top.has_value(), c.top.has_value()) << c.point.x << " " << c.point.y;
+    if (c.top) {
+      EXPECT_NEAR(*top, *c.top, 1e-4f) << c.point.x << " " << c.point.y;
+    }
+  }
+  EXPECT_FALSE(w.Physics().SurfaceBelow({0, 10, 0}, 8.0f));
+
+  // It follows a move at once, and leaves out inactive objects and disabled colliders.
+  w.At("Pad").SetPosition({0, 3, 0});
+  EXPECT_NEAR(w.Physics().SurfaceBelow({0, 10, 0}).value_or(-1), 3.5f, 1e-4f);
+  w.engine.Object("Pad").SetActive(false);
+  EXPECT_NEAR(w.Physics().SurfaceBelow({0, 10, 0}).value_or(-1), 0.0f, 1e-4f);
+  w.engine.Object("Stack").Components().back()->SetEnabled(false);
+  EXPECT_NEAR(w.Physics().SurfaceBelow({3, 10, 0}).value_or(-1), 1.5f, 1e-4f);
 }
 
 TEST(PhysicsWorld, TimeScaleZeroFreezesTheBodies) {
