@@ -343,6 +343,20 @@ TEST(RunnerStats, SteadyFramesOfANewPeakOfContactsAllocateNothing) {
       << run.err;
 }
 
+// The whole shipped game, every level played through by the built-in player: nothing any level
+// does after its first second takes from the heap (the phone level's first ray on a tap among
+// them, long after the level has settled).
+TEST(RunnerStats, TheShippedGamePlayedThroughAllocatesNothingInSteadyFrames) {
+  TempDir dir;
+  const auto run =
+      RunToyfactory({"--headless", "--autoplay", "--data", std::string(TF_SOURCE_DIR) + "/data",
+                     "--save-dir", dir.String(), "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
+}
+
 // The frame that ends a level, over and over in steady frames: the level is reported complete
 // to every analytics service (each forwarding step ready), the progress is saved, and a result
 // star fills. Star A fills first in the first second; star B first fills in a steady frame, on

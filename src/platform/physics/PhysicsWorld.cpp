@@ -329,6 +329,8 @@ struct PhysicsWorld::Impl {
     touches.reserve(SolverWithRoom::kBodies);
     touchingNow.reserve(SolverWithRoom::kBodies);
     freshContacts.reserve(SolverWithRoom::kBodies);
+    // The first ray a level casts may come long after it has settled (on a tap).
+    rayCandidates.reserve(SolverWithRoom::kBodies);
   }
   ~Impl() {
     for (auto& r : records)
