@@ -13,7 +13,7 @@ namespace platform {
 // A burst effect. Play() throws `count` particles out from the object's world position at
 // `speed` in spread directions; each lives `lifetime` seconds of game time. Move the effect by
 // moving its object. Renderers draw Particles() as camera-facing quads of `size` and `color`.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   // Bounds on what data may ask for: far beyond any effect, far below exhausting memory.
   static constexpr int kMaxCount = 1000;

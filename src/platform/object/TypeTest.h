@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/object/Handle.h"
 
@@ -12,8 +13,12 @@ using TypeTest = bool (*)(const Tracked&);
 
 template <class T>
 bool IsA(const Tracked& t) {
-  if constexpr (std::is_same_v<T, Tracked>)
-    return true;
+  if constexpr (std::is_same_v<T, Tracked>) return true;
+  // A final class is the thing's own class or none of its bases: one comparison of the two
+  // types, where a failed cast walks all the thing's bases. The scene walks of drawing and UI
+  // layout test every component for a few such classes each frame.
+  else if constexpr (std::is_final_v<T>)
+    return typeid(t) == typeid(T);
   else
     return dynamic_cast<const T*>(&t) != nullptr;
 }

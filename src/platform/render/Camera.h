@@ -7,7 +7,7 @@
 namespace platform {
 
 // A perspective view from its object along its forward axis.
-class Camera : public Component {
+class Camera final : public Component {
  public:
   static void Describe(TypeBuilder<Camera>& t);
   float Fov() const { return fov_; }

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Engine.h"
 #include "platform/device/ParticleSystem.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -49,10 +51,21 @@ UiFill FillOf(Shape shape) {
                                 : UiFill::Solid;
 }
 
+// The component as a T, of a class nothing derives from, when it is one.
+template <class T>
+const T* Of(const Component* c) {
+  static_assert(std::is_final_v<T>);
+  return IsA<T>(*c) ? static_cast<const T*>(c) : nullptr;
+}
+
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
+  renderers_.reserve(kMeshRoom);
+  draws_.reserve(kMeshRoom);
   meshes_.reserve(kMeshRoom);
+  ordered_.reserve(kMeshRoom);
+  lastOrder_.reserve(kMeshRoom);
   particles_.reserve(kSystemRoom);
   glyphs_.reserve(kGlyphRoom);
 }
@@ -64,7 +77,7 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.sprites.reserve(kSpriteRoom);
   activeCamera_ = anyCamera_ = nullptr;
   light_ = nullptr;
-  meshes_.clear();
+  renderers_.clear();
   particles_.clear();
   for (const auto& scene : engine.Scenes())
     for (const auto& root : scene->Roots()) Collect(*root, scene.get() == engine.ActiveScene());
@@ -89,14 +102,14 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
   for (const auto& component : object.Components()) {
     const Component* c = component.get();
     if (c->IsDestroyed() || !c->IsEnabled()) continue;
-    if (const auto* camera = dynamic_cast<const Camera*>(c)) {
+    if (const auto* mesh = Of<MeshRenderer>(c)) {
+      renderers_.push_back(mesh);
+    } else if (const auto* camera = Of<Camera>(c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
       if (!anyCamera_) anyCamera_ = camera;
-    } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+    } else if (const auto* light = Of<Light>(c)) {
       if (!light_) light_ = light;
-    } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-      meshes_.push_back({false, 0, meshes_.size(), mesh});
-    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+    } else if (const auto* particles = Of<ParticleSystem>(c)) {
       particles_.push_back(particles);
     }
   }
@@ -114,24 +127,24 @@ void DrawListBuilder::AddWorld(DrawList& list) {
 
   const DrawCamera& eye = *list.camera;
   const Vector3 ahead = eye.rotation * Vector3::Forward();
-  for (Sorted& m : meshes_) {
-    float depth = Vector3::Dot(m.renderer->GetTransform().Position() - eye.position, ahead);
+  // Each renderer is read once, in the walk's order (about the order its objects were made in,
+  // so memory is read in a row); the draws are then copied out in drawing order.
+  draws_.clear();
+  meshes_.clear();
+  for (const MeshRenderer* renderer : renderers_) {
+    const Transform& t = renderer->GetTransform();
+    const Vector3 position = t.Position();
+    float depth = Vector3::Dot(position - eye.position, ahead);
     // A lost position must not break the order of the rest.
     if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
-    m.seeThrough = m.renderer->DrawnColor(0).a < 1;
-    m.depth = m.seeThrough ? -depth : depth;
+    const Color color = renderer->DrawnColor(0);
+    const bool seeThrough = color.a < 1;
+    meshes_.push_back({seeThrough, seeThrough ? -depth : depth, draws_.size()});
+    draws_.push_back(
+        {renderer->GetMesh(), position, t.Rotation(), t.LossyScale(), color, seeThrough});
   }
-  // Ties keep the walk's order; std::sort with the index as the last key needs no buffer.
-  std::sort(meshes_.begin(), meshes_.end(), [](const Sorted& x, const Sorted& y) {
-    if (x.seeThrough != y.seeThrough) return y.seeThrough;
-    if (x.depth != y.depth) return x.depth < y.depth;
-    return x.index < y.index;
-  });
-  for (const Sorted& m : meshes_) {
-    const Transform& t = m.renderer->GetTransform();
-    list.meshes.push_back({m.renderer->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(),
-                           m.renderer->DrawnColor(0), m.seeThrough});
-  }
+  SortMeshes();
+  for (const Sorted& m : meshes_) list.meshes.push_back(draws_[m.index]);
 
   for (const ParticleSystem* system : particles_) {
     const float half = system->Size() * 0.5f;
@@ -140,6 +153,39 @@ void DrawListBuilder::AddWorld(DrawList& list) {
       list.particles.push_back(
           {p.position, half, Faded(system->GetColor(), 1 - math::Clamp01(p.age / lifetime))});
   }
+}
+
+void DrawListBuilder::SortMeshes() {
+  // Ties keep the walk's order, so the order is one and the same whichever way it is reached.
+  const auto before = [](const Sorted& x, const Sorted& y) {
+    if (x.seeThrough != y.seeThrough) return y.seeThrough;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return x.index < y.index;
+  };
+  // From one frame to the next the same renderers mostly keep their places: laid out in the last
+  // frame's order they are nearly sorted, which an insertion sort finishes in about one pass,
+  // where a full sort of a large scene would cost more than the rest of the list. Past a few
+  // moves a renderer the full sort takes over.
+  bool sorted = false;
+  if (lastOrder_.size() == meshes_.size()) {
+    ordered_.clear();
+    for (const std::size_t walkIndex : lastOrder_) ordered_.push_back(meshes_[walkIndex]);
+    std::size_t moves = 0;
+    const std::size_t budget = 4 * ordered_.size() + 16;
+    sorted = true;
+    for (std::size_t i = 1; i < ordered_.size() && sorted; ++i) {
+      const Sorted item = ordered_[i];
+      std::size_t at = i;
+      for (; at > 0 && before(item, ordered_[at - 1]); --at) ordered_[at] = ordered_[at - 1];
+      ordered_[at] = item;
+      moves += i - at;
+      sorted = moves <= budget;
+    }
+    meshes_.swap(ordered_);
+  }
+  if (!sorted) std::sort(meshes_.begin(), meshes_.end(), before);
+  lastOrder_.clear();
+  for (const Sorted& m : meshes_) lastOrder_.push_back(m.index);
 }
 
 void DrawListBuilder::AddUi(const Engine& engine, DrawList& list) {

@@ -33,15 +33,17 @@ class DrawListBuilder {
   void AddNotice(const std::string& text, DrawList& list);
 
  private:
+  // A mesh's place in drawing order; `index` is its place in the walk.
   struct Sorted {
     bool seeThrough;
     float depth;
     std::size_t index;
-    const MeshRenderer* renderer;
   };
 
   void Collect(const SceneObject& object, bool inActiveScene);
   void AddWorld(DrawList& list);
+  // Into drawing order: opaque meshes near to far, then see-through ones far to near.
+  void SortMeshes();
   void AddUi(const Engine& engine, DrawList& list);
   void AddQuad(DrawList& list, const ScreenRect& rect, Color color, UiFill fill, int sprite = -1);
   void AddText(DrawList& list, const ScreenRect& rect, const std::string& text, float size,
@@ -54,7 +56,14 @@ class DrawListBuilder {
   const Camera* activeCamera_ = nullptr;
   const Camera* anyCamera_ = nullptr;
   const Light* light_ = nullptr;
+  std::vector<const MeshRenderer*> renderers_;
+  // This frame's draws in walk order, and their places in drawing order.
+  std::vector<MeshDraw> draws_;
   std::vector<Sorted> meshes_;
+  // The last frame's drawing order, as places in that frame's walk, and room to lay this
+  // frame's meshes out in it.
+  std::vector<std::size_t> lastOrder_;
+  std::vector<Sorted> ordered_;
   std::vector<const ParticleSystem*> particles_;
   // The element being added: where its layout lands on screen.
   UIPlacement placement_;

@@ -7,7 +7,7 @@
 namespace platform {
 
 // A directional light shining along its object's forward axis.
-class Light : public Component {
+class Light final : public Component {
  public:
   static void Describe(TypeBuilder<Light>& t);
   Color GetColor() const { return color_; }

@@ -21,7 +21,7 @@ struct EnumNames<Mesh> {
 
 // Draws a built-in mesh with its materials. It draws the shared materials it lists until code
 // asks for its own (Materials()), from then on copies that only it draws.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   static void Describe(TypeBuilder<MeshRenderer>& t);
 

@@ -6,7 +6,7 @@
 namespace platform {
 
 // Opacity of a UI element and everything below it.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   static void Describe(TypeBuilder<CanvasGroup>& t);
   float Alpha() const { return alpha_; }

@@ -16,7 +16,7 @@ struct ScreenRect {
 };
 
 // Places a UI element by anchors (fractions of the parent's rect) and pixel offsets.
-class UIRect : public Component {
+class UIRect final : public Component {
  public:
   static void Describe(TypeBuilder<UIRect>& t);
 

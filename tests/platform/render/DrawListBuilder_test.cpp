@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/device/ParticleSystem.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/BoxFont.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -132,6 +135,55 @@ TEST_F(DrawListBuilderTest, TheWorldIsSeenFromTheCameraSolidNearToFarThenSeeThro
     EXPECT_FLOAT_EQ(p.position.y, 2);
     EXPECT_FLOAT_EQ(p.halfSize, 0.25f);
     ExpectColor(p.color, {1, 1, 0, 1}, "a new particle");
+  }
+}
+
+// Each build starts from the last one's order; whatever moves, comes or goes between builds, the
+// order is the one a fresh build would give, ties kept in the scene's order.
+TEST_F(DrawListBuilderTest, FrameAfterFrameTheOrderFollowsWhatMovesComesAndGoes) {
+  const auto at = [this](const char* name, float z) {
+    engine_.Object(name).GetTransform().SetPosition({0, 0, z});
+  };
+  const auto renderer = [this](const char* name) {
+    return engine_.Object(name).GetComponent<platform::MeshRenderer>();
+  };
+  using Drawn = std::vector<std::pair<Mesh, float>>;  // mesh and z, in drawing order
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    Drawn order;
+  } steps[] = {
+      {"as loaded",
+       [] {},
+       {{Mesh::Sphere, 0}, {Mesh::Cube, 5}, {Mesh::Torus, 4}, {Mesh::Plane, 2}}},
+      {"the sphere moves behind the cube",
+       [&] { at("Near", 6); },
+       {{Mesh::Cube, 5}, {Mesh::Sphere, 6}, {Mesh::Torus, 4}, {Mesh::Plane, 2}}},
+      {"the torus moves in front of the plane",
+       [&] { at("Mist", 1); },
+       {{Mesh::Cube, 5}, {Mesh::Sphere, 6}, {Mesh::Plane, 2}, {Mesh::Torus, 1}}},
+      {"a renderer is switched on",
+       [&] { renderer("Off")->SetEnabled(true); },
+       {{Mesh::Cube, 0}, {Mesh::Cube, 5}, {Mesh::Sphere, 6}, {Mesh::Plane, 2}, {Mesh::Torus, 1}}},
+      {"another goes: as many as before, not the same",
+       [&] { renderer("Pane")->SetEnabled(false); },
+       {{Mesh::Cube, 0}, {Mesh::Cube, 5}, {Mesh::Sphere, 6}, {Mesh::Torus, 1}}},
+      {"the cube and the sphere tie",
+       [&] { at("Far", 6); },
+       {{Mesh::Cube, 0}, {Mesh::Cube, 6}, {Mesh::Sphere, 6}, {Mesh::Torus, 1}}},
+      {"the row turns round",
+       [&] {
+         at("Off", 9);
+         at("Far", 8);
+         at("Near", 7);
+       },
+       {{Mesh::Sphere, 7}, {Mesh::Cube, 8}, {Mesh::Cube, 9}, {Mesh::Torus, 1}}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Drawn got;
+    for (const platform::MeshDraw& m : Build().meshes) got.emplace_back(m.mesh, m.position.z);
+    EXPECT_EQ(got, step.order) << step.what;
   }
 }
 
