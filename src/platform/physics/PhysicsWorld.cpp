@@ -191,6 +191,10 @@ constexpr std::size_t kBulkEntries = 256;
 // broadphase's tree and staging, which decide in what order later pairs are found and so the
 // results of every later step. StepStill does those two the way a full step does, so the next
 // full step starts from the same state either way.
+// A body's user index in the library: whether the broadphase's box of a static or kinematic body
+// was worked out from the pose it has (kept) or it was moved or shaped since (stale).
+constexpr int kBoxStale = 0, kBoxKept = 1;
+
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -246,10 +250,9 @@ struct PhysicsRecord {
   bool inWorld = false;
   Mode mode = Mode::Static;
   // For a static or kinematic body: the transform's stamp when its pose was last given to the
-  // library, and whether the broadphase's box is older than that pose.
+  // library.
   std::uint32_t poseStamp = 0;
   bool poseKnown = false;
-  bool boxStale = true;
   float appliedMass = -1;
   // The pose a dynamic body last wrote; a different transform means code moved it.
   bool written = false;
@@ -263,16 +266,16 @@ void SteppedWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-    auto* r = static_cast<PhysicsRecord*>(object->getUserPointer());
     // A dynamic body moves in every step; a body the library has stopped simulating takes the
     // library's own path.
-    const bool kept = r && r->mode != Mode::Dynamic && !r->boxStale &&
+    const bool still = object->isStaticOrKinematicObject();
+    const bool kept = still && object->getUserIndex() == kBoxKept &&
                       object->getActivationState() != DISABLE_SIMULATION;
     if (kept &&
         static_cast<BulkBroadphase*>(getBroadphase())->Restage(object->getBroadphaseHandle()))
       continue;
     updateSingleAabb(object);
-    if (r && r->mode != Mode::Dynamic) r->boxStale = false;
+    if (still) object->setUserIndex(kBoxKept);
   }
 }
 
@@ -517,7 +520,7 @@ struct PhysicsWorld::Impl {
     r.bt->setInterpolationWorldTransform(pose);
     r.poseStamp = object->GetTransform().WorldStamp();
     r.poseKnown = true;
-    r.boxStale = true;
+    r.bt->setUserIndex(kBoxStale);
     world.addRigidBody(r.bt.get());
     r.inWorld = true;
     if (mode != Mode::Dynamic) {
@@ -540,7 +543,7 @@ struct PhysicsWorld::Impl {
       r.bt->setWorldTransform(PoseOf(t));
       r.poseStamp = t.WorldStamp();
       r.poseKnown = true;
-      r.boxStale = true;
+      r.bt->setUserIndex(kBoxStale);
       return;
     }
     if (!r.written || t.Position() != r.writtenPosition || t.Rotation() != r.writtenRotation) {
