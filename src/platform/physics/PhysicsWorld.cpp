@@ -185,16 +185,16 @@ class BulkBroadphase : public btDbvtBroadphase {
 // one by one.
 constexpr std::size_t kBulkEntries = 256;
 
+// A body's user index in the library: whether the broadphase's box of a static or kinematic body
+// was worked out from the pose it has (kept) or it was moved or shaped since (stale).
+constexpr int kBoxStale = 0, kBoxKept = 1;
+
 // A step of a world without a moving body (no dynamic body, no contact) finds nothing to solve
 // or move, yet the library would still build islands and run its solver on them. Only two
 // things of such a step last: a kinematic body's speed, taken from how far it was moved, and the
 // broadphase's tree and staging, which decide in what order later pairs are found and so the
 // results of every later step. StepStill does those two the way a full step does, so the next
 // full step starts from the same state either way.
-// A body's user index in the library: whether the broadphase's box of a static or kinematic body
-// was worked out from the pose it has (kept) or it was moved or shaped since (stale).
-constexpr int kBoxStale = 0, kBoxKept = 1;
-
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
