@@ -4,6 +4,7 @@
 
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeTest.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Pointer.h"
 
@@ -24,9 +25,19 @@ void UILayout::Visit(const SceneObject& object, const ScreenRect& parent, float 
                      UIPlacement placement) {
   if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
   ScreenRect rect = parent;
-  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->IsEnabled())
-    alpha *= math::Clamp01(group->Alpha());
-  if (const UIRect* ui = object.GetComponent<UIRect>()) {
+  // Both looked for in one pass over the components: this walk meets every object of every
+  // scene each frame, most of them with neither.
+  const CanvasGroup* group = nullptr;
+  const UIRect* ui = nullptr;
+  for (const auto& c : object.Components()) {
+    if (c->IsDestroyed()) continue;
+    if (!group && IsA<CanvasGroup>(*c))
+      group = static_cast<const CanvasGroup*>(c.get());
+    else if (!ui && IsA<UIRect>(*c))
+      ui = static_cast<const UIRect*>(c.get());
+  }
+  if (group && group->IsEnabled()) alpha *= math::Clamp01(group->Alpha());
+  if (ui) {
     rect = ui->Compute(parent);
     const Vector3 scale = object.GetTransform().LocalScale();
     if (scale.x != 1 || scale.y != 1) {
