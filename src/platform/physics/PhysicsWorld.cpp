@@ -144,7 +144,13 @@ class BulkBroadphase : public btDbvtBroadphase {
   };
 
   void FileBalanced() {
-    order_.assign(held_.begin(), held_.end());
+    // Each box's centre (twice over: the sum of its corners) kept beside its proxy, so the
+    // partitioning reads one packed list instead of every proxy again at each level.
+    order_.clear();
+    for (btDbvtProxy* proxy : held_) {
+      const btVector3 sum = proxy->m_aabbMin + proxy->m_aabbMax;
+      order_.push_back({{sum.x(), sum.y(), sum.z()}, proxy->m_uniqueId, proxy});
+    }
     spans_.clear();
     spans_.emplace_back(0, order_.size());
     for (std::size_t next = 0; next < spans_.size(); ++next) {
@@ -153,7 +159,8 @@ class BulkBroadphase : public btDbvtBroadphase {
       btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
       btVector3 high = -low;
       for (std::size_t i = begin; i < end; ++i) {
-        const btVector3 centre = (order_[i]->m_aabbMin + order_[i]->m_aabbMax) * 0.5f;
+        const btVector3 centre =
+            btVector3(order_[i].sum[0], order_[i].sum[1], order_[i].sum[2]) * 0.5f;
         low.setMin(centre);
         high.setMax(centre);
       }
@@ -161,13 +168,11 @@ class BulkBroadphase : public btDbvtBroadphase {
       const std::size_t middle = begin + (end - begin) / 2;
       const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
       std::nth_element(order_.begin() + at(begin), order_.begin() + at(middle),
-                       order_.begin() + at(end),
-                       [axis](const btDbvtProxy* x, const btDbvtProxy* y) {
-                         const btScalar cx = x->m_aabbMin[axis] + x->m_aabbMax[axis];
-                         const btScalar cy = y->m_aabbMin[axis] + y->m_aabbMax[axis];
-                         return cx != cy ? cx < cy : x->m_uniqueId < y->m_uniqueId;
+                       order_.begin() + at(end), [axis](const Filed& x, const Filed& y) {
+                         return x.sum[axis] != y.sum[axis] ? x.sum[axis] < y.sum[axis]
+                                                           : x.id < y.id;
                        });
-      btDbvtProxy* proxy = order_[middle];
+      btDbvtProxy* proxy = order_[middle].proxy;
       proxy->leaf =
           m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
       spans_.emplace_back(begin, middle);
@@ -177,7 +182,12 @@ class BulkBroadphase : public btDbvtBroadphase {
 
   bool bulk_ = false;
   std::vector<btDbvtProxy*> held_;  // in the order they came
-  std::vector<btDbvtProxy*> order_;
+  struct Filed {
+    btScalar sum[3];
+    int id;
+    btDbvtProxy* proxy;
+  };
+  std::vector<Filed> order_;
   std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
