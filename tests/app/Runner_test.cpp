@@ -257,6 +257,14 @@ struct Tap {
   const char* y;
 };
 
+// The run's stats line says no steady frame took from the heap; a build without the allocation
+// probe (a sanitizer build) skips the test instead, so this is a test's last check.
+void ExpectNoSteadyAllocations(const testsupport::ProcessResult& run) {
+  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
+  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
+      << run.err;
+}
+
 // 300 headless frames of `data` with --stats, tapped as given.
 testsupport::ProcessResult RunTapping(const DataDir& data, const TempDir& dir,
                                       const std::vector<Tap>& taps) {
@@ -314,9 +322,7 @@ TEST(RunnerStats, SteadyFramesOfTapsBodiesBurstsTweensAndSoundsAllocateNothing) 
     taps.push_back({frame, frame % 40 == 10 ? "0.25" : "0.75"});
   const auto run = RunTapping(data, dir, taps);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-      << run.err;
+  ExpectNoSteadyAllocations(run);
 }
 
 // One crate lands in the first second; two more land on each other and the ground in the
@@ -338,9 +344,7 @@ TEST(RunnerStats, SteadyFramesOfANewPeakOfContactsAllocateNothing) {
   TempDir dir;
   const auto run = RunTapping(data, dir, {});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-      << run.err;
+  ExpectNoSteadyAllocations(run);
 }
 
 // The whole shipped game, every level played through by the built-in player: nothing any level
@@ -352,9 +356,7 @@ TEST(RunnerStats, TheShippedGamePlayedThroughAllocatesNothingInSteadyFrames) {
       RunToyfactory({"--headless", "--autoplay", "--data", std::string(TF_SOURCE_DIR) + "/data",
                      "--save-dir", dir.String(), "--stats"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-      << run.err;
+  ExpectNoSteadyAllocations(run);
 }
 
 // The frame that ends a level, over and over in steady frames: the level is reported complete
@@ -400,9 +402,7 @@ TEST(RunnerStats, SteadyFramesThatEndALevelAllocateNothing) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(platform::Files::ReadAllText((dir.Path() / "Prog" / "SData.json").string()),
             R"({"Level":0,"PassThrough":6})");
-  if (run.err.find("not counted") != std::string::npos) GTEST_SKIP() << "no probe in this build";
-  EXPECT_NE(run.err.find("allocations per steady frame 0 (most in one frame 0)"), std::string::npos)
-      << run.err;
+  ExpectNoSteadyAllocations(run);
 }
 
 // One hostile run: a small data directory with an empty boot scene (or the shipped game), a

@@ -79,13 +79,9 @@ class BulkBroadphase : public btDbvtBroadphase {
     // As the library makes it, but not yet in the tree.
     auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
         btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
-    proxy->stage = m_stageCurrent;
     proxy->m_uniqueId = ++m_gid;
     proxy->leaf = nullptr;
-    proxy->links[0] = nullptr;
-    proxy->links[1] = m_stageRoots[m_stageCurrent];
-    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
-    m_stageRoots[m_stageCurrent] = proxy;
+    JoinCurrentStage(proxy);
     held_.push_back(proxy);
     return proxy;
   }
@@ -100,11 +96,7 @@ class BulkBroadphase : public btDbvtBroadphase {
     if (proxy->stage == STAGECOUNT || !proxy->leaf) return false;
     ++m_updates_call;
     Unlink(proxy);
-    proxy->stage = m_stageCurrent;
-    proxy->links[0] = nullptr;
-    proxy->links[1] = m_stageRoots[m_stageCurrent];
-    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
-    m_stageRoots[m_stageCurrent] = proxy;
+    JoinCurrentStage(proxy);
     return true;
   }
 
@@ -121,6 +113,15 @@ class BulkBroadphase : public btDbvtBroadphase {
   }
 
  private:
+  // At the head of the current stage's list, as the library files a proxy it makes or updates.
+  void JoinCurrentStage(btDbvtProxy* proxy) {
+    proxy->stage = m_stageCurrent;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = m_stageRoots[m_stageCurrent];
+    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
+    m_stageRoots[m_stageCurrent] = proxy;
+  }
+
   // Out of its stage's list.
   void Unlink(btDbvtProxy* proxy) {
     if (proxy->links[0])
@@ -335,6 +336,11 @@ struct PhysicsWorld::Impl {
   std::vector<IdPair> touchingNow;
   std::vector<RayCandidate> rayCandidates;
 
+  // Whether an object's body is in the world: while the object is active and not destroyed.
+  static bool TakesPart(const SceneObject* object) {
+    return object && object->IsActiveInHierarchy() && !object->IsDestroyed();
+  }
+
   Impl() {
     world.setGravity(btVector3(0, 0, 0));
     // Room for a level's contacts, as the solver has (see SolverWithRoom).
@@ -391,41 +397,46 @@ struct PhysicsWorld::Impl {
 
   // The shape's key (scale, then each enabled collider's centre and size) and those colliders,
   // into the given lists.
+  // The shape's key walked value by value: the scale, then each enabled collider's centre and
+  // size, `collider` told of each such collider before its values. Stops, with false, at the
+  // first value `value` refuses.
+  template <class OnCollider, class OnValue>
+  static bool WalkShapeKey(const PhysicsRecord& r, OnCollider&& collider, OnValue&& value) {
+    const Vector3 scale = r.object->GetTransform().LossyScale();
+    if (!value(scale.x) || !value(scale.y) || !value(scale.z)) return false;
+    for (const auto& c : r.colliders) {
+      const BoxCollider* live = c.Get();
+      if (!live || !live->IsEnabled()) continue;
+      collider(c);
+      const Vector3 center = live->Center();
+      const Vector3 size = live->Size();
+      for (const float v : {center.x, center.y, center.z, size.x, size.y, size.z})
+        if (!value(v)) return false;
+    }
+    return true;
+  }
+
   static void ShapeKeyOf(const PhysicsRecord& r, std::vector<float>& key,
                          std::vector<Handle<BoxCollider>>& live) {
     key.clear();
     live.clear();
-    const Vector3 scale = r.object->GetTransform().LossyScale();
-    key.insert(key.end(), {scale.x, scale.y, scale.z});
-    for (const auto& c : r.colliders) {
-      BoxCollider* collider = c.Get();
-      if (!collider || !collider->IsEnabled()) continue;
-      live.push_back(c);
-      const Vector3 center = collider->Center();
-      const Vector3 size = collider->Size();
-      key.insert(key.end(), {center.x, center.y, center.z, size.x, size.y, size.z});
-    }
+    WalkShapeKey(
+        r, [&](const Handle<BoxCollider>& c) { live.push_back(c); },
+        [&](float v) {
+          key.push_back(v);
+          return true;
+        });
   }
 
   // Whether the shape built last still is the shape: the key ShapeKeyOf would give, compared
   // in place.
   static bool ShapeKeyMatches(const PhysicsRecord& r) {
     const std::vector<float>& key = r.shapeKey;
-    const Vector3 scale = r.object->GetTransform().LossyScale();
-    if (key.size() < 3 || key[0] != scale.x || key[1] != scale.y || key[2] != scale.z) return false;
-    std::size_t at = 3;
-    for (const auto& c : r.colliders) {
-      const BoxCollider* collider = c.Get();
-      if (!collider || !collider->IsEnabled()) continue;
-      if (key.size() - at < 6) return false;
-      const Vector3 center = collider->Center();
-      const Vector3 size = collider->Size();
-      if (key[at] != center.x || key[at + 1] != center.y || key[at + 2] != center.z ||
-          key[at + 3] != size.x || key[at + 4] != size.y || key[at + 5] != size.z)
-        return false;
-      at += 6;
-    }
-    return at == key.size();
+    std::size_t at = 0;
+    const bool same = WalkShapeKey(
+        r, [](const Handle<BoxCollider>&) {},
+        [&](float v) { return at < key.size() && key[at++] == v; });
+    return same && at == key.size();
   }
 
   static btVector3 HalfExtentsOf(const BoxCollider& c, Vector3 absScale) {
@@ -476,7 +487,7 @@ struct PhysicsWorld::Impl {
   // Brings a record's Bullet body in line with its components and transform.
   void SyncIn(PhysicsRecord& r) {
     SceneObject* object = r.object.Get();
-    const bool active = object && object->IsActiveInHierarchy() && !object->IsDestroyed();
+    const bool active = TakesPart(object);
     if (!active) {
       if (r.inWorld) world.removeRigidBody(r.bt.get());
       r.inWorld = false;
@@ -678,23 +689,21 @@ namespace {
 // enters; a box the ray passes farther off than this is one it cannot report.
 constexpr btScalar kRayReach = 0.05f;
 
-// How far along the segment from `from` to `to` (0 to 1) it first comes within `reach` of the
-// box of the given half extents about the origin (0 when it starts there); nothing when it
-// stays farther off.
-std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, const btVector3& half,
-                                  btScalar reach) {
-  const btVector3 along = to - from;
-  btScalar enter = 0;
-  btScalar leave = 1;
+// Where a line from `start`, `along` per unit of its parameter, enters the box of the given
+// half extents about the origin, as a parameter from 0 (it starts inside) to `limit`; nothing
+// when it misses the box within that.
+template <class Scalar>
+std::optional<Scalar> EntryAlong(const Scalar (&start)[3], const Scalar (&along)[3],
+                                 const Scalar (&extent)[3], Scalar limit) {
+  Scalar enter = 0;
+  Scalar leave = limit;
   for (int axis = 0; axis < 3; ++axis) {
-    const btScalar extent = half[axis] + reach;
-    const btScalar start = from[axis];
     if (along[axis] == 0) {
-      if (start < -extent || start > extent) return std::nullopt;
+      if (start[axis] < -extent[axis] || start[axis] > extent[axis]) return std::nullopt;
       continue;
     }
-    btScalar near = (-extent - start) / along[axis];
-    btScalar far = (extent - start) / along[axis];
+    Scalar near = (-extent[axis] - start[axis]) / along[axis];
+    Scalar far = (extent[axis] - start[axis]) / along[axis];
     if (near > far) std::swap(near, far);
     enter = std::max(enter, near);
     leave = std::min(leave, far);
@@ -703,27 +712,26 @@ std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, co
   return enter;
 }
 
+// How far along the segment from `from` to `to` (0 to 1) it first comes within `reach` of the
+// box of the given half extents about the origin (0 when it starts there); nothing when it
+// stays farther off.
+std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, const btVector3& half,
+                                  btScalar reach) {
+  const btVector3 along = to - from;
+  const btScalar start[] = {from[0], from[1], from[2]};
+  const btScalar step[] = {along[0], along[1], along[2]};
+  const btScalar extent[] = {half[0] + reach, half[1] + reach, half[2] + reach};
+  return EntryAlong(start, step, extent, btScalar(1));
+}
+
 // How far along the unit `direction` from `from` a ray enters the box of the given half extents
 // about the origin, within `reach`; nothing when it misses or starts inside.
 std::optional<float> EntryDistance(Vector3 from, Vector3 direction, Vector3 half, float reach) {
-  float enter = 0;
-  float leave = reach;
   const float start[] = {from.x, from.y, from.z};
   const float along[] = {direction.x, direction.y, direction.z};
   const float extent[] = {half.x, half.y, half.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    if (along[axis] == 0) {
-      if (start[axis] < -extent[axis] || start[axis] > extent[axis]) return std::nullopt;
-      continue;
-    }
-    float near = (-extent[axis] - start[axis]) / along[axis];
-    float far = (extent[axis] - start[axis]) / along[axis];
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    leave = std::min(leave, far);
-    if (enter > leave) return std::nullopt;
-  }
-  if (!(enter > 0)) return std::nullopt;
+  const auto enter = EntryAlong(start, along, extent, reach);
+  if (!enter || !(*enter > 0)) return std::nullopt;
   return enter;
 }
 
@@ -911,9 +919,7 @@ std::optional<float> PhysicsWorld::SurfaceBelow(Vector3 point, float maxDrop) co
   // each box an enabled collider.
   for (const auto& r : impl_->records) {
     const SceneObject* object = r ? r->object.Get() : nullptr;
-    if (!object || !object->IsActiveInHierarchy() || object->IsDestroyed() ||
-        object->GetLayer() == Layer::IgnoreRaycast)
-      continue;
+    if (!Impl::TakesPart(object) || object->GetLayer() == Layer::IgnoreRaycast) continue;
     const Transform& t = object->GetTransform();
     const Vector3 scale = t.LossyScale();
     const Quaternion toLocal = t.Rotation().Inverse();
