@@ -11,6 +11,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeTest.h"
+#include "platform/object/WalkObjects.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,7 +62,6 @@ const T* Of(const Component* c) {
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
-  renderers_.reserve(kMeshRoom);
   draws_.reserve(kMeshRoom);
   meshes_.reserve(kMeshRoom);
   ordered_.reserve(kMeshRoom);
@@ -77,10 +77,12 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.sprites.reserve(kSpriteRoom);
   activeCamera_ = anyCamera_ = nullptr;
   light_ = nullptr;
-  renderers_.clear();
+  draws_.clear();
   particles_.clear();
-  for (const auto& scene : engine.Scenes())
-    for (const auto& root : scene->Roots()) Collect(*root, scene.get() == engine.ActiveScene());
+  for (const auto& scene : engine.Scenes()) {
+    const bool active = scene.get() == engine.ActiveScene();
+    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active); });
+  }
 
   const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
   list.background = camera ? camera->Background() : kEmptyBackground;
@@ -103,7 +105,12 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
     const Component* c = component.get();
     if (c->IsDestroyed() || !c->IsEnabled()) continue;
     if (const auto* mesh = Of<MeshRenderer>(c)) {
-      renderers_.push_back(mesh);
+      // Read while the walk has the object at hand: a large scene does not fit the cache, and
+      // a second pass over the renderers would fetch every object again.
+      const Transform& t = object.GetTransform();
+      const Color color = mesh->DrawnColor(0);
+      draws_.push_back(
+          {mesh->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(), color, color.a < 1});
     } else if (const auto* camera = Of<Camera>(c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
       if (!anyCamera_) anyCamera_ = camera;
@@ -127,21 +134,14 @@ void DrawListBuilder::AddWorld(DrawList& list) {
 
   const DrawCamera& eye = *list.camera;
   const Vector3 ahead = eye.rotation * Vector3::Forward();
-  // Each renderer is read once, in the walk's order (about the order its objects were made in,
-  // so memory is read in a row); the draws are then copied out in drawing order.
-  draws_.clear();
   meshes_.clear();
-  for (const MeshRenderer* renderer : renderers_) {
-    const Transform& t = renderer->GetTransform();
-    const Vector3 position = t.Position();
-    float depth = Vector3::Dot(position - eye.position, ahead);
+  for (std::size_t i = 0; i < draws_.size(); ++i) {
+    const MeshDraw& draw = draws_[i];
+    float depth = Vector3::Dot(draw.position - eye.position, ahead);
     // A lost position must not break the order of the rest.
     if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
-    const Color color = renderer->DrawnColor(0);
-    const bool seeThrough = color.a < 1;
-    meshes_.push_back({seeThrough, seeThrough ? -depth : depth, draws_.size()});
-    draws_.push_back(
-        {renderer->GetMesh(), position, t.Rotation(), t.LossyScale(), color, seeThrough});
+    meshes_.push_back(
+        {draw.seeThrough ? -depth : depth, static_cast<std::uint32_t>(i), draw.seeThrough});
   }
   SortMeshes();
   for (const Sorted& m : meshes_) list.meshes.push_back(draws_[m.index]);
@@ -169,7 +169,7 @@ void DrawListBuilder::SortMeshes() {
   bool sorted = false;
   if (lastOrder_.size() == meshes_.size()) {
     ordered_.clear();
-    for (const std::size_t walkIndex : lastOrder_) ordered_.push_back(meshes_[walkIndex]);
+    for (const std::uint32_t walkIndex : lastOrder_) ordered_.push_back(meshes_[walkIndex]);
     std::size_t moves = 0;
     const std::size_t budget = 4 * ordered_.size() + 16;
     sorted = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,9 @@ class DrawListBuilder {
  private:
   // A mesh's place in drawing order; `index` is its place in the walk.
   struct Sorted {
-    bool seeThrough;
     float depth;
-    std::size_t index;
+    std::uint32_t index;
+    bool seeThrough;
   };
 
   void Collect(const SceneObject& object, bool inActiveScene);
@@ -52,17 +53,17 @@ class DrawListBuilder {
 
   const Font* font_;
   // What the scene walk found: the first enabled camera of the active scene and of any, the
-  // first enabled light, and every enabled mesh renderer and particle system in walk order.
+  // first enabled light, the draws of every enabled mesh renderer and every enabled particle
+  // system, in walk order.
   const Camera* activeCamera_ = nullptr;
   const Camera* anyCamera_ = nullptr;
   const Light* light_ = nullptr;
-  std::vector<const MeshRenderer*> renderers_;
-  // This frame's draws in walk order, and their places in drawing order.
   std::vector<MeshDraw> draws_;
+  // Those draws' places in drawing order.
   std::vector<Sorted> meshes_;
   // The last frame's drawing order, as places in that frame's walk, and room to lay this
   // frame's meshes out in it.
-  std::vector<std::size_t> lastOrder_;
+  std::vector<std::uint32_t> lastOrder_;
   std::vector<Sorted> ordered_;
   std::vector<const ParticleSystem*> particles_;
   // The element being added: where its layout lands on screen.

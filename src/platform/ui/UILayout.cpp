@@ -5,6 +5,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeTest.h"
+#include "platform/object/WalkObjects.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Pointer.h"
 
@@ -18,7 +19,7 @@ void UILayout::LayOut(std::span<const Scene* const> scenes, float screenWidth, f
   elements_.clear();
   const ScreenRect screen{0, 0, screenWidth, screenHeight};
   for (const Scene* scene : scenes)
-    for (const auto& root : scene->Roots()) Visit(*root, screen, 1, {});
+    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Visit(root, screen, 1, {}); });
 }
 
 void UILayout::Visit(const SceneObject& object, const ScreenRect& parent, float alpha,
