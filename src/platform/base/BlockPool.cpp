@@ -65,6 +65,9 @@ void* BlockPool::Allocate(std::size_t size) {
   std::lock_guard lock(lists.mutex);
   if (FreeBlock* block = lists.heads[sizeClass]) {
     lists.heads[sizeClass] = block->next;
+    // The next block of the class is read when it is taken, and a list that many blocks went
+    // back to (a large scene unloaded) lies all over memory: asked for now, it is there by then.
+    if (block->next) __builtin_prefetch(block->next, 1);
     return block;
   }
   // An empty list takes a slab of blocks at once, so that a game whose peak of some block grows
