@@ -76,9 +76,17 @@ class BulkBroadphase : public btDbvtBroadphase {
     if (!bulk_)
       return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
                                            dispatcher);
-    // As the library makes it, but not yet in the tree.
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
-        btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+    // As the library makes it, but not yet in the tree, and a body that does not move with the
+    // box its first step gives it: see LeafVolume.
+    btVector3 low = aabbMin, high = aabbMax;
+    if (Still(userPtr)) {
+      const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                             gContactBreakingThreshold);
+      low -= margin;
+      high += margin;
+    }
+    auto* proxy =
+        new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(low, high, userPtr, group, mask);
     proxy->m_uniqueId = ++m_gid;
     proxy->leaf = nullptr;
     JoinCurrentStage(proxy);
@@ -91,6 +99,9 @@ class BulkBroadphase : public btDbvtBroadphase {
   // proxy joins the current stage (which decides when an idle proxy is moved to the tree of still
   // ones) and counts as updated. False, with nothing done, for a proxy in that other tree, where
   // setAabb would move it.
+  // Whether new proxies are held back to be filed together.
+  bool Holding() const { return bulk_; }
+
   bool Restage(btBroadphaseProxy* absproxy) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (proxy->stage == STAGECOUNT || !proxy->leaf) return false;
@@ -144,6 +155,9 @@ class BulkBroadphase : public btDbvtBroadphase {
     btDbvtProxy& proxy;
   };
 
+  // Files the held-back proxies as one subtree built top down, each span split at the median
+  // of its centres along their wider axis, and joins it to the tree of moving proxies: each node
+  // is made once, where filing proxy by proxy walks the tree from its root for every one.
   void FileBalanced() {
     // Each box's centre (twice over: the sum of its corners) kept beside its proxy, so the
     // partitioning reads one packed list instead of every proxy again at each level.
@@ -152,33 +166,75 @@ class BulkBroadphase : public btDbvtBroadphase {
       const btVector3 sum = proxy->m_aabbMin + proxy->m_aabbMax;
       order_.push_back({{sum.x(), sum.y(), sum.z()}, proxy->m_uniqueId, proxy});
     }
-    spans_.clear();
-    spans_.emplace_back(0, order_.size());
-    for (std::size_t next = 0; next < spans_.size(); ++next) {
-      const auto [begin, end] = spans_[next];
-      if (begin >= end) continue;
-      btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-      btVector3 high = -low;
-      for (std::size_t i = begin; i < end; ++i) {
-        const btVector3 centre =
-            btVector3(order_[i].sum[0], order_[i].sum[1], order_[i].sum[2]) * 0.5f;
-        low.setMin(centre);
-        high.setMax(centre);
-      }
-      const int axis = (high - low).maxAxis();
-      const std::size_t middle = begin + (end - begin) / 2;
-      const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
-      std::nth_element(order_.begin() + at(begin), order_.begin() + at(middle),
-                       order_.begin() + at(end), [axis](const Filed& x, const Filed& y) {
-                         return x.sum[axis] != y.sum[axis] ? x.sum[axis] < y.sum[axis]
-                                                           : x.id < y.id;
-                       });
-      btDbvtProxy* proxy = order_[middle].proxy;
-      proxy->leaf =
-          m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
-      spans_.emplace_back(begin, middle);
-      spans_.emplace_back(middle + 1, end);
+    btDbvt& tree = m_sets[0];
+    btDbvtNode* built = Build(0, order_.size());
+    if (!tree.m_root) {
+      tree.m_root = built;
+    } else {
+      btDbvtNode* root = NewNode(nullptr);
+      Join(*root, tree.m_root, built);
+      tree.m_root = root;
     }
+    tree.m_leaves += static_cast<int>(order_.size());
+  }
+
+  // The subtree of order_[begin, end), which is not empty.
+  btDbvtNode* Build(std::size_t begin, std::size_t end) {
+    if (end - begin == 1) {
+      btDbvtProxy* proxy = order_[begin].proxy;
+      btDbvtNode* leaf = NewNode(proxy);
+      leaf->volume = LeafVolume(*proxy);
+      proxy->leaf = leaf;
+      return leaf;
+    }
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (std::size_t i = begin; i < end; ++i) {
+      const btVector3 sum(order_[i].sum[0], order_[i].sum[1], order_[i].sum[2]);
+      low.setMin(sum);
+      high.setMax(sum);
+    }
+    const int axis = (high - low).maxAxis();
+    const std::size_t middle = begin + (end - begin) / 2;
+    const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+    std::nth_element(order_.begin() + at(begin), order_.begin() + at(middle),
+                     order_.begin() + at(end), [axis](const Filed& x, const Filed& y) {
+                       return x.sum[axis] != y.sum[axis] ? x.sum[axis] < y.sum[axis] : x.id < y.id;
+                     });
+    btDbvtNode* node = NewNode(nullptr);
+    Join(*node, Build(begin, middle), Build(middle, end));
+    return node;
+  }
+
+  // A static or kinematic body's first step gives its proxy the box with the world's contact
+  // margin (as it was made) and, that box not fitting the leaf, moves the leaf to one larger by
+  // the tree's margin and looks for the proxy's pairs again. Filed in such a leaf at once, the
+  // proxy stays where it is in that step, as it would in every later one.
+  static btDbvtVolume LeafVolume(const btDbvtProxy& proxy) {
+    btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    if (Still(proxy.m_clientObject))
+      volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    return volume;
+  }
+
+  static bool Still(const void* client) {
+    return static_cast<const btCollisionObject*>(client)->isStaticOrKinematicObject();
+  }
+
+  // A node as the tree makes one, so that the tree can unlink and free it as its own.
+  static btDbvtNode* NewNode(void* data) {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = nullptr;
+    node->data = data;
+    node->childs[1] = nullptr;
+    return node;
+  }
+
+  static void Join(btDbvtNode& parent, btDbvtNode* left, btDbvtNode* right) {
+    parent.childs[0] = left;
+    parent.childs[1] = right;
+    left->parent = right->parent = &parent;
+    Merge(left->volume, right->volume, parent.volume);
   }
 
   bool bulk_ = false;
@@ -189,7 +245,6 @@ class BulkBroadphase : public btDbvtBroadphase {
     btDbvtProxy* proxy;
   };
   std::vector<Filed> order_;
-  std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
 // At least this many bodies entering the world in one go are filed in bulk; fewer cost little
@@ -544,6 +599,8 @@ struct PhysicsWorld::Impl {
     r.bt->setUserIndex(kBoxStale);
     world.addRigidBody(r.bt.get());
     r.inWorld = true;
+    // Filed in bulk with the box its first step would give it (see BulkBroadphase).
+    if (mode != Mode::Dynamic && broadphase.Holding()) r.bt->setUserIndex(kBoxKept);
     if (mode != Mode::Dynamic) {
       r.bt->setLinearVelocity(btVector3(0, 0, 0));
       r.bt->setAngularVelocity(btVector3(0, 0, 0));
