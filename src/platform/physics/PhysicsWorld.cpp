@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -51,18 +52,21 @@ enum class Mode { Static, Kinematic, Dynamic };
 // to the nearest leaf and asks the tree for the body's overlaps. Bodies arriving in a row along
 // a line, as a level's objects do, grow the tree into long chains, so a scene of many bodies
 // entering at once costs far more than in proportion. Between BeginBulk and EndBulk new bodies
-// are held back and then filed in an order that keeps the tree balanced (the median along the
-// wider axis first, then the medians of each half), after which each asks for its overlaps in
-// the order the bodies came, finding only those that came before it, as one by one it would.
+// are held back and then filed together as one balanced subtree, after which each asks for its
+// overlaps in the order the bodies came, finding only those that came before it, as one by one
+// it would.
 class BulkBroadphase : public btDbvtBroadphase {
  public:
   void BeginBulk() { bulk_ = true; }
+  // Whether new proxies are held back to be filed together.
+  bool Holding() const { return bulk_; }
 
   void EndBulk() {
     bulk_ = false;
     if (held_.empty()) return;
     FileBalanced();
-    for (btDbvtProxy* proxy : held_) {
+    for (const Held& held : held_) {
+      btDbvtProxy* proxy = held.proxy;
       OlderOverlaps collider(*this, *proxy);
       m_sets[0].collideTV(m_sets[0].m_root, proxy->leaf->volume, collider);
       m_sets[1].collideTV(m_sets[1].m_root, proxy->leaf->volume, collider);
@@ -90,7 +94,7 @@ class BulkBroadphase : public btDbvtBroadphase {
     proxy->m_uniqueId = ++m_gid;
     proxy->leaf = nullptr;
     JoinCurrentStage(proxy);
-    held_.push_back(proxy);
+    held_.push_back({proxy, LeafVolume(*proxy)});
     return proxy;
   }
 
@@ -99,9 +103,6 @@ class BulkBroadphase : public btDbvtBroadphase {
   // proxy joins the current stage (which decides when an idle proxy is moved to the tree of still
   // ones) and counts as updated. False, with nothing done, for a proxy in that other tree, where
   // setAabb would move it.
-  // Whether new proxies are held back to be filed together.
-  bool Holding() const { return bulk_; }
-
   bool Restage(btBroadphaseProxy* absproxy) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (proxy->stage == STAGECOUNT || !proxy->leaf) return false;
@@ -118,7 +119,7 @@ class BulkBroadphase : public btDbvtBroadphase {
       return;
     }
     // Held back: in no tree and in no pair yet.
-    std::erase(held_, proxy);
+    std::erase_if(held_, [proxy](const Held& held) { return held.proxy == proxy; });
     Unlink(proxy);
     btAlignedFree(proxy);
   }
@@ -155,17 +156,33 @@ class BulkBroadphase : public btDbvtBroadphase {
     btDbvtProxy& proxy;
   };
 
-  // Files the held-back proxies as one subtree built top down, each span split at the median
-  // of its centres along their wider axis, and joins it to the tree of moving proxies: each node
-  // is made once, where filing proxy by proxy walks the tree from its root for every one.
+  // Files the held-back proxies as one subtree and joins it to the tree of moving proxies. The
+  // leaves go in the order of their centres along a curve that keeps near ones near (each
+  // centre's place in a 1024-cell grid over them all, its three cell numbers' bits
+  // interleaved), sorted by that key and then by arrival, and every span of that order is split
+  // at its middle: a balanced tree made in one pass, each node once, where filing proxy by
+  // proxy walks the tree from its root for every one.
   void FileBalanced() {
-    // Each box's centre (twice over: the sum of its corners) kept beside its proxy, so the
-    // partitioning reads one packed list instead of every proxy again at each level.
-    order_.clear();
-    for (btDbvtProxy* proxy : held_) {
-      const btVector3 sum = proxy->m_aabbMin + proxy->m_aabbMax;
-      order_.push_back({{sum.x(), sum.y(), sum.z()}, proxy->m_uniqueId, proxy});
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (const Held& held : held_) {
+      const btVector3 centre = held.volume.Center();
+      low.setMin(centre);
+      high.setMax(centre);
     }
+    const btVector3 span = high - low;
+    order_.clear();
+    for (std::uint32_t i = 0; i < held_.size(); ++i) {
+      const btVector3 centre = held_[i].volume.Center();
+      std::uint32_t key = 0;
+      for (int axis = 0; axis < 3; ++axis) {
+        const btScalar at = span[axis] > 0 ? (centre[axis] - low[axis]) / span[axis] : 0;
+        key |= Spread(static_cast<std::uint32_t>(std::clamp(at, btScalar(0), btScalar(1)) * 1023))
+               << axis;
+      }
+      order_.push_back({key, i});
+    }
+    SortByKey();
     btDbvt& tree = m_sets[0];
     btDbvtNode* built = Build(0, order_.size());
     if (!tree.m_root) {
@@ -178,29 +195,41 @@ class BulkBroadphase : public btDbvtBroadphase {
     tree.m_leaves += static_cast<int>(order_.size());
   }
 
+  // The ten low bits of a cell number, two zero bits after each.
+  static std::uint32_t Spread(std::uint32_t cell) {
+    cell &= 0x3ff;
+    cell = (cell | (cell << 16)) & 0x030000ff;
+    cell = (cell | (cell << 8)) & 0x0300f00f;
+    cell = (cell | (cell << 4)) & 0x030c30c3;
+    cell = (cell | (cell << 2)) & 0x09249249;
+    return cell;
+  }
+
+  // A stable sort by key, ten bits at a time: equal keys keep the order the bodies came.
+  void SortByKey() {
+    constexpr int kBits = 10;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    sorted_.resize(order_.size());
+    for (int shift = 0; shift < 30; shift += kBits) {
+      std::size_t starts[kBuckets] = {};
+      for (const Keyed& k : order_) ++starts[(k.key >> shift) & (kBuckets - 1)];
+      std::size_t next = 0;
+      for (std::size_t& start : starts) next += std::exchange(start, next);
+      for (const Keyed& k : order_) sorted_[starts[(k.key >> shift) & (kBuckets - 1)]++] = k;
+      order_.swap(sorted_);
+    }
+  }
+
   // The subtree of order_[begin, end), which is not empty.
   btDbvtNode* Build(std::size_t begin, std::size_t end) {
     if (end - begin == 1) {
-      btDbvtProxy* proxy = order_[begin].proxy;
-      btDbvtNode* leaf = NewNode(proxy);
-      leaf->volume = LeafVolume(*proxy);
-      proxy->leaf = leaf;
+      const Held& held = held_[order_[begin].held];
+      btDbvtNode* leaf = NewNode(held.proxy);
+      leaf->volume = held.volume;
+      held.proxy->leaf = leaf;
       return leaf;
     }
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 high = -low;
-    for (std::size_t i = begin; i < end; ++i) {
-      const btVector3 sum(order_[i].sum[0], order_[i].sum[1], order_[i].sum[2]);
-      low.setMin(sum);
-      high.setMax(sum);
-    }
-    const int axis = (high - low).maxAxis();
     const std::size_t middle = begin + (end - begin) / 2;
-    const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
-    std::nth_element(order_.begin() + at(begin), order_.begin() + at(middle),
-                     order_.begin() + at(end), [axis](const Filed& x, const Filed& y) {
-                       return x.sum[axis] != y.sum[axis] ? x.sum[axis] < y.sum[axis] : x.id < y.id;
-                     });
     btDbvtNode* node = NewNode(nullptr);
     Join(*node, Build(begin, middle), Build(middle, end));
     return node;
@@ -238,13 +267,18 @@ class BulkBroadphase : public btDbvtBroadphase {
   }
 
   bool bulk_ = false;
-  std::vector<btDbvtProxy*> held_;  // in the order they came
-  struct Filed {
-    btScalar sum[3];
-    int id;
+  // A held-back proxy and the leaf volume it will have.
+  struct Held {
     btDbvtProxy* proxy;
+    btDbvtVolume volume;
   };
-  std::vector<Filed> order_;
+  std::vector<Held> held_;  // in the order they came
+  // A held-back proxy's place on the curve, and where it stands in held_.
+  struct Keyed {
+    std::uint32_t key;
+    std::uint32_t held;
+  };
+  std::vector<Keyed> order_, sorted_;
 };
 
 // At least this many bodies entering the world in one go are filed in bulk; fewer cost little

@@ -438,3 +438,33 @@ TEST(PhysicsWorld, BodiesEnteringManyAtOnceTouchAndMoveAsOneByOne) {
 }
 
 }  // namespace
+
+// The same when the many bodies enter a world that has been running (a row of posts switched on
+// under a falling crate, the posts then joining the tree that is there), and a ray finds a post
+// of the row where it stands.
+TEST(PhysicsWorld, BodiesEnteringManyAtOnceIntoARunningWorldTouchAsOneByOne) {
+  auto run = [](int posts) {
+    std::string row =
+        R"({"name": "Row", "active": false, "children": [)" + Falling("Dropper", {6.2f, 4, 0});
+    for (int i = 0; i < posts; ++i)
+      row += R"(, {"name": "Post)" + std::to_string(i) + R"(", "position": [)" +
+             Num(static_cast<float>(i) * 2) + R"(, 0.5, 0], "components": [
+               {"type": "BoxCollider"}]})";
+    World w(Falling("Lander", {-3, 2, 0}) + ", " + row + "]}");
+    auto before = Motion(w, 10, {"Lander"});
+    w.engine.Object("Row").SetActive(true);
+    auto after = Motion(w, 120, {"Lander", "Row/Dropper"});
+    const auto hit = w.Physics().Raycast({10, 5, 0}, {0, -1, 0}, 10);
+    EXPECT_TRUE(hit && hit->transform.Get() == &w.At("Row/Post5")) << posts << " posts";
+    EXPECT_NEAR(hit ? hit->distance : 0, 4.0f, 1e-4f) << posts << " posts";
+    before.first.insert(before.first.end(), after.first.begin(), after.first.end());
+    return std::pair(before.first, after.second);
+  };
+  const auto oneByOne = run(8);
+  const auto bulk = run(400);
+  EXPECT_EQ(oneByOne.first, bulk.first);
+  EXPECT_EQ(oneByOne.second, bulk.second);
+  const std::string logs = ::testing::PrintToString(bulk.second);
+  for (const char* contact : {"Lander touched Floor", "Dropper touched Post3"})
+    EXPECT_NE(logs.find(contact), std::string::npos) << contact << " in " << logs;
+}
