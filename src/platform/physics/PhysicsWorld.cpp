@@ -64,12 +64,28 @@ class BulkBroadphase : public btDbvtBroadphase {
   void EndBulk() {
     bulk_ = false;
     if (held_.empty()) return;
-    FileBalanced();
+    btDbvtNode* const moving = m_sets[0].m_root;
+    btDbvtNode* const still = m_sets[1].m_root;
+    btDbvtNode* const built = FileBalanced();
+    // Each held-back proxy's overlaps with those that came before it: the proxies already in the
+    // trees asked for one by one, the held-back ones among themselves in one walk of their
+    // subtree against itself; then added in the order the bodies came, each meeting the older
+    // ones in the order they came.
+    found_.clear();
     for (const Held& held : held_) {
-      btDbvtProxy* proxy = held.proxy;
-      OlderOverlaps collider(*this, *proxy);
-      m_sets[0].collideTV(m_sets[0].m_root, proxy->leaf->volume, collider);
-      m_sets[1].collideTV(m_sets[1].m_root, proxy->leaf->volume, collider);
+      PairsWith collector(*held.proxy, found_);
+      if (moving) m_sets[0].collideTV(moving, held.proxy->leaf->volume, collector);
+      if (still) m_sets[1].collideTV(still, held.proxy->leaf->volume, collector);
+    }
+    AmongThemselves among(found_);
+    m_sets[0].collideTT(built, built, among);
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+      return x.newer->m_uniqueId != y.newer->m_uniqueId ? x.newer->m_uniqueId < y.newer->m_uniqueId
+                                                        : x.older->m_uniqueId < y.older->m_uniqueId;
+    });
+    for (const Found& pair : found_) {
+      m_paircache->addOverlappingPair(pair.older, pair.newer);
+      ++m_newpairs;
     }
     held_.clear();
   }
@@ -143,17 +159,33 @@ class BulkBroadphase : public btDbvtBroadphase {
     if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
   }
 
-  // Adds the pairs of one held-back body with those that came before it.
-  struct OlderOverlaps : btDbvt::ICollide {
-    OlderOverlaps(BulkBroadphase& b, btDbvtProxy& p) : broadphase(b), proxy(p) {}
+  // A pair of overlapping proxies, the one that came later second.
+  struct Found {
+    btDbvtProxy* older;
+    btDbvtProxy* newer;
+  };
+  static Found InOrder(btDbvtProxy* a, btDbvtProxy* b) {
+    return a->m_uniqueId < b->m_uniqueId ? Found{a, b} : Found{b, a};
+  }
+
+  // The overlaps of one held-back proxy with the proxies of a tree.
+  struct PairsWith : btDbvt::ICollide {
+    PairsWith(btDbvtProxy& p, std::vector<Found>& out) : proxy(p), found(out) {}
     void Process(const btDbvtNode* leaf) override {
-      auto* other = static_cast<btDbvtProxy*>(leaf->data);
-      if (other->m_uniqueId >= proxy.m_uniqueId) return;
-      broadphase.m_paircache->addOverlappingPair(other, &proxy);
-      ++broadphase.m_newpairs;
+      found.push_back(InOrder(static_cast<btDbvtProxy*>(leaf->data), &proxy));
     }
-    BulkBroadphase& broadphase;
     btDbvtProxy& proxy;
+    std::vector<Found>& found;
+  };
+
+  // The overlaps of the leaves of one subtree with each other, each pair once.
+  struct AmongThemselves : btDbvt::ICollide {
+    explicit AmongThemselves(std::vector<Found>& out) : found(out) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+      found.push_back(
+          InOrder(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data)));
+    }
+    std::vector<Found>& found;
   };
 
   // Files the held-back proxies as one subtree and joins it to the tree of moving proxies. The
@@ -161,8 +193,8 @@ class BulkBroadphase : public btDbvtBroadphase {
   // centre's place in a 1024-cell grid over them all, its three cell numbers' bits
   // interleaved), sorted by that key and then by arrival, and every span of that order is split
   // at its middle: a balanced tree made in one pass, each node once, where filing proxy by
-  // proxy walks the tree from its root for every one.
-  void FileBalanced() {
+  // proxy walks the tree from its root for every one. Returns the subtree.
+  btDbvtNode* FileBalanced() {
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high = -low;
     for (const Held& held : held_) {
@@ -193,6 +225,7 @@ class BulkBroadphase : public btDbvtBroadphase {
       tree.m_root = root;
     }
     tree.m_leaves += static_cast<int>(order_.size());
+    return built;
   }
 
   // The ten low bits of a cell number, two zero bits after each.
@@ -279,6 +312,7 @@ class BulkBroadphase : public btDbvtBroadphase {
     std::uint32_t held;
   };
   std::vector<Keyed> order_, sorted_;
+  std::vector<Found> found_;
 };
 
 // At least this many bodies entering the world in one go are filed in bulk; fewer cost little

@@ -439,21 +439,24 @@ TEST(PhysicsWorld, BodiesEnteringManyAtOnceTouchAndMoveAsOneByOne) {
 
 }  // namespace
 
-// The same when the many bodies enter a world that has been running (a row of posts switched on
-// under a falling crate, the posts then joining the tree that is there), and a ray finds a post
-// of the row where it stands.
+// The same when the many bodies enter a world that has been running: a row of posts switched on
+// under a falling crate, with a wall beside a crate that came to rest before (which, at rest,
+// does not look for new neighbours itself); the row joins the tree that is there, and a ray
+// finds a post of the row where it stands.
 TEST(PhysicsWorld, BodiesEnteringManyAtOnceIntoARunningWorldTouchAsOneByOne) {
   auto run = [](int posts) {
-    std::string row =
-        R"({"name": "Row", "active": false, "children": [)" + Falling("Dropper", {6.2f, 4, 0});
+    std::string row = R"({"name": "Row", "active": false, "children": [)" +
+                      Falling("Dropper", {6.2f, 4, 0}) +
+                      R"(, {"name": "Wall", "position": [-5.1, 0.5, 0], "components": [
+                        {"type": "BoxCollider"}]})";
     for (int i = 0; i < posts; ++i)
       row += R"(, {"name": "Post)" + std::to_string(i) + R"(", "position": [)" +
              Num(static_cast<float>(i) * 2) + R"(, 0.5, 0], "components": [
                {"type": "BoxCollider"}]})";
-    World w(Falling("Lander", {-3, 2, 0}) + ", " + row + "]}");
-    auto before = Motion(w, 10, {"Lander"});
+    World w(Falling("Rester", {-6, 0.6f, 0}) + ", " + row + "]}");
+    auto before = Motion(w, 60, {"Rester"});
     w.engine.Object("Row").SetActive(true);
-    auto after = Motion(w, 120, {"Lander", "Row/Dropper"});
+    auto after = Motion(w, 120, {"Rester", "Row/Dropper"});
     const auto hit = w.Physics().Raycast({10, 5, 0}, {0, -1, 0}, 10);
     EXPECT_TRUE(hit && hit->transform.Get() == &w.At("Row/Post5")) << posts << " posts";
     EXPECT_NEAR(hit ? hit->distance : 0, 4.0f, 1e-4f) << posts << " posts";
@@ -465,6 +468,7 @@ TEST(PhysicsWorld, BodiesEnteringManyAtOnceIntoARunningWorldTouchAsOneByOne) {
   EXPECT_EQ(oneByOne.first, bulk.first);
   EXPECT_EQ(oneByOne.second, bulk.second);
   const std::string logs = ::testing::PrintToString(bulk.second);
-  for (const char* contact : {"Lander touched Floor", "Dropper touched Post3"})
+  for (const char* contact :
+       {"Rester touched Floor", "Rester touched Wall", "Dropper touched Post3"})
     EXPECT_NE(logs.find(contact), std::string::npos) << contact << " in " << logs;
 }
