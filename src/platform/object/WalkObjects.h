@@ -4,22 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {
-
-namespace walk {
-
-// Asks the memory for the lines of `bytes` bytes from `at` without waiting for them.
-inline void Fetch(const void* at, std::size_t bytes) {
-  constexpr std::size_t kLine = 64;
-  const auto* first = static_cast<const char*>(at);
-  for (std::size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(first + offset);
-  __builtin_prefetch(first + bytes - 1);
-}
-
-}  // namespace walk
 
 // Visits `objects` in order, as a scene walk does. A scene of thousands of objects does not fit
 // the cache, and a walk that reads them one at a time waits on each in turn; this one asks for

@@ -52,9 +52,8 @@ enum class Mode { Static, Kinematic, Dynamic };
 // to the nearest leaf and asks the tree for the body's overlaps. Bodies arriving in a row along
 // a line, as a level's objects do, grow the tree into long chains, so a scene of many bodies
 // entering at once costs far more than in proportion. Between BeginBulk and EndBulk new bodies
-// are held back and then filed together as one balanced subtree, after which each asks for its
-// overlaps in the order the bodies came, finding only those that came before it, as one by one
-// it would.
+// are held back and then filed together as one balanced subtree; then each meets the bodies that
+// came before it that it overlaps, in the order they came, as one by one it would meet them.
 class BulkBroadphase : public btDbvtBroadphase {
  public:
   void BeginBulk() { bulk_ = true; }
@@ -208,9 +207,10 @@ class BulkBroadphase : public btDbvtBroadphase {
       const btVector3 centre = held_[i].volume.Center();
       std::uint32_t key = 0;
       for (int axis = 0; axis < 3; ++axis) {
-        const btScalar at = span[axis] > 0 ? (centre[axis] - low[axis]) / span[axis] : 0;
-        key |= Spread(static_cast<std::uint32_t>(std::clamp(at, btScalar(0), btScalar(1)) * 1023))
-               << axis;
+        btScalar at = span[axis] > 0 ? (centre[axis] - low[axis]) / span[axis] : 0;
+        // A lost position goes first, rather than to an undefined cell.
+        if (!(at > 0)) at = 0;
+        key |= Spread(static_cast<std::uint32_t>(std::min(at, btScalar(1)) * 1023)) << axis;
       }
       order_.push_back({key, i});
     }
