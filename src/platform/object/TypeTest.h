@@ -16,10 +16,11 @@ bool IsA(const Tracked& t) {
   if constexpr (std::is_same_v<T, Tracked>) return true;
   // A final class is the thing's own class or none of its bases: one comparison of the two
   // types, where a failed cast walks all the thing's bases. The scene walks of drawing and UI
-  // layout test every component for a few such classes each frame. The game is one program,
-  // whose linker keeps one type record per class, so the records' addresses are the types;
-  // the standard library's equality also compares their names, for types shared across
-  // separately loaded libraries, at the cost of a string comparison for every mismatch.
+  // layout test every component for a few such classes each frame. Every such class lives in
+  // the game's own binary (the window module holds none), whose linker keeps one type record
+  // per class, so the records' addresses are the types; the standard library's equality also
+  // compares their names, for types shared across separately loaded libraries, at the cost of a
+  // string comparison for every mismatch.
   else if constexpr (std::is_final_v<T>)
     return &typeid(t) == &typeid(T);
   else
