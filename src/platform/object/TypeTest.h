@@ -27,4 +27,11 @@ bool IsA(const Tracked& t) {
     return dynamic_cast<const T*>(&t) != nullptr;
 }
 
+// The thing as a T, a class nothing derives from, when it is one; nullptr when it is not.
+template <class T>
+const T* AsFinal(const Tracked& t) {
+  static_assert(std::is_final_v<T>);
+  return IsA<T>(t) ? static_cast<const T*>(&t) : nullptr;
+}
+
 }  // namespace platform

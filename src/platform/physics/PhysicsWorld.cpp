@@ -518,8 +518,6 @@ struct PhysicsWorld::Impl {
     if (record.Empty()) Drop(record);
   }
 
-  // The shape's key (scale, then each enabled collider's centre and size) and those colliders,
-  // into the given lists.
   // The shape's key walked value by value: the scale, then each enabled collider's centre and
   // size, `collider` told of each such collider before its values. Stops, with false, at the
   // first value `value` refuses.
@@ -539,6 +537,8 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
+  // The shape's key (scale, then each enabled collider's centre and size) and those colliders,
+  // into the given lists.
   static void ShapeKeyOf(const PhysicsRecord& r, std::vector<float>& key,
                          std::vector<Handle<BoxCollider>>& live) {
     key.clear();
@@ -664,11 +664,11 @@ struct PhysicsWorld::Impl {
     r.bt->setInterpolationWorldTransform(pose);
     r.poseStamp = object->GetTransform().WorldStamp();
     r.poseKnown = true;
-    r.bt->setUserIndex(kBoxStale);
+    // Filed in bulk, a body that does not move gets the box its first step would give it (see
+    // BulkBroadphase).
+    r.bt->setUserIndex(mode != Mode::Dynamic && broadphase.Holding() ? kBoxKept : kBoxStale);
     world.addRigidBody(r.bt.get());
     r.inWorld = true;
-    // Filed in bulk with the box its first step would give it (see BulkBroadphase).
-    if (mode != Mode::Dynamic && broadphase.Holding()) r.bt->setUserIndex(kBoxKept);
     if (mode != Mode::Dynamic) {
       r.bt->setLinearVelocity(btVector3(0, 0, 0));
       r.bt->setAngularVelocity(btVector3(0, 0, 0));
@@ -1047,15 +1047,14 @@ std::optional<float> PhysicsWorld::SurfaceBelow(Vector3 point, float maxDrop) co
     if (!Impl::TakesPart(object) || object->GetLayer() == Layer::IgnoreRaycast) continue;
     const Transform& t = object->GetTransform();
     const Vector3 scale = t.LossyScale();
+    const Vector3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     const Quaternion toLocal = t.Rotation().Inverse();
     const Vector3 from = toLocal * (point - t.Position());
     const Vector3 down = toLocal * Vector3{0, -1, 0};
     for (const auto& c : r->colliders) {
       const BoxCollider* collider = c.Get();
       if (!collider || !collider->IsEnabled()) continue;
-      const Vector3 size = Vector3::Scale(collider->Size(), scale);
-      const Vector3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f,
-                         std::fabs(size.z) * 0.5f};
+      const Vector3 half = FromBt(Impl::HalfExtentsOf(*collider, absScale));
       const auto drop =
           EntryDistance(from - Vector3::Scale(collider->Center(), scale), down, half, maxDrop);
       if (drop && (!top || point.y - *drop > *top)) top = point.y - *drop;

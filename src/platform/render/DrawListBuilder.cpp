@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <type_traits>
 
 #include "platform/core/Engine.h"
 #include "platform/device/ParticleSystem.h"
@@ -52,13 +51,6 @@ UiFill FillOf(Shape shape) {
                                 : UiFill::Solid;
 }
 
-// The component as a T, of a class nothing derives from, when it is one.
-template <class T>
-const T* Of(const Component* c) {
-  static_assert(std::is_final_v<T>);
-  return IsA<T>(*c) ? static_cast<const T*>(c) : nullptr;
-}
-
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
@@ -104,19 +96,19 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
   for (const auto& component : object.Components()) {
     const Component* c = component.get();
     if (c->IsDestroyed() || !c->IsEnabled()) continue;
-    if (const auto* mesh = Of<MeshRenderer>(c)) {
+    if (const auto* mesh = AsFinal<MeshRenderer>(*c)) {
       // Read while the walk has the object at hand: a large scene does not fit the cache, and
       // a second pass over the renderers would fetch every object again.
       const Transform& t = object.GetTransform();
       const Color color = mesh->DrawnColor(0);
       draws_.push_back(
           {mesh->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(), color, color.a < 1});
-    } else if (const auto* camera = Of<Camera>(c)) {
+    } else if (const auto* camera = AsFinal<Camera>(*c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
       if (!anyCamera_) anyCamera_ = camera;
-    } else if (const auto* light = Of<Light>(c)) {
+    } else if (const auto* light = AsFinal<Light>(*c)) {
       if (!light_) light_ = light;
-    } else if (const auto* particles = Of<ParticleSystem>(c)) {
+    } else if (const auto* particles = AsFinal<ParticleSystem>(*c)) {
       particles_.push_back(particles);
     }
   }
