@@ -54,7 +54,6 @@ UiFill FillOf(Shape shape) {
 }  // namespace
 
 DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
-  draws_.reserve(kMeshRoom);
   meshes_.reserve(kMeshRoom);
   ordered_.reserve(kMeshRoom);
   lastOrder_.reserve(kMeshRoom);
@@ -69,19 +68,19 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.sprites.reserve(kSpriteRoom);
   activeCamera_ = anyCamera_ = nullptr;
   light_ = nullptr;
-  draws_.clear();
+  list.meshes.clear();
   particles_.clear();
   for (const auto& scene : engine.Scenes()) {
     const bool active = scene.get() == engine.ActiveScene();
-    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active); });
+    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active, list); });
   }
 
   const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
   list.background = camera ? camera->Background() : kEmptyBackground;
   list.camera.reset();
   list.light = {};
-  list.meshes.clear();
   list.particles.clear();
+  if (!camera) list.meshes.clear();
   if (camera) {
     const Transform& eye = camera->GetTransform();
     list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
@@ -91,7 +90,7 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   AddUi(engine, list);
 }
 
-void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
+void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, DrawList& list) {
   if (!object.IsActiveInHierarchy()) return;
   for (const auto& component : object.Components()) {
     const Component* c = component.get();
@@ -101,7 +100,7 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
       // a second pass over the renderers would fetch every object again.
       const Transform& t = object.GetTransform();
       const Color color = mesh->DrawnColor(0);
-      draws_.push_back(
+      list.meshes.push_back(
           {mesh->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(), color, color.a < 1});
     } else if (const auto* camera = AsFinal<Camera>(*c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
@@ -112,7 +111,7 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene) {
       particles_.push_back(particles);
     }
   }
-  for (const auto& child : object.Children()) Collect(*child, inActiveScene);
+  for (const auto& child : object.Children()) Collect(*child, inActiveScene, list);
 }
 
 void DrawListBuilder::AddWorld(DrawList& list) {
@@ -126,9 +125,10 @@ void DrawListBuilder::AddWorld(DrawList& list) {
 
   const DrawCamera& eye = *list.camera;
   const Vector3 ahead = eye.rotation * Vector3::Forward();
+  std::vector<MeshDraw>& draws = list.meshes;
   meshes_.clear();
-  for (std::size_t i = 0; i < draws_.size(); ++i) {
-    const MeshDraw& draw = draws_[i];
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const MeshDraw& draw = draws[i];
     float depth = Vector3::Dot(draw.position - eye.position, ahead);
     // A lost position must not break the order of the rest.
     if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
@@ -136,7 +136,24 @@ void DrawListBuilder::AddWorld(DrawList& list) {
         {draw.seeThrough ? -depth : depth, static_cast<std::uint32_t>(i), draw.seeThrough});
   }
   SortMeshes();
-  for (const Sorted& m : meshes_) list.meshes.push_back(draws_[m.index]);
+  // The draws were written in walk order; each is moved to its place along the cycles of the
+  // order, so a draw already in place is not touched and none is copied twice. (A copy in
+  // drawing order would write a second list as large, which a big scene pays for in cache.)
+  // A place done is marked as holding its own index.
+  for (std::uint32_t start = 0; start < meshes_.size(); ++start) {
+    std::uint32_t from = meshes_[start].index;
+    if (from == start) continue;
+    const MeshDraw held = draws[start];
+    std::uint32_t at = start;
+    while (from != start) {
+      draws[at] = draws[from];
+      meshes_[at].index = at;
+      at = from;
+      from = meshes_[at].index;
+    }
+    draws[at] = held;
+    meshes_[at].index = at;
+  }
 
   for (const ParticleSystem* system : particles_) {
     const float half = system->Size() * 0.5f;

@@ -41,7 +41,7 @@ class DrawListBuilder {
     bool seeThrough;
   };
 
-  void Collect(const SceneObject& object, bool inActiveScene);
+  void Collect(const SceneObject& object, bool inActiveScene, DrawList& list);
   void AddWorld(DrawList& list);
   // Into drawing order: opaque meshes near to far, then see-through ones far to near.
   void SortMeshes();
@@ -53,13 +53,12 @@ class DrawListBuilder {
 
   const Font* font_;
   // What the scene walk found: the first enabled camera of the active scene and of any, the
-  // first enabled light, the draws of every enabled mesh renderer and every enabled particle
-  // system, in walk order.
+  // first enabled light and every enabled particle system, in walk order; the draws of the mesh
+  // renderers go straight into the list, in walk order until they are sorted.
   const Camera* activeCamera_ = nullptr;
   const Camera* anyCamera_ = nullptr;
   const Light* light_ = nullptr;
-  std::vector<MeshDraw> draws_;
-  // Those draws' places in drawing order.
+  // The list's draws' places in drawing order.
   std::vector<Sorted> meshes_;
   // The last frame's drawing order, as places in that frame's walk, and room to lay this
   // frame's meshes out in it.

@@ -187,6 +187,45 @@ TEST_F(DrawListBuilderTest, FrameAfterFrameTheOrderFollowsWhatMovesComesAndGoes)
   }
 }
 
+// The draws are written in the scene's order and moved into drawing order where they lie; any
+// shuffle of the scene, with its places in cycles long and short or left alone, comes out near to
+// far with every draw whole.
+TEST(DrawListBuilder, MeshesInAnyOrderOfTheSceneAreDrawnNearToFar) {
+  const struct Case {
+    const char* what;
+    std::vector<int> depths;  // in the scene's order; the scale of each is its depth + 1
+  } cases[] = {
+      {"already in order", {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"reversed: pairs swapped", {7, 6, 5, 4, 3, 2, 1, 0}},
+      {"turned by one: one long cycle", {7, 0, 1, 2, 3, 4, 5, 6}},
+      {"cycles of three and two, two left alone", {2, 0, 1, 3, 6, 5, 4, 7}},
+      {"one pair swapped at the ends", {7, 1, 2, 3, 4, 5, 6, 0}},
+  };
+  for (const Case& c : cases) {
+    std::string objects =
+        R"({"name": "Eye", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+    for (const int depth : c.depths)
+      objects += R"(, {"name": "M", "position": [0, 0, )" + std::to_string(depth) +
+                 R"(], "scale": [1, )" + std::to_string(depth + 1) +
+                 R"(, 1], "components": [{"type": "MeshRenderer"}]})";
+    DataDir d;
+    d.Game(R"({"boot": "Boot"})");
+    d.Scene("Boot", "[" + objects + "]");
+    TestEngine engine(d);
+    platform::DrawListBuilder builder(nullptr);
+    platform::DrawList list;
+    // The second build starts from the first one's order.
+    for (int build = 0; build < 2; ++build) {
+      builder.Build(engine.Get(), list);
+      ASSERT_EQ(list.meshes.size(), c.depths.size()) << c.what;
+      for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        EXPECT_FLOAT_EQ(list.meshes[i].position.z, static_cast<float>(i)) << c.what << ", " << i;
+        EXPECT_FLOAT_EQ(list.meshes[i].scale.y, static_cast<float>(i + 1)) << c.what << ", " << i;
+      }
+    }
+  }
+}
+
 TEST_F(DrawListBuilderTest, UiQuadsAndGlyphsLieWhereTheLayoutPutsThemInDrawingOrder) {
   const platform::DrawList& list = Build();
   EXPECT_FLOAT_EQ(list.screenWidth, 540);
