@@ -29,14 +29,24 @@ constexpr std::size_t kClasses = BlockPool::kLargest / kGranule + 1;
 constexpr std::size_t kLarge = 0;
 constexpr std::size_t kSlabBytes = 16 * 1024;
 constexpr std::size_t kMostBlocksInSlab = 128;
+// How many takings ahead a free block is asked for.
+constexpr std::size_t kTakingsAhead = 8;
 
-struct FreeBlock {
-  FreeBlock* next;
+// The free blocks of one size, as a stack of their addresses: the next few blocks to be handed
+// out are known without reading any of them, so each is asked of the memory some takings
+// ahead. (Blocks given back after a large unload lie all over memory, and a list threaded
+// through the blocks could only ask for one ahead.) The stack has room for every block the
+// class ever made, so giving a block back never reaches the heap.
+struct FreeStack {
+  void** blocks = nullptr;
+  std::size_t count = 0;
+  std::size_t room = 0;
+  std::size_t made = 0;
 };
 
 struct Lists {
   std::mutex mutex;
-  std::array<FreeBlock*, kClasses> heads{};
+  std::array<FreeStack, kClasses> stacks{};
 };
 
 // Constant-initialised and trivially destroyed, so blocks made or freed by other statics' set-up
@@ -63,25 +73,32 @@ void* BlockPool::Allocate(std::size_t size) {
   }
   Lists& lists = FreeLists();
   std::lock_guard lock(lists.mutex);
-  if (FreeBlock* block = lists.heads[sizeClass]) {
-    lists.heads[sizeClass] = block->next;
-    // The next block of the class is read when it is taken, and a list that many blocks went
-    // back to (a large scene unloaded) lies all over memory: asked for now, it is there by then.
-    if (block->next) __builtin_prefetch(block->next, 1);
+  FreeStack& stack = lists.stacks[sizeClass];
+  if (stack.count > 0) {
+    void* block = stack.blocks[--stack.count];
+    if (stack.count > kTakingsAhead)
+      __builtin_prefetch(stack.blocks[stack.count - kTakingsAhead], 1);
     return block;
   }
-  // An empty list takes a slab of blocks at once, so that a game whose peak of some block grows
+  // An empty stack takes a slab of blocks at once, so that a game whose peak of some block grows
   // in play (one more tween or routine than ever before) seldom reaches the heap for it.
   const std::size_t stride = kHeader + sizeClass * kGranule;
   const std::size_t count = std::clamp<std::size_t>(kSlabBytes / stride, 1, kMostBlocksInSlab);
+  if (stack.room < stack.made + count) {
+    const std::size_t room = std::max(2 * stack.room, stack.made + count);
+    auto** blocks = static_cast<void**>(::operator new(room * sizeof(void*)));
+    std::copy(stack.blocks, stack.blocks + stack.count, blocks);
+    ::operator delete(stack.blocks);
+    stack.blocks = blocks;
+    stack.room = room;
+  }
   auto* slab = static_cast<unsigned char*>(::operator new(stride* count));
+  stack.made += count;
   for (std::size_t i = 0; i < count; ++i)
     *reinterpret_cast<std::size_t*>(slab + i * stride) = sizeClass;
-  for (std::size_t i = count - 1; i > 0; --i) {
-    auto* free = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
-    free->next = lists.heads[sizeClass];
-    lists.heads[sizeClass] = free;
-  }
+  // Stacked from the slab's end, so that its blocks are handed out in address order.
+  for (std::size_t i = count - 1; i > 0; --i)
+    stack.blocks[stack.count++] = slab + i * stride + kHeader;
   return slab + kHeader;
 }
 
@@ -95,9 +112,8 @@ void BlockPool::Free(void* block) noexcept {
   }
   Lists& lists = FreeLists();
   std::lock_guard lock(lists.mutex);
-  auto* free = static_cast<FreeBlock*>(block);
-  free->next = lists.heads[sizeClass];
-  lists.heads[sizeClass] = free;
+  FreeStack& stack = lists.stacks[sizeClass];
+  stack.blocks[stack.count++] = block;
 }
 
 }  // namespace platform
