@@ -80,12 +80,13 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.camera.reset();
   list.light = {};
   list.particles.clear();
-  if (!camera) list.meshes.clear();
   if (camera) {
     const Transform& eye = camera->GetTransform();
     list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
                              camera->Fov(),  camera->Near(), camera->Far()};
     AddWorld(list);
+  } else {
+    list.meshes.clear();  // no world is drawn
   }
   AddUi(engine, list);
 }
