@@ -35,17 +35,18 @@ TEST(BlockPool, BlocksHeldAtOnceAreAlignedAndDoNotOverlap) {
        {std::size_t{0}, std::size_t{1}, std::size_t{24}, std::size_t{48}, std::size_t{100},
         std::size_t{1000}, BlockPool::kLargest, BlockPool::kLargest + 1}) {
     const std::vector<void*> blocks = Take(size, kMany);
-    const std::size_t filled = std::max<std::size_t>(size, 1);
+    const std::vector<void*> apart = Sorted(blocks);
+    EXPECT_EQ(std::adjacent_find(apart.begin(), apart.end()), apart.end()) << size;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       ASSERT_NE(blocks[i], nullptr) << size;
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u)
           << size;
-      std::memset(blocks[i], static_cast<int>(i % 251), filled);
+      std::memset(blocks[i], static_cast<int>(i % 251), size);
     }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
       EXPECT_TRUE(
-          std::all_of(bytes, bytes + filled,
+          std::all_of(bytes, bytes + size,
                       [i](unsigned char b) { return b == static_cast<unsigned char>(i % 251); }))
           << "block " << i << " of size " << size << " was written by another";
     }
