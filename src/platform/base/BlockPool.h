@@ -8,8 +8,8 @@ namespace platform {
 // Recycles the small blocks that come and go while a game plays (handle tokens, tweens,
 // routines, the physics library's broadphase entries), so that a frame which makes and drops
 // them takes nothing from the heap once the pool holds as many as the game ever had at once.
-// Blocks are sorted by size into free lists, taken from the heap a slab at a time and never
-// handed back to it; a large block goes straight to the heap. In sanitizer builds every block is
+// Blocks are sorted by size into stacks of free blocks, taken from the heap a slab at a time
+// and never handed back to it; a large block goes straight to the heap. In sanitizer builds every block is
 // a plain heap block, so the sanitizer still sees each use after free.
 class BlockPool {
  public:
