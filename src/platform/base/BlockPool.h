@@ -9,8 +9,8 @@ namespace platform {
 // routines, the physics library's broadphase entries), so that a frame which makes and drops
 // them takes nothing from the heap once the pool holds as many as the game ever had at once.
 // Blocks are sorted by size into stacks of free blocks, taken from the heap a slab at a time
-// and never handed back to it; a large block goes straight to the heap. In sanitizer builds every block is
-// a plain heap block, so the sanitizer still sees each use after free.
+// and never handed back to it; a large block goes straight to the heap. In sanitizer builds every
+// block is a plain heap block, so the sanitizer still sees each use after free.
 class BlockPool {
  public:
   // The largest block the pool keeps; larger ones go to the heap each time.
