@@ -905,18 +905,20 @@ struct BoxesNearRay : btBroadphaseRayCallback {
 // The physics library makes and drops a broadphase entry each time a body enters or leaves the
 // world (a spawned part, a part that starts to fall); through the pool that costs no heap
 // allocation in play. Installed before any of the library's objects exists. The library asks
-// for 16-byte alignment, which the pool's blocks have: handed out as they are, they spare each
-// block the pointer and padding the library's own aligning would add (a tree node takes 80
-// bytes of the pool instead of 96).
+// for 16-byte alignment; where the pool's blocks have it (64-bit builds), they are handed out as
+// they are, which spares each block the pointer and padding the library's own aligning would add
+// (a tree node takes 80 bytes of the pool instead of 96). Where they have less (the 32-bit web
+// build's are aligned to 8), the library aligns them itself.
+constexpr std::size_t kPoolAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr int kPhysicsAlignment = 16;
 void* PhysicsAlloc(std::size_t size) {
   return BlockPool::Allocate(size);
 }
 void* PhysicsAllocAligned(std::size_t size, int alignment) {
-  if (alignment < 1 || static_cast<std::size_t>(alignment) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-    throw std::invalid_argument("the physics library asked for a block aligned to " +
-                                std::to_string(alignment) +
-                                " bytes; the block pool's are aligned to " +
-                                std::to_string(__STDCPP_DEFAULT_NEW_ALIGNMENT__));
+  if (alignment < 1 || static_cast<std::size_t>(alignment) > kPoolAlignment)
+    throw std::invalid_argument(
+        "the physics library asked for a block aligned to " + std::to_string(alignment) +
+        " bytes; the block pool's are aligned to " + std::to_string(kPoolAlignment));
   return BlockPool::Allocate(size);
 }
 void PhysicsFree(void* block) {
@@ -924,7 +926,8 @@ void PhysicsFree(void* block) {
 }
 const bool kPhysicsPooled = [] {
   btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
-  btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
+  if (kPoolAlignment >= kPhysicsAlignment)
+    btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
   return true;
 }();
 }  // namespace
