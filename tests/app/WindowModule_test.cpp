@@ -111,6 +111,7 @@ TEST_P(WindowModuleHeadless, LoadsNoWindowGlOrAudioLibrary) {
     if (a == "DATA") a = data.Path();
     if (a == "SAVES") a = saves.String();
     if (a == "SHIPPED") a = std::string(TF_SOURCE_DIR) + "/data";
+    if (a == "CHART") a = (saves.Path() / "simulation.svg").string();
   }
   const testsupport::ProcessResult run = RunReportingLibraries(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -126,9 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, WindowModuleHeadless,
                                                      {"--headless", "--frames", "3", "--data",
                                                       "DATA", "--save-dir", "SAVES"}},
                                          HeadlessRun{"check", {"--check", "--data", "DATA"}},
-                                         HeadlessRun{"simulate",
-                                                     {"--simulate", "1", "--scene", "Drill1",
-                                                      "--jobs", "1", "--data", "SHIPPED"}}),
+                                         HeadlessRun{
+                                             "simulate",
+                                             {"--simulate", "1", "--scene", "Drill1", "--jobs", "1",
+                                              "--data", "SHIPPED", "--chart", "CHART"}}),
                          testsupport::NamedBy<&HeadlessRun::name>());
 
 // The binary looks for its module in its own directory alone: a copy of it elsewhere finds none,
