@@ -138,7 +138,7 @@ void DrawListBuilder::AddWorld(DrawList& list) {
   }
   SortMeshes();
   // The draws were written in walk order; each is moved to its place along the cycles of the
-  // order, so a draw already in place is not touched and none is copied twice. (A copy in
+  // order, so a draw already in place is not touched and every other one moves once. (A copy in
   // drawing order would write a second list as large, which a big scene pays for in cache.)
   // A place done is marked as holding its own index.
   for (std::uint32_t start = 0; start < meshes_.size(); ++start) {
