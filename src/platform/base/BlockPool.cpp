@@ -23,7 +23,7 @@ constexpr bool kPooled = true;
 
 // Every block carries its size class in front of it, so Free needs no size; the header keeps
 // the block as aligned as operator new's own.
-constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+constexpr std::size_t kHeader = BlockPool::kAlignment;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = BlockPool::kLargest / kGranule + 1;
 constexpr std::size_t kLarge = 0;

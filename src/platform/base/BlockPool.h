@@ -15,6 +15,8 @@ class BlockPool {
  public:
   // The largest block the pool keeps; larger ones go to the heap each time.
   static constexpr std::size_t kLargest = 2048;
+  // Every block is aligned at least this well, as operator new's own are.
+  static constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
   static void* Allocate(std::size_t size);
   // A block from Allocate (nullptr does nothing).

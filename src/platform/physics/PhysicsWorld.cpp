@@ -909,16 +909,15 @@ struct BoxesNearRay : btBroadphaseRayCallback {
 // they are, which spares each block the pointer and padding the library's own aligning would add
 // (a tree node takes 80 bytes of the pool instead of 96). Where they have less (the 32-bit web
 // build's are aligned to 8), the library aligns them itself.
-constexpr std::size_t kPoolAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-constexpr int kPhysicsAlignment = 16;
+constexpr std::size_t kPhysicsAlignment = 16;
 void* PhysicsAlloc(std::size_t size) {
   return BlockPool::Allocate(size);
 }
 void* PhysicsAllocAligned(std::size_t size, int alignment) {
-  if (alignment < 1 || static_cast<std::size_t>(alignment) > kPoolAlignment)
+  if (alignment < 1 || static_cast<std::size_t>(alignment) > BlockPool::kAlignment)
     throw std::invalid_argument(
         "the physics library asked for a block aligned to " + std::to_string(alignment) +
-        " bytes; the block pool's are aligned to " + std::to_string(kPoolAlignment));
+        " bytes; the block pool's are aligned to " + std::to_string(BlockPool::kAlignment));
   return BlockPool::Allocate(size);
 }
 void PhysicsFree(void* block) {
@@ -926,7 +925,7 @@ void PhysicsFree(void* block) {
 }
 const bool kPhysicsPooled = [] {
   btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
-  if (kPoolAlignment >= kPhysicsAlignment)
+  if (BlockPool::kAlignment >= kPhysicsAlignment)
     btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
   return true;
 }();
