@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/Files.h"
+#include "platform/base/Random.h"
 
 #include "support/TestSupport.h"
 
@@ -688,7 +689,14 @@ TEST_P(RunnerReloadBroken, KeepsTheLastGoodDataRunningAndSaysWhereTheErrorIs) {
   const BrokenSave& b = GetParam();
   Start();
   data_.Raw(b.file, b.text);
+  // The check seeds the generator afresh; the game's stream, moved on by play, must go on where
+  // it stood.
+  platform::Random::Range(0, 2);
+  const platform::Random::Position stood = platform::Random::Tell();
+  const int drawn = platform::Random::Range(0, 1 << 30);
+  platform::Random::Restore(stood);
   EXPECT_FALSE(runner_.ReloadData());
+  EXPECT_EQ(platform::Random::Range(0, 1 << 30), drawn) << "the random stream was moved";
   const std::string& notice = runner_.DataNotice();
   for (const std::string& part : {std::string("the last good data goes on"),
                                   data_.FileAt(b.file) + "\n", "\n" + b.path + "\n", b.reason})

@@ -30,6 +30,17 @@ void Random::Seed(std::uint64_t seed) {
   g.Next();
 }
 
+Random::Position Random::Tell() {
+  const Pcg32& g = Generator();
+  return {g.state, g.inc};
+}
+
+void Random::Restore(Position position) {
+  Pcg32& g = Generator();
+  g.state = position.state;
+  g.inc = position.inc;
+}
+
 std::uint32_t Random::Next() {
   return Generator().Next();
 }
