@@ -21,6 +21,7 @@
 
 using testsupport::DataDir;
 using testsupport::RunToyfactory;
+using testsupport::RunToyfactoryUnderFilePermissions;
 using testsupport::TempDir;
 
 namespace {
@@ -429,14 +430,14 @@ struct Hostile {
 
 struct HostileCase {
   HostileCase(const char* what, std::function<void(Hostile&)> setUp, int code, std::string text,
-              std::string kept = "", std::string after = "", bool notAsRoot = false)
+              std::string kept = "", std::string after = "", bool permissions = false)
       : fault(what),
         prepare(std::move(setUp)),
         exitCode(code),
         said(std::move(text)),
         keptSave(std::move(kept)),
         saveAfter(std::move(after)),
-        needsNonRoot(notAsRoot) {}
+        underPermissions(permissions) {}
 
   const char* fault;
   std::function<void(Hostile&)> prepare;
@@ -445,7 +446,8 @@ struct HostileCase {
   std::string said;
   // A save fault: the bytes that SData.json.bad keeps, and what the save holds afterwards.
   std::string keptSave, saveAfter;
-  bool needsNonRoot;  // root reads every file whatever its permissions
+  // Run as any user would be, held to file permissions even where the tests run as root.
+  bool underPermissions;
 };
 
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close,
@@ -591,7 +593,6 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    if (c.needsNonRoot && ::geteuid() == 0) continue;
     Hostile h;
     h.data.Scene("Boot", "[]");
     c.prepare(h);
@@ -599,7 +600,8 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
                                      h.dir.String()};
     if (h.frameLimit) runArgs.insert(runArgs.end(), {"--frames", "5"});
     runArgs.insert(runArgs.end(), h.args.begin(), h.args.end());
-    const auto run = RunToyfactory(runArgs);
+    const auto run =
+        c.underPermissions ? RunToyfactoryUnderFilePermissions(runArgs) : RunToyfactory(runArgs);
     // So that the directories can be removed again.
     std::error_code ignored;
     std::filesystem::permissions(h.data.FileAt("assets"), std::filesystem::perms::owner_all,

@@ -13,6 +13,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using platform::Files;
@@ -180,10 +181,13 @@ TEST_F(GameSaverTest, EachFaultyFileIsKeptUnderItsOwnName) {
 }
 
 TEST_F(GameSaverTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   PutSaveFile(R"({"Level":5,"PassThrough":13})");
   fs::permissions(SavePath(), fs::perms::none);
-  GameSaver::Save();
+  {
+    const testsupport::FilePermissionsHold hold;
+    if (!hold) GTEST_SKIP() << "root's power to read past permissions cannot be put aside here";
+    GameSaver::Save();
+  }
   fs::permissions(SavePath() + ".bad", fs::perms::owner_read);
   EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad"), R"({"Level":5,"PassThrough":13})");
   EXPECT_EQ(SaveFile(), kFreshRecord);

@@ -2,14 +2,18 @@
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cctype>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -217,6 +221,64 @@ testing::AssertionResult HasInOrder(const Lines& lines, const Lines& wanted) {
 }
 
 // ---- the binary ----
+
+namespace {
+
+// The two capabilities that let root past read, write and search permissions.
+constexpr std::uint32_t kPastPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+struct Capabilities {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+};
+
+// The calling thread's, or nullopt where they cannot be read.
+std::optional<Capabilities> ThreadCapabilities() {
+  Capabilities caps;
+  if (::syscall(SYS_capget, &caps.header, caps.data) != 0) return std::nullopt;
+  return caps;
+}
+
+bool SetThreadCapabilities(Capabilities caps) {
+  return ::syscall(SYS_capset, &caps.header, caps.data) == 0;
+}
+
+}  // namespace
+
+FilePermissionsHold::FilePermissionsHold() {
+  std::optional<Capabilities> caps = ThreadCapabilities();
+  if (!caps) return;
+  if ((caps->data[0].effective & kPastPermissions) == 0) {
+    holds_ = true;
+    return;
+  }
+  caps->data[0].effective &= ~kPastPermissions;
+  dropped_ = holds_ = SetThreadCapabilities(*caps);
+}
+
+FilePermissionsHold::~FilePermissionsHold() {
+  if (!dropped_) return;
+  std::optional<Capabilities> caps = ThreadCapabilities();
+  if (!caps) return;
+  caps->data[0].effective |= kPastPermissions;
+  SetThreadCapabilities(*caps);
+}
+
+ProcessResult RunToyfactoryUnderFilePermissions(const std::vector<std::string>& args) {
+  if (::geteuid() != 0) return RunToyfactory(args);
+  // A program that root starts has every capability again, whatever its starter put out of
+  // effect; setpriv starts it with the two left out of the set it may ever have.
+  constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  if (::access(kSetpriv, X_OK) != 0) {
+    ProcessResult none;
+    none.err = std::string(kSetpriv) + " is not there to run the binary without root's powers";
+    return none;
+  }
+  std::vector<std::string> argv{kSetpriv, "--bounding-set=-dac_override,-dac_read_search",
+                                TF_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
 
 ProcessResult RunToyfactory(const std::vector<std::string>& args) {
   std::vector<std::string> argv{TF_BINARY};

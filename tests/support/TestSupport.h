@@ -163,6 +163,24 @@ using Lines = std::vector<std::string>;
 // Whether `lines` holds every one of `wanted`, in that order, with others between them.
 testing::AssertionResult HasInOrder(const Lines& lines, const Lines& wanted);
 
+// Root reads and writes every file whatever its permissions, and the cases of unreadable files
+// need them to hold. While one of these lives, the calling thread is held to them as any user
+// is: root's power to pass over them is put out of effect, and given back when it goes. False
+// where that cannot be done.
+class FilePermissionsHold {
+ public:
+  FilePermissionsHold();
+  ~FilePermissionsHold();
+  FilePermissionsHold(const FilePermissionsHold&) = delete;
+  FilePermissionsHold& operator=(const FilePermissionsHold&) = delete;
+
+  explicit operator bool() const { return holds_; }
+
+ private:
+  bool holds_ = false;
+  bool dropped_ = false;
+};
+
 struct ProcessResult {
   int exitCode = -1;
   std::string out;
@@ -171,6 +189,10 @@ struct ProcessResult {
 
 // Runs the toyfactory binary with these arguments (no shell) and collects what it wrote.
 ProcessResult RunToyfactory(const std::vector<std::string>& args);
+// The same, under file permissions as any user has them: where the tests run as root (CI does),
+// the binary runs without root's power to read and write past them. Where that cannot be, the
+// result's exit code is -1 and its error says why.
+ProcessResult RunToyfactoryUnderFilePermissions(const std::vector<std::string>& args);
 // Runs a program found on PATH (argv[0]) with its arguments, no shell.
 ProcessResult RunProgram(const std::vector<std::string>& argv);
 
