@@ -170,10 +170,12 @@ class Checks:
 
     def case_pixel_ratio(self):
         page = self.started(size={"width": 390, "height": 844, "ratio": 3})
-        page.wait_for("tf.timing.firstFrame !== undefined", 20, "the first frame")
+        # Past the intro's fade, so that the picture shows the screen drawn at the full ratio.
+        page.wait_for("Module._tf_frame() > 45", 20, "the start prompt")
         size = page.js("[Module.canvas.width, Module.canvas.height]")
-        self.shot(page, "pixel-ratio-3")
+        path = self.shot(page, "pixel-ratio-3")
         expect(size == [1170, 2532], f"canvas is {size[0]}x{size[1]}, not 1170x2532")
+        expect(png_colours(path) >= 12, "the start screen at pixel ratio 3 is nearly blank")
         # A turn to landscape and back: the canvas follows.
         page.send("Emulation.setDeviceMetricsOverride", {"width": 844, "height": 390,
                   "deviceScaleFactor": 3, "mobile": True})
