@@ -1,8 +1,9 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
 // colliders, and a frame of a scene of N mesh renderers and a camera (the engine's frame and the
-// frame's draw list). The README's scaling table is one run of this program through
-// tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects are its figures.
+// frame's draw list), with two parts of that frame on their own. The README's scaling table is
+// one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects
+// are its figures.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -78,45 +79,70 @@ void BM_StaticBoxesFirstFrame(benchmark::State& state) {
   SetPerObject(state);
 }
 
+// A grid of `count` mesh renderers and a camera above the near edge of the grid, looking along
+// it and down, a few frames into its run.
+class RendererGrid {
+ public:
+  explicit RendererGrid(long count)
+      : game_(count, R"({"type": "MeshRenderer", "mesh": "cube"})",
+              R"({"name": "Camera", "position": [99, 40, -30], "rotation": [40, 0, 0],
+          "components": [{"type": "Camera", "far": 1000}]},)"),
+        engine_(game_.Data()) {
+    engine_.Start("Main");
+    for (int i = 0; i < 3; ++i) Frame();
+  }
+
+  // The engine's frame and the frame's draw list.
+  void Frame() {
+    engine_.RunFrame(kFrameTime);
+    builder_.Build(engine_, list_);
+  }
+  platform::Engine& GetEngine() { return engine_; }
+  const platform::DrawList& List() const { return list_; }
+
+ private:
+  GridGame game_;
+  platform::Engine engine_;
+  platform::DrawListBuilder builder_{nullptr};
+  platform::DrawList list_;
+};
+
 // A frame after the first ones, as a window has it: the engine's frame (renderers have no frame
 // update, so it should not grow with them) and the frame's draw list, in which every renderer
 // is found, placed by depth and written for the back end to draw. The back end's own upload and
 // draw calls are not measured; a headless frame does not draw.
 void BM_MeshRenderersFrame(benchmark::State& state) {
   platform::Trace::Install(nullptr, false);
-  // A camera above the near edge of the grid, looking along it and down.
-  const GridGame game(state.range(0), R"({"type": "MeshRenderer", "mesh": "cube"})",
-                      R"({"name": "Camera", "position": [99, 40, -30], "rotation": [40, 0, 0],
-          "components": [{"type": "Camera", "far": 1000}]},)");
-  platform::Engine engine(game.Data());
-  engine.Start("Main");
-  platform::DrawListBuilder builder(nullptr);
-  platform::DrawList list;
-  const auto frame = [&] {
-    engine.RunFrame(kFrameTime);
-    builder.Build(engine, list);
-  };
-  for (int i = 0; i < 3; ++i) frame();
-  for (auto _ : state) frame();
-  if (list.meshes.size() != static_cast<std::size_t>(state.range(0)))
+  RendererGrid grid(state.range(0));
+  for (auto _ : state) grid.Frame();
+  if (grid.List().meshes.size() != static_cast<std::size_t>(state.range(0)))
     state.SkipWithError("a renderer is missing from the draw list");
   SetPerObject(state);
 }
 
+// Two parts of that frame on their own: the engine's frame, and the UI layout that the draw
+// list asks for (a walk of every object in search of UI elements; this scene has none).
+void BM_MeshRenderersEngineFrame(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  RendererGrid grid(state.range(0));
+  for (auto _ : state) grid.GetEngine().RunFrame(kFrameTime);
+  SetPerObject(state);
+}
+
+void BM_MeshRenderersUiLayout(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  RendererGrid grid(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(&grid.GetEngine().LayOutUi());
+  SetPerObject(state);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("objects")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000);
+}
+
 }  // namespace
 
-BENCHMARK(BM_StaticBoxesFirstFrame)
-    ->ArgName("objects")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeshRenderersFrame)
-    ->ArgName("objects")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticBoxesFirstFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshRenderersFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshRenderersEngineFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshRenderersUiLayout)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

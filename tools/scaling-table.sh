@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The README's scaling table in one command: builds the release preset's scaling_bench, runs it
 # and prints, per object count, the first frame of a scene of static box colliders and a frame of
-# a scene of mesh renderers (what scaling_bench says each measures), with each figure's ratio to
-# the 1,000-object one, and the machine's load (the figures are only as steady as the machine is
-# idle). tools/perf-report.sh prints it among the other tables.
+# a scene of mesh renderers with two parts of that frame on their own (what scaling_bench says
+# each measures), with each figure's ratio to the 1,000-object one, and the machine's load (the
+# figures are only as steady as the machine is idle). tools/perf-report.sh prints it among the other tables.
 # Usage: tools/scaling-table.sh [REPETITIONS]   (default 3; the median is taken)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
