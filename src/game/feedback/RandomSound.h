@@ -23,8 +23,13 @@ class RandomSound : public platform::Asset {
   void PrepareOrder();
   // Back to the first clip of the present order, which is kept.
   void Reset() { currentIndex = 0; }
-  // Replaces the clips at run time; the next request starts over from their given order.
-  void SetSounds(std::vector<Clip> clips) { sounds = std::move(clips); }
+  // Replaces the clips at run time: the next request starts over from their given order, at the
+  // present index. (The present order is dropped whatever the number of clips: an order of as
+  // many clips as before would otherwise go on handing out the old ones.)
+  void SetSounds(std::vector<Clip> clips) {
+    sounds = std::move(clips);
+    shuffledSounds.reset();
+  }
 
  private:
   void Shuffle();

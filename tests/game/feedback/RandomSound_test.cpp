@@ -116,15 +116,24 @@ TEST_F(RandomSoundTest, ResetMidPassRestartsThePresentOrder) {
   EXPECT_EQ(platform::Random::Range(0, 1000), nextDraw) << "nothing was reshuffled";
 }
 
-TEST_F(RandomSoundTest, ChangingTheClipCountRestartsFromTheGivenOrderKeepingTheIndex) {
-  RandomSound& set = Set("Shuffled");
-  EXPECT_EQ(Take(set, 2), "AB");
-  set.SetSounds({Clip("D"), Clip("C"), Clip("B"), Clip("A")});
-  EXPECT_EQ(Take(set, 2), "BA") << "index 2 of the new given order";
-  platform::Random::Seed(9);
-  const std::string next = Reshuffled("DCBA");
-  platform::Random::Seed(9);
-  EXPECT_EQ(Take(set, 4), next) << "the new pass begins at the new end";
+TEST_F(RandomSoundTest, ReplacedClipsRestartFromTheirGivenOrderKeepingTheIndex) {
+  // The new clips, by name; two requests of the first pass (A, B) have been answered.
+  for (const std::string given : {"DCBA", "CDA"}) {
+    SCOPED_TRACE(given);
+    catalog_ = platform::DataCatalog::Load(data_.Path());
+    RandomSound& set = Set("Shuffled");
+    EXPECT_EQ(Take(set, 2), "AB");
+    std::vector<RandomSound::Clip> clips;
+    for (const char name : given) clips.push_back(Clip(std::string(1, name)));
+    set.SetSounds(clips);
+    EXPECT_EQ(Take(set, static_cast<int>(given.size()) - 2), given.substr(2))
+        << "from index 2 of the new given order";
+    platform::Random::Seed(9);
+    const std::string next = Reshuffled(given);
+    platform::Random::Seed(9);
+    EXPECT_EQ(Take(set, static_cast<int>(given.size())), next)
+        << "the new pass, a reshuffle of the new clips, begins at the new end";
+  }
 }
 
 }  // namespace
