@@ -9,18 +9,6 @@ namespace platform {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 // Every block carries its size class in front of it, so Free needs no size; the header keeps
 // the block as aligned as operator new's own.
 constexpr std::size_t kHeader = BlockPool::kAlignment;

@@ -13,6 +13,18 @@ namespace platform {
 // block is a plain heap block, so the sanitizer still sees each use after free.
 class BlockPool {
  public:
+  // False in sanitizer builds, where every block comes from the heap and goes back to it.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+#else
+  static constexpr bool kPooled = true;
+#endif
   // The largest block the pool keeps; larger ones go to the heap each time.
   static constexpr std::size_t kLargest = 2048;
   // Every block is aligned at least this well, as operator new's own are.

@@ -39,8 +39,7 @@ TEST(BlockPool, BlocksHeldAtOnceAreAlignedAndDoNotOverlap) {
     EXPECT_EQ(std::adjacent_find(apart.begin(), apart.end()), apart.end()) << size;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       ASSERT_NE(blocks[i], nullptr) << size;
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u)
-          << size;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % BlockPool::kAlignment, 0u) << size;
       std::memset(blocks[i], static_cast<int>(i % 251), size);
     }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -58,9 +57,7 @@ TEST(BlockPool, BlocksHeldAtOnceAreAlignedAndDoNotOverlap) {
 // What a frame gives back, a later frame takes again, whatever order it went back in: a game
 // whose peak of blocks does not grow takes nothing more from the heap.
 TEST(BlockPool, BlocksGivenBackAreTakenAgainBeforeAnyNewOne) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "sanitizer builds take every block from the heap";
-#endif
+  if (!BlockPool::kPooled) GTEST_SKIP() << "sanitizer builds take every block from the heap";
   constexpr std::size_t kSize = 72;
   const std::vector<void*> first = Take(kSize, kMany);
   GiveBack(first);
