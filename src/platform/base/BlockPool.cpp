@@ -64,7 +64,7 @@ void* BlockPool::Allocate(std::size_t size) {
   FreeStack& stack = lists.stacks[sizeClass];
   if (stack.count > 0) {
     void* block = stack.blocks[--stack.count];
-    if (stack.count > kTakingsAhead)
+    if (stack.count >= kTakingsAhead)
       __builtin_prefetch(stack.blocks[stack.count - kTakingsAhead], 1);
     return block;
   }
