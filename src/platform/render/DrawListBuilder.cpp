@@ -98,11 +98,17 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, Dra
     if (c->IsDestroyed() || !c->IsEnabled()) continue;
     if (const auto* mesh = AsFinal<MeshRenderer>(*c)) {
       // Read while the walk has the object at hand: a large scene does not fit the cache, and
-      // a second pass over the renderers would fetch every object again.
+      // a second pass over the renderers would fetch every object again. Each part is stored
+      // straight into the list: a draw put together first is copied in by wide reads of parts
+      // still being stored, which waits on every draw (a fifth of the list's time).
       const Transform& t = object.GetTransform();
-      const Color color = mesh->DrawnColor(0);
-      list.meshes.push_back(
-          {mesh->GetMesh(), t.Position(), t.Rotation(), t.LossyScale(), color, color.a < 1});
+      MeshDraw& draw = list.meshes.emplace_back();
+      draw.mesh = mesh->GetMesh();
+      draw.position = t.Position();
+      draw.rotation = t.Rotation();
+      draw.scale = t.LossyScale();
+      draw.color = mesh->DrawnColor(0);
+      draw.seeThrough = draw.color.a < 1;
     } else if (const auto* camera = AsFinal<Camera>(*c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
       if (!anyCamera_) anyCamera_ = camera;
