@@ -100,6 +100,7 @@ void ObjectBuilder::ReadKey(SceneObject& object, const std::string& key,
         component->object_ = &object;
         Component& attached = *component;
         object.components_.push_back(std::move(component));
+        if (attached.IsForUiLayout()) object.MarkUiBelow();
         pending_.push_back({&attached, &cj, cpath});
         if (cj.contains("enabled")) {
           if (!cj["enabled"].is_boolean())

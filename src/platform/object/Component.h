@@ -33,6 +33,9 @@ class Component : public Tracked {
   bool IsCreated() const { return created_; }
   // Destroyed and waiting to be dropped: no longer drawn.
   bool IsDestroyed() const { return destroyed_; }
+  // Of a type the UI layout reads (a rect, an opacity). The layout visits only the objects that
+  // hold one or lie above one: most of a large scene is world, which it need not walk.
+  bool IsForUiLayout() const { return forUiLayout_; }
 
   // Starts a routine owned by this component; it runs at once up to its first wait.
   RoutineHandle StartRoutine(Routine routine);
@@ -46,6 +49,8 @@ class Component : public Tracked {
 
  protected:
   Component() = default;
+  struct ForUiLayout {};
+  explicit Component(ForUiLayout) : forUiLayout_(true) {}
 
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
@@ -70,6 +75,7 @@ class Component : public Tracked {
   bool firstFrameDone_ = false;
   bool enabledCalled_ = false;  // its when-enabled call ran and no when-disabled call since
   bool destroyed_ = false;
+  bool forUiLayout_ = false;
   long createdFrame_ = 0;
   bool hasFrameUpdate_ = true;
   std::size_t engineSlot_ = static_cast<std::size_t>(-1);

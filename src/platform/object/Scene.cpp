@@ -22,6 +22,7 @@ SceneObject* Scene::FindPath(std::string_view path) const {
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   object->LinkParent(nullptr);
   object->SetSceneOfTree(*this);
+  if (object->uiBelow_) uiBelow_ = true;
   roots_.push_back(std::move(object));
   engine_->OnTreeChanged();
   return *roots_.back();

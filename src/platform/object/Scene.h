@@ -28,6 +28,9 @@ class Scene : public Tracked {
   // touches; scenes of one layer stack in load order.
   int UiLayer() const { return uiLayer_; }
   void SetUiLayer(int layer) { uiLayer_ = layer; }
+  // Whether the UI layout visits the scene: one of its objects has had a component the layout
+  // reads (as SceneObject::HasUiBelow, it stays set).
+  bool HasUiBelow() const { return uiBelow_; }
 
   SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
 
@@ -40,6 +43,7 @@ class Scene : public Tracked {
   Engine* engine_;
   bool live_ = false;
   int uiLayer_ = 0;
+  bool uiBelow_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

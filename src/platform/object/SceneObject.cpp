@@ -93,11 +93,22 @@ std::string SceneObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+void SceneObject::MarkUiBelow() {
+  for (SceneObject* at = this; !at->uiBelow_; at = at->parent_) {
+    at->uiBelow_ = true;
+    if (!at->parent_) {
+      at->scene_->uiBelow_ = true;
+      return;
+    }
+  }
+}
+
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   if (!component->type_) component->type_ = TypeRegistry::Instance().Find(typeid(*component));
   components_.push_back(std::move(component));
   Component& added = *components_.back();
+  if (added.forUiLayout_) MarkUiBelow();
   if (scene_->IsLive()) scene_->GetEngine().OnComponentAttached(added);
   return added;
 }
@@ -105,6 +116,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   child->LinkParent(this);
   child->SetSceneOfTree(*scene_);
+  if (child->uiBelow_) MarkUiBelow();
   children_.push_back(std::move(child));
   scene_->GetEngine().OnTreeChanged();
   SceneObject& added = *children_.back();

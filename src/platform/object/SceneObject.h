@@ -36,6 +36,9 @@ class SceneObject : public Tracked {
   // Runs the creation and when-enabled calls of what it activates before it returns.
   void SetActive(bool active);
   bool IsDestroyed() const { return pendingDestroy_; }
+  // Whether the UI layout visits it: it or an object below it has held a component the layout
+  // reads. It stays set when they go or move away (a visit too many, never an element missed).
+  bool HasUiBelow() const { return uiBelow_; }
 
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -116,6 +119,9 @@ class SceneObject : public Tracked {
     parent_ = parent;
     transform_.WorldChanged();
   }
+  // Sets HasUiBelow here and above, and its scene's. One set has every object above it set, so
+  // the climb ends at the first.
+  void MarkUiBelow();
 
   std::string name_;
   Scene* scene_;
@@ -125,6 +131,7 @@ class SceneObject : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool pendingDestroy_ = false;
+  bool uiBelow_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };

@@ -8,6 +8,7 @@ namespace platform {
 // Opacity of a UI element and everything below it.
 class CanvasGroup final : public Component {
  public:
+  CanvasGroup() : Component(ForUiLayout{}) {}
   static void Describe(TypeBuilder<CanvasGroup>& t);
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }

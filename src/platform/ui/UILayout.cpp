@@ -19,15 +19,15 @@ void UILayout::LayOut(std::span<const Scene* const> scenes, float screenWidth, f
   elements_.clear();
   const ScreenRect screen{0, 0, screenWidth, screenHeight};
   for (const Scene* scene : scenes)
-    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Visit(root, screen, 1, {}); });
+    if (scene->HasUiBelow())
+      WalkObjects(scene->Roots(), [&](const SceneObject& root) { Visit(root, screen, 1, {}); });
 }
 
 void UILayout::Visit(const SceneObject& object, const ScreenRect& parent, float alpha,
                      UIPlacement placement) {
-  if (!object.IsActiveInHierarchy() || object.IsDestroyed()) return;
+  if (!object.HasUiBelow() || !object.IsActiveInHierarchy() || object.IsDestroyed()) return;
   ScreenRect rect = parent;
-  // Both looked for in one pass over the components: this walk meets every object of every
-  // scene each frame, most of them with neither.
+  // Both looked for in one pass over the components: objects above the UI have neither.
   const CanvasGroup* group = nullptr;
   const UIRect* ui = nullptr;
   for (const auto& c : object.Components()) {

@@ -18,6 +18,7 @@ struct ScreenRect {
 // Places a UI element by anchors (fractions of the parent's rect) and pixel offsets.
 class UIRect final : public Component {
  public:
+  UIRect() : Component(ForUiLayout{}) {}
   static void Describe(TypeBuilder<UIRect>& t);
 
   // Its rect by anchors and offsets inside its parent's; UILayout applies scales.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/object/SceneObject.h"
+#include "platform/ui/UIRect.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -85,6 +87,55 @@ TEST(UILayout, AScaledElementIsHitWhereItIsDrawnAndNotWhereItWouldBeUnscaled) {
   }
   EXPECT_EQ(engine.Logs(), (std::vector<std::string>{"0 P create", "0 P enable", "1 P first",
                                                      "2 P down 0", "2 P up 0"}));
+}
+
+// The layout walks only the objects above a UI element; each way an element can come to lie
+// below objects that had none must bring the walk to it.
+struct ArrivalCase {
+  const char* how;
+  std::function<void(TestEngine&)> act;
+  const char* laidOut;
+};
+
+TEST(UILayout, AnElementIsLaidOutHoweverItCameBelowObjectsWithoutUi) {
+  DataDir d;
+  d.Game(R"({"boot": "Boot"})");
+  d.Scene("Boot", R"([
+    {"name": "World", "children": [{"name": "Arm", "children": [{"name": "Tip"}]},
+      {"name": "Sign", "components": [{"type": "UIRect"}]}]},
+    {"name": "Panel", "components": [{"type": "UIRect"}]}])");
+  d.Scene("Yard", R"([{"name": "Crane", "children": [{"name": "Hook"}]}])");
+  const std::vector<ArrivalCase> cases = {
+      {"loaded below world objects", [](TestEngine&) {}, "World/Sign"},
+      {"a rect added in code below world objects",
+       [](TestEngine& e) { e.Object("World/Arm/Tip").AddComponent<platform::UIRect>(); },
+       "World/Arm/Tip"},
+      {"moved below a world object",
+       [](TestEngine& e) { e.Object("Panel").SetParent(&e.Object("World/Arm/Tip")); },
+       "World/Arm/Tip/Panel"},
+      {"moved into a scene that had no UI",
+       [](TestEngine& e) { e.Object("Panel").SetParent(&e.Object("Crane/Hook")); },
+       "Crane/Hook/Panel"},
+      {"a rect added in code to a scene that had no UI",
+       [](TestEngine& e) { e.Object("Crane/Hook").AddComponent<platform::UIRect>(); },
+       "Crane/Hook"},
+      {"a root made in code",
+       [](TestEngine& e) { e->CreateObject("Badge").AddComponent<platform::UIRect>(); }, "Badge"},
+  };
+  for (const ArrivalCase& c : cases) {
+    TestEngine engine(d);
+    engine->LoadSceneAdditive("Yard");
+    engine.RunFrames(1);
+    engine->LayOutUi();  // the layout before the change, as a running game has one
+    c.act(engine);
+    const platform::UILayout& layout = engine->LayOutUi();
+    const platform::UIElement* element = layout.Find(engine.Object(c.laidOut));
+    if (!element) {
+      ADD_FAILURE() << "not laid out: " << c.how;
+      continue;
+    }
+    EXPECT_FLOAT_EQ(element->onScreen.right, 540) << c.how;
+  }
 }
 
 }  // namespace
