@@ -121,7 +121,8 @@ void BM_MeshRenderersFrame(benchmark::State& state) {
 }
 
 // Two parts of that frame on their own: the engine's frame, and the UI layout that the draw
-// list asks for (a walk of every object in search of UI elements; this scene has none).
+// list asks for. The layout visits only objects that hold or lie above a UI element, and this
+// scene has none, so neither part should grow with the renderers.
 void BM_MeshRenderersEngineFrame(benchmark::State& state) {
   platform::Trace::Install(nullptr, false);
   RendererGrid grid(state.range(0));
