@@ -27,7 +27,7 @@ void UILayout::Visit(const SceneObject& object, const ScreenRect& parent, float 
                      UIPlacement placement) {
   if (!object.HasUiBelow() || !object.IsActiveInHierarchy() || object.IsDestroyed()) return;
   ScreenRect rect = parent;
-  // Both looked for in one pass over the components: objects above the UI have neither.
+  // Both looked for in one pass over the components: an object above the UI has neither.
   const CanvasGroup* group = nullptr;
   const UIRect* ui = nullptr;
   for (const auto& c : object.Components()) {

@@ -89,7 +89,7 @@ TEST(UILayout, AScaledElementIsHitWhereItIsDrawnAndNotWhereItWouldBeUnscaled) {
                                                      "2 P down 0", "2 P up 0"}));
 }
 
-// The layout walks only the objects above a UI element; each way an element can come to lie
+// The layout walks only the objects at or above a UI element; each way an element can come to lie
 // below objects that had none must bring the walk to it.
 struct ArrivalCase {
   const char* how;
