@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of the README's performance section in one run: builds the release preset, then
 # runs raise_bench (median of 5), tween_bench and routine_bench, frame_bench (one play-through,
-# per level), draw_bench (one play-through), scaling_bench (median of 3) and a whole headless autoplay run with --stats, and
+# per level), draw_bench (one play-through), scaling_bench (median of 9, its
+# repetitions interleaved) and a whole headless autoplay run with --stats, and
 # prints each as the README's table, with the machine's load before and after each (the figures
 # are only as steady as the machine is idle; run it on a quiet one).
 # Usage: tools/perf-report.sh        (about two minutes after the build)
@@ -47,9 +48,10 @@ load before
 load after
 tables draw "$work/draw.json"
 
-echo; echo "## Scaling (scaling_bench, median of 3)"
+echo; echo "## Scaling (scaling_bench, median of 9, repetitions interleaved)"
 load before
-"$bench/scaling_bench" --benchmark_repetitions=3 "${aggregates[@]}" >"$work/scaling.json"
+"$bench/scaling_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  "${aggregates[@]}" >"$work/scaling.json"
 load after
 tables scaling "$work/scaling.json"
 
