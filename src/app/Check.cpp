@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/base/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/DataErrors.h"
@@ -12,10 +13,14 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
   platform::DataErrors errors;
   CheckedData checked;
   checked.data = platform::DataCatalog::Load(dataDir, &errors);
+  // An engine seeds the shared generator when it is made; a game that goes on running after the
+  // check draws what it would have drawn (a recorded session replays to the same trace).
+  const platform::Random::Position random = platform::Random::Tell();
   {
     platform::Engine engine(*checked.data);
     engine.CheckData(&errors);
   }
+  platform::Random::Restore(random);
   checked.errors = errors.All();
   return checked;
 }

@@ -19,7 +19,6 @@
 #include "app/WindowRunner.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -225,15 +224,11 @@ bool Runner::Step(bool draw) {
 }
 
 bool Runner::ReloadData() {
-  const platform::Random::Position random = platform::Random::Tell();
   CheckedData checked = CheckDataDirectory(cl_.dataDir);
   // The check builds every scene in an engine of its own, which takes the process-wide trace and
-  // resources while it lives and seeds the shared random generator afresh: give them back, so
-  // that a game the reload leaves running draws what it would have drawn (a recorded session
-  // replays to the same trace).
+  // resources while it lives: give them back.
   InstallTrace();
   platform::Resources::Install(&data_->Assets());
-  platform::Random::Restore(random);
   // The check knows the boot scene; the one the command line named is the runner's to look for.
   if (checked.errors.empty() && !cl_.scene.empty() && !checked.data->FindScene(cl_.scene))
     checked.errors.emplace_back(platform::Files::Join(cl_.dataDir, "scenes"), "",
