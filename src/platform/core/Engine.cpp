@@ -163,6 +163,7 @@ void Engine::DestroyTree(SceneObject& object) {
     }
   }
   object.pendingDestroy_ = true;
+  OnContentChanged();
 }
 
 // ---- frame ----
@@ -351,6 +352,7 @@ Scene* Engine::FindScene(std::string_view name) const {
 bool Engine::SetActiveScene(Scene* scene) {
   if (!scene) return false;
   activeScene_ = Handle<Scene>(scene);
+  OnContentChanged();
   return true;
 }
 
@@ -493,6 +495,17 @@ void Engine::CompactComponents() {
   Compact(components_, &Component::engineSlot_, componentsDirty_);
   Compact(firstFramePending_, &Component::pendingSlot_, pendingDirty_);
   Compact(frameUpdates_, &Component::updateSlot_, updatesDirty_);
+}
+
+void Engine::BeginPoseWatch(const void* watcher) const {
+  poseWatcher_ = watcher;
+  moved_.clear();
+  // Room for more than a shipped frame moves, so that listing allocates nothing in play.
+  moved_.reserve(512);
+}
+
+void Engine::OnWatchedPoseChanged(const SceneObject& object) {
+  moved_.emplace_back(&object);
 }
 
 std::size_t Engine::LiveObjectCount() const {

@@ -98,6 +98,20 @@ class Engine : public Tracked {
   void Destroy(SceneObject& object);
   std::size_t LiveObjectCount() const;
 
+  // For the one reader that keeps what it read of the scenes from frame to frame (the draw list
+  // builder). The content stamp changes whenever objects come or go, move in or between trees or
+  // turn active or inactive, a scene comes, goes or becomes the active one, or components come,
+  // go, turn on or off or take their own materials: the reader must then read the scenes afresh.
+  // Poses alone change in most frames, so they are told an object at a time: each object the
+  // watcher watches (SceneObject::WatchPose) is listed at the first change of its world pose.
+  std::uint64_t ContentStamp() const { return contentChanges_; }
+  // Makes `watcher` the one whose watches are listed, with none listed yet. Watches set by a
+  // former watcher are listed too: a watcher checks that each object listed is one it watches.
+  void BeginPoseWatch(const void* watcher) const;
+  bool IsPoseWatcher(const void* watcher) const { return poseWatcher_ == watcher; }
+  std::span<const Handle<const SceneObject>> MovedObjects() const { return moved_; }
+  void ClearMovedObjects() const { moved_.clear(); }
+
   // Input, delivered in the input step of the next frame run.
   void QueuePointer(PointerEvent event) { input_.push_back(Input{false, event, false}); }
   void QueueFocus(bool focused) { input_.push_back(Input{true, {}, focused}); }
@@ -120,7 +134,12 @@ class Engine : public Tracked {
 
   // Lifecycle entry points used by scene objects and components.
   // An object was added to a tree or taken from one: the live count is counted again.
-  void OnTreeChanged() { ++treeChanges_; }
+  void OnTreeChanged() {
+    ++treeChanges_;
+    OnContentChanged();
+  }
+  void OnContentChanged() { ++contentChanges_; }
+  void OnWatchedPoseChanged(const SceneObject& object);
   void OnBecameActive(SceneObject& object);
   void OnBecameInactive(SceneObject& object);
   void OnComponentAttached(Component& component);
@@ -173,6 +192,9 @@ class Engine : public Tracked {
   std::uint64_t treeChanges_ = 0;
   mutable std::uint64_t countedAtChange_ = ~std::uint64_t{0};
   mutable std::size_t counted_ = 0;
+  std::uint64_t contentChanges_ = 0;
+  mutable const void* poseWatcher_ = nullptr;
+  mutable std::vector<Handle<const SceneObject>> moved_;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;

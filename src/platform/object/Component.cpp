@@ -27,6 +27,7 @@ const std::string& Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (!IsDetached()) GetEngine().OnContentChanged();
   if (created_) GetEngine().OnEnabledChanged(*this);
 }
 

@@ -22,6 +22,8 @@ class Component : public Tracked {
   ~Component() override;
 
   SceneObject& Object() const { return *object_; }
+  // Not yet attached to an object: made in code and not added yet.
+  bool IsDetached() const { return object_ == nullptr; }
   Transform& GetTransform() const;
   Engine& GetEngine() const;
   const TypeInfo& Type() const { return *type_; }

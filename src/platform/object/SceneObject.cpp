@@ -49,6 +49,7 @@ void SceneObject::SetActive(bool active) {
   if (Trace::Enabled()) Trace::Line("active", Path() + " " + Trace::Format(active));
   const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
+  scene_->GetEngine().OnContentChanged();
   if (!scene_->IsLive()) {
     RefreshActiveInHierarchy(ParentActive());
     return;
@@ -93,6 +94,12 @@ std::string SceneObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
+void SceneObject::WorldPoseChanged() {
+  if (!poseWatched_) return;
+  poseWatched_ = false;
+  scene_->GetEngine().OnWatchedPoseChanged(*this);
+}
+
 void SceneObject::MarkUiBelow() {
   for (SceneObject* at = this; !at->uiBelow_; at = at->parent_) {
     at->uiBelow_ = true;
@@ -109,6 +116,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   Component& added = *components_.back();
   if (added.forUiLayout_) MarkUiBelow();
+  scene_->GetEngine().OnContentChanged();
   if (scene_->IsLive()) scene_->GetEngine().OnComponentAttached(added);
   return added;
 }

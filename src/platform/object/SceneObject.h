@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,14 @@ class SceneObject : public Tracked {
   // Whether the UI layout visits it: it or an object below it has held a component the layout
   // reads. It stays set when they go or move away (a visit too many, never an element missed).
   bool HasUiBelow() const { return uiBelow_; }
+  // Asks that the first change of this object's world pose from now on (its own or one above
+  // it) be listed in the engine's moved objects (Engine::MovedObjects); `slot` is the watcher's
+  // own note of where it keeps what it read here. The watch ends with that change.
+  void WatchPose(std::uint32_t slot) const {
+    poseWatched_ = true;
+    watchSlot_ = slot;
+  }
+  std::uint32_t WatchSlot() const { return watchSlot_; }
 
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -92,6 +101,7 @@ class SceneObject : public Tracked {
   friend class Engine;
   friend class Scene;
   friend class ObjectBuilder;
+  friend class Transform;
 
   template <class T, class Allocator>
   void CollectComponents(std::vector<T*, Allocator>& out, bool includeInactive) const {
@@ -122,6 +132,8 @@ class SceneObject : public Tracked {
   // Sets HasUiBelow here and above, and its scene's. One set has every object above it set, so
   // the climb ends at the first.
   void MarkUiBelow();
+  // From the transform, whose world values here were just forgotten.
+  void WorldPoseChanged();
 
   std::string name_;
   Scene* scene_;
@@ -132,6 +144,10 @@ class SceneObject : public Tracked {
   bool activeInHierarchy_ = false;
   bool pendingDestroy_ = false;
   bool uiBelow_ = false;
+  // A watch is a reader's bookkeeping, not the object's state: it may be set through a const
+  // object.
+  mutable bool poseWatched_ = false;
+  mutable std::uint32_t watchSlot_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };

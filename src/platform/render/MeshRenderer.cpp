@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Engine.h"
+
 namespace platform {
 
 TF_REGISTER_COMPONENT(MeshRenderer);
@@ -19,15 +21,21 @@ MeshRenderer::OwnMaterials& MeshRenderer::Materials() {
       ownView_.push_back(copy.get());
       own_.push_back(std::move(copy));
     }
+    // Drawn from the copies from now on.
+    if (!IsDetached()) GetEngine().OnContentChanged();
   }
   return ownView_;
 }
 
+const Material* MeshRenderer::DrawnMaterial(std::size_t slot) const {
+  if (slot < own_.size()) return own_[slot].get();
+  if (slot < shared_.size()) return shared_[slot].Get();
+  return nullptr;
+}
+
 Color MeshRenderer::DrawnColor(std::size_t slot) const {
-  if (slot < own_.size()) return own_[slot]->GetColor();
-  if (slot < shared_.size())
-    if (const Material* m = shared_[slot].Get()) return m->GetColor();
-  return {1, 1, 1, 1};
+  const Material* m = DrawnMaterial(slot);
+  return m ? m->GetColor() : Color{1, 1, 1, 1};
 }
 
 }  // namespace platform

@@ -32,7 +32,9 @@ class MeshRenderer final : public Component {
   // pool, so a renderer that takes them in play (a cylinder taking its colour) takes no heap.
   using OwnMaterials = std::vector<Material*, PoolAllocator<Material*>>;
   OwnMaterials& Materials();
-  // The colour drawn for material slot 0 (own copy if any, else the shared one).
+  // The material drawn in a slot: the own copy if any, else the shared one; nullptr when the
+  // slot has neither (drawn white).
+  const Material* DrawnMaterial(std::size_t slot = 0) const;
   Color DrawnColor(std::size_t slot = 0) const;
 
  private:

@@ -291,6 +291,101 @@ TEST(EngineScenes, LiveObjectCountFollowsEveryKindOfTreeChange) {
   }
 }
 
+// A reader that keeps what it read (the draw list) reads afresh when the content stamp moves:
+// every change of what is there, in what order, active or enabled must move it, and a move alone
+// must not.
+TEST(EngineScenes, TheContentStampMovesWithEveryChangeOfWhatIsThereAndNotWithAMove) {
+  struct Case {
+    const char* change;
+    std::function<void(TestEngine&)> make;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](TestEngine&) {}, false},
+      {"an object moves",
+       [](TestEngine& e) {
+         e.Object("A").GetTransform().SetPosition({1, 2, 3});
+       },
+       false},
+      {"a child turns",
+       [](TestEngine& e) {
+         e.Object("A/B").GetTransform().SetLocalEulerAngles({0, 90, 0});
+       },
+       false},
+      {"spawn a root", [](TestEngine& e) { e->Instantiate("Pair", nullptr, {}, {}); }, true},
+      {"new empty object", [](TestEngine& e) { e->CreateObject("Empty"); }, true},
+      {"a component added in code",
+       [](TestEngine& e) { e.Object("C").AddComponent<testsupport::TestProbe>(); }, true},
+      {"a component switched off",
+       [](TestEngine& e) {
+         e.Object("C").GetComponent<testsupport::TestProbe>()->SetEnabled(false);
+       },
+       true},
+      {"an object hidden", [](TestEngine& e) { e.Object("A").SetActive(false); }, true},
+      {"destroy a child", [](TestEngine& e) { e->Destroy(e.Object("A/B")); }, true},
+      {"move a root under another",
+       [](TestEngine& e) { e.Object("C").SetParent(&e.Object("A/B"), true); }, true},
+      {"load a scene beside", [](TestEngine& e) { e->LoadSceneAdditive("Extra"); }, true},
+      {"another scene made the active one",
+       [](TestEngine& e) { e->SetActiveScene(e->FindScene("Boot")); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    DataDir data;
+    data.Scene("Boot", R"([{"name": "A", "children": [{"name": "B"}]},
+                           {"name": "C", "components": [{"type": "TestProbe", "label": "C"}]}])")
+        .Scene("Extra", R"([{"name": "X"}])")
+        .Template("Pair", R"({"name": "Pair"})");
+    TestEngine engine(data);
+    engine.RunFrames(1);
+    const std::uint64_t before = engine->ContentStamp();
+    c.make(engine);
+    engine.RunFrames(1);
+    EXPECT_EQ(engine->ContentStamp() != before, c.moves);
+  }
+}
+
+// A watched object is listed at the first change of its world pose, its own or one above it,
+// once until it is watched again; what is not watched, or watched for a former watcher after a
+// new watch began, is not listed before it moves.
+TEST(EngineScenes, AWatchedObjectIsListedOnceAtTheFirstChangeOfItsWorldPose) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "children": [{"name": "B"}]}, {"name": "C"}])");
+  TestEngine engine(data);
+  const platform::Engine& e = engine.Get();
+  platform::SceneObject& a = engine.Object("A");
+  platform::SceneObject& b = engine.Object("A/B");
+  const auto listed = [&] {
+    std::vector<std::string> names;
+    for (const auto& moved : e.MovedObjects()) names.push_back(moved.Checked()->Name());
+    return names;
+  };
+  int watcher = 0;
+  e.BeginPoseWatch(&watcher);
+  EXPECT_TRUE(e.IsPoseWatcher(&watcher));
+  // The pose is read, as a watcher reads what it watches.
+  b.GetTransform().Position();
+  b.WatchPose(7);
+  engine.Object("C").GetTransform().SetPosition({0, 0, 1});
+  EXPECT_EQ(listed(), std::vector<std::string>{}) << "C is not watched";
+  a.GetTransform().SetPosition({1, 0, 0});
+  a.GetTransform().SetPosition({2, 0, 0});
+  EXPECT_EQ(listed(), std::vector<std::string>{"B"}) << "B moves with A, listed once";
+  EXPECT_EQ(b.WatchSlot(), 7u);
+  e.ClearMovedObjects();
+  b.GetTransform().SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(listed(), std::vector<std::string>{}) << "B's watch ended with its first move";
+
+  b.GetTransform().Position();
+  b.WatchPose(3);
+  int another = 0;
+  e.BeginPoseWatch(&another);
+  EXPECT_FALSE(e.IsPoseWatcher(&watcher));
+  EXPECT_EQ(listed(), std::vector<std::string>{});
+  b.GetTransform().SetLocalPosition({0, 2, 0});
+  EXPECT_EQ(listed(), std::vector<std::string>{"B"}) << "a former watcher's watch still lists";
+}
+
 // ---- pointer routing ----
 
 DataDir PointerData() {
