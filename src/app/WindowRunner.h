@@ -82,7 +82,7 @@ class WindowRunner {
 
   platform::Display* display_;
   WindowRunSettings settings_;
-  // Built afresh each drawn frame in the room of the last.
+  // Built each drawn frame in the room of the last, reading again only what changed since.
   platform::DrawListBuilder drawing_;
   platform::DrawList list_;
 

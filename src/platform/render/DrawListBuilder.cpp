@@ -13,6 +13,7 @@
 #include "platform/object/WalkObjects.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -53,10 +54,14 @@ UiFill FillOf(Shape shape) {
 
 }  // namespace
 
-DrawListBuilder::DrawListBuilder(const Font* font) : font_(font) {
+DrawListBuilder::DrawListBuilder(const Font* font, Reading reading)
+    : font_(font), reading_(reading) {
   meshes_.reserve(kMeshRoom);
   ordered_.reserve(kMeshRoom);
   lastOrder_.reserve(kMeshRoom);
+  walked_.reserve(kMeshRoom);
+  ownColors_.reserve(kMeshRoom);
+  sharedColors_.reserve(kWatchedSharedMaterials + 1);
   particles_.reserve(kSystemRoom);
   glyphs_.reserve(kGlyphRoom);
 }
@@ -66,14 +71,8 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.particles.reserve(kParticleRoom);
   list.ui.reserve(kUiRoom);
   list.sprites.reserve(kSpriteRoom);
-  activeCamera_ = anyCamera_ = nullptr;
-  light_ = nullptr;
-  list.meshes.clear();
-  particles_.clear();
-  for (const auto& scene : engine.Scenes()) {
-    const bool active = scene.get() == engine.ActiveScene();
-    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active, list); });
-  }
+  const bool reused = CanReuse(engine, list) && UpdateMoved(engine, list);
+  if (!reused) Walk(engine, list);
 
   const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
   list.background = camera ? camera->Background() : kEmptyBackground;
@@ -84,15 +83,92 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
     const Transform& eye = camera->GetTransform();
     list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
                              camera->Fov(),  camera->Near(), camera->Far()};
-    AddWorld(list);
+    AddLight(list);
+    if (!reused) {
+      eye_ = list.camera->position;
+      ahead_ = list.camera->rotation * Vector3::Forward();
+      cameraStamp_ = eye.WorldStamp();
+      AddMeshes(list);
+    }
+    AddParticles(list);
   } else {
     list.meshes.clear();  // no world is drawn
+    engine_ = nullptr;    // nor sorted: the next build reads everything
   }
   AddUi(engine, list);
 }
 
+bool DrawListBuilder::CanReuse(const Engine& engine, const DrawList& list) const {
+  if (reading_ != Reading::WhatChanged || engine_ != &engine || list_ != &list ||
+      contentStamp_ != engine.ContentStamp() || !engine.IsPoseWatcher(this) ||
+      list.meshes.size() != walked_.size())
+    return false;
+  // Every depth changes with the camera.
+  const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
+  if (!camera || camera->GetTransform().WorldStamp() != cameraStamp_) return false;
+  if (sharedColors_.size() > kWatchedSharedMaterials) return false;
+  const auto same = [](const ColorSource& source) {
+    return source.material->GetColor() == source.color;
+  };
+  return std::all_of(sharedColors_.begin(), sharedColors_.end(), same) &&
+         std::all_of(ownColors_.begin(), ownColors_.end(), same);
+}
+
+bool DrawListBuilder::UpdateMoved(const Engine& engine, DrawList& list) {
+  // A moved object read again costs a few renderers read in the walk, and a draw moved one place
+  // about a fifth of one: past a quarter of the objects or four places a draw, reading
+  // everything afresh is cheaper.
+  if (engine.MovedObjects().size() > walked_.size() / 4 + 4) return false;
+  const std::size_t budget = 4 * walked_.size() + 16;
+  std::size_t moves = 0;
+  for (const Handle<const SceneObject>& moved : engine.MovedObjects()) {
+    const SceneObject* object = moved.Get();
+    if (!object) continue;
+    const std::uint32_t slot = object->WatchSlot();
+    // A watch set by a build before the content last changed: the object is not drawn now.
+    if (slot >= walked_.size() || walked_[slot].object != object) continue;
+    const Transform& t = object->GetTransform();
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    for (std::uint32_t i = slot; i < walked_.size() && walked_[i].object == object; ++i) {
+      const std::uint32_t place = walked_[i].place;
+      MeshDraw& draw = list.meshes[place];
+      draw.position = position;
+      draw.rotation = rotation;
+      draw.scale = scale;
+      meshes_[place].depth = DepthOf(position, draw.seeThrough);
+      moves += Resettle(place, list);
+      if (moves > budget) return false;
+    }
+    object->WatchPose(slot);
+  }
+  engine.ClearMovedObjects();
+  return true;
+}
+
+void DrawListBuilder::Walk(const Engine& engine, DrawList& list) {
+  activeCamera_ = anyCamera_ = nullptr;
+  light_ = nullptr;
+  list.meshes.clear();
+  particles_.clear();
+  walked_.clear();
+  ownColors_.clear();
+  sharedColors_.clear();
+  const bool watch = reading_ == Reading::WhatChanged;
+  if (watch) engine.BeginPoseWatch(this);
+  for (const auto& scene : engine.Scenes()) {
+    const bool active = scene.get() == engine.ActiveScene();
+    WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active, list); });
+  }
+  engine_ = watch ? &engine : nullptr;
+  contentStamp_ = engine.ContentStamp();
+  list_ = &list;
+}
+
 void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, DrawList& list) {
   if (!object.IsActiveInHierarchy()) return;
+  bool watched = false;
   for (const auto& component : object.Components()) {
     const Component* c = component.get();
     if (c->IsDestroyed() || !c->IsEnabled()) continue;
@@ -107,8 +183,19 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, Dra
       draw.position = t.Position();
       draw.rotation = t.Rotation();
       draw.scale = t.LossyScale();
-      draw.color = mesh->DrawnColor(0);
+      const Material* material = mesh->DrawnMaterial(0);
+      draw.color = material ? material->GetColor() : Color{1, 1, 1, 1};
       draw.seeThrough = draw.color.a < 1;
+      if (material) {
+        const auto& shared = mesh->SharedMaterials();
+        NoteColorSource(*material, !shared.empty() && material == shared[0].Get());
+      }
+      // The object's first renderer marks where its renderers start.
+      if (reading_ == Reading::WhatChanged && !watched) {
+        watched = true;
+        object.WatchPose(static_cast<std::uint32_t>(walked_.size()));
+      }
+      walked_.push_back({&object, 0});
     } else if (const auto* camera = AsFinal<Camera>(*c)) {
       if (inActiveScene && !activeCamera_) activeCamera_ = camera;
       if (!anyCamera_) anyCamera_ = camera;
@@ -121,26 +208,42 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, Dra
   for (const auto& child : object.Children()) Collect(*child, inActiveScene, list);
 }
 
-void DrawListBuilder::AddWorld(DrawList& list) {
-  if (light_) {
-    list.light.toLight = -light_->GetTransform().Forward();
-    const Color c = light_->GetColor();
-    const float share = light_->Intensity() * (1 - kAmbient);
-    list.light.light = {c.r * share, c.g * share, c.b * share, 1};
-    list.light.ambient = kAmbient;
+void DrawListBuilder::NoteColorSource(const Material& material, bool shared) {
+  if (!shared) {
+    ownColors_.push_back({&material, material.GetColor()});
+    return;
   }
+  // Listed once; most renderers in a row share the one before. Past the list's bound the
+  // colours are not watched (CanReuse), so the list need not grow.
+  if (sharedColors_.size() > kWatchedSharedMaterials) return;
+  for (auto it = sharedColors_.rbegin(); it != sharedColors_.rend(); ++it)
+    if (it->material == &material) return;
+  sharedColors_.push_back({&material, material.GetColor()});
+}
 
-  const DrawCamera& eye = *list.camera;
-  const Vector3 ahead = eye.rotation * Vector3::Forward();
+void DrawListBuilder::AddLight(DrawList& list) {
+  if (!light_) return;
+  list.light.toLight = -light_->GetTransform().Forward();
+  const Color c = light_->GetColor();
+  const float share = light_->Intensity() * (1 - kAmbient);
+  list.light.light = {c.r * share, c.g * share, c.b * share, 1};
+  list.light.ambient = kAmbient;
+}
+
+float DrawListBuilder::DepthOf(Vector3 position, bool seeThrough) const {
+  float depth = Vector3::Dot(position - eye_, ahead_);
+  // A lost position must not break the order of the rest.
+  if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
+  return seeThrough ? -depth : depth;
+}
+
+void DrawListBuilder::AddMeshes(DrawList& list) {
   std::vector<MeshDraw>& draws = list.meshes;
   meshes_.clear();
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const MeshDraw& draw = draws[i];
-    float depth = Vector3::Dot(draw.position - eye.position, ahead);
-    // A lost position must not break the order of the rest.
-    if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
     meshes_.push_back(
-        {draw.seeThrough ? -depth : depth, static_cast<std::uint32_t>(i), draw.seeThrough});
+        {DepthOf(draw.position, draw.seeThrough), static_cast<std::uint32_t>(i), draw.seeThrough});
   }
   SortMeshes();
   // The draws were written in walk order; each is moved to its place along the cycles of the
@@ -161,7 +264,15 @@ void DrawListBuilder::AddWorld(DrawList& list) {
     draws[at] = held;
     meshes_[at].index = at;
   }
+  // Each place again names its draw's place in the walk, and each walked renderer its place.
+  for (std::uint32_t place = 0; place < meshes_.size(); ++place) {
+    const std::uint32_t walkIndex = lastOrder_[place];
+    meshes_[place].index = walkIndex;
+    walked_[walkIndex].place = place;
+  }
+}
 
+void DrawListBuilder::AddParticles(DrawList& list) {
   for (const ParticleSystem* system : particles_) {
     const float half = system->Size() * 0.5f;
     const float lifetime = std::max(system->Lifetime(), 1e-6f);
@@ -171,13 +282,18 @@ void DrawListBuilder::AddWorld(DrawList& list) {
   }
 }
 
+namespace {
+// Ties keep the walk's order, so the order is one and the same whichever way it is reached.
+template <class Sorted>
+bool Before(const Sorted& x, const Sorted& y) {
+  if (x.seeThrough != y.seeThrough) return y.seeThrough;
+  if (x.depth != y.depth) return x.depth < y.depth;
+  return x.index < y.index;
+}
+}  // namespace
+
 void DrawListBuilder::SortMeshes() {
-  // Ties keep the walk's order, so the order is one and the same whichever way it is reached.
-  const auto before = [](const Sorted& x, const Sorted& y) {
-    if (x.seeThrough != y.seeThrough) return y.seeThrough;
-    if (x.depth != y.depth) return x.depth < y.depth;
-    return x.index < y.index;
-  };
+  const auto before = [](const Sorted& x, const Sorted& y) { return Before(x, y); };
   // From one frame to the next the same renderers mostly keep their places: laid out in the last
   // frame's order they are nearly sorted, which an insertion sort finishes in about one pass,
   // where a full sort of a large scene would cost more than the rest of the list. Past a few
@@ -202,6 +318,35 @@ void DrawListBuilder::SortMeshes() {
   if (!sorted) std::sort(meshes_.begin(), meshes_.end(), before);
   lastOrder_.clear();
   for (const Sorted& m : meshes_) lastOrder_.push_back(m.index);
+}
+
+std::size_t DrawListBuilder::Resettle(std::uint32_t place, DrawList& list) {
+  const auto begin = meshes_.begin();
+  const Sorted item = meshes_[place];
+  std::uint32_t to = place;
+  if (place > 0 && Before(item, meshes_[place - 1]))
+    to = static_cast<std::uint32_t>(std::lower_bound(begin, begin + place, item, Before<Sorted>) -
+                                    begin);
+  else if (place + 1 < meshes_.size() && Before(meshes_[place + 1], item))
+    to = static_cast<std::uint32_t>(
+        std::lower_bound(begin + place + 1, meshes_.end(), item, Before<Sorted>) - begin - 1);
+  if (to == place) return 0;
+  // The draws between move up or down by one, in one copy each list.
+  const std::uint32_t low = std::min(place, to), high = std::max(place, to);
+  const auto shift = [&](auto& items) {
+    const auto held = items[place];
+    const auto first = items.begin() + low, last = items.begin() + high + 1;
+    if (to < place)
+      std::move_backward(first, last - 1, last);
+    else
+      std::move(first + 1, last, first);
+    items[to] = held;
+  };
+  shift(meshes_);
+  shift(list.meshes);
+  shift(lastOrder_);
+  for (std::uint32_t at = low; at <= high; ++at) walked_[meshes_[at].index].place = at;
+  return high - low;
 }
 
 void DrawListBuilder::AddUi(const Engine& engine, DrawList& list) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/render/BoxFont.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/MeshDrawText.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -224,6 +226,174 @@ TEST(DrawListBuilder, MeshesInAnyOrderOfTheSceneAreDrawnNearToFar) {
       }
     }
   }
+}
+
+std::vector<std::string> MeshesText(const platform::DrawList& list) {
+  std::vector<std::string> out;
+  for (const platform::MeshDraw& m : list.meshes) out.push_back(testsupport::MeshDrawText(m));
+  return out;
+}
+
+// A camera, a row of renderers, one of them hung below a parent that draws too, two sharing a
+// material and one on its own.
+DataDir ChangingScene() {
+  DataDir d;
+  d.Game(R"({"boot": "Boot"})");
+  d.Assets("materials", R"({"Red": {"type": "Material", "color": [1, 0, 0, 1]},
+    "Blue": {"type": "Material", "color": [0, 0, 1, 1]}})");
+  d.Scene("Boot", R"([
+    {"name": "Eye", "position": [0, 1, -10], "components": [{"type": "Camera"}]},
+    {"name": "A", "position": [0, 0, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": ["Red"]}]},
+    {"name": "B", "position": [1, 0, 2],
+     "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": ["Red"]}]},
+    {"name": "Arm", "position": [2, 0, 3], "components": [{"type": "MeshRenderer", "mesh": "cone"}],
+     "children": [{"name": "Hand", "position": [0, 1, 1], "components": [
+       {"type": "MeshRenderer", "mesh": "torus", "materials": ["Blue"]},
+       {"type": "MeshRenderer", "mesh": "plane"}]}]},
+    {"name": "C", "position": [3, 0, 4], "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+    {"name": "D", "position": [4, 0, 4], "components": [{"type": "MeshRenderer", "mesh": "cube"}]}])");
+  return d;
+}
+
+// A build that reads only what changed gives, whatever changed, the list a build that reads
+// everything gives, order and ties included. Each change is made between two frames, and both
+// builds are made after the second.
+TEST(DrawListBuilder, ReadingWhatChangedGivesTheListThatReadingEverythingGives) {
+  TestEngine engine(ChangingScene());
+  platform::DrawListBuilder changes(nullptr),
+      everything(nullptr, platform::DrawListBuilder::Reading::Everything);
+  platform::DrawList kept, fresh;
+  const auto object = [&](const char* path) -> platform::SceneObject& {
+    return engine.Object(path);
+  };
+  const auto at = [&](const char* path, platform::Vector3 p) {
+    object(path).GetTransform().SetPosition(p);
+  };
+  const auto renderer = [&](const char* path) {
+    return object(path).GetComponent<platform::MeshRenderer>();
+  };
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"one moves behind two others",
+       [&] {
+         at("A", {0, 0, 3.5f});
+       }},
+      {"one moves to tie with another",
+       [&] {
+         at("B", {1, 0, 4});
+       }},
+      {"a parent moves and its children with it",
+       [&] {
+         at("Arm", {2, 0, -1});
+       }},
+      {"a child turns and grows",
+       [&] {
+         object("Arm/Hand").GetTransform().SetLocalEulerAngles({0, 90, 0});
+         object("Arm/Hand").GetTransform().SetLocalScale({2, 2, 2});
+       }},
+      {"the row turns round",
+       [&] {
+         at("A", {0, 0, 9});
+         at("B", {0, 0, 8});
+         at("C", {0, 0, 7});
+         at("D", {0, 0, 6});
+         at("Arm", {0, 0, 5});
+       }},
+      {"a position is lost",
+       [&] {
+         at("C", {0, 0, std::nanf("")});
+       }},
+      {"and found again",
+       [&] {
+         at("C", {3, 0, 0});
+       }},
+      {"an object is hidden", [&] { object("B").SetActive(false); }},
+      {"it moves while hidden",
+       [&] {
+         at("B", {0, 0, 0.5f});
+       }},
+      {"and is shown", [&] { object("B").SetActive(true); }},
+      {"a renderer is switched off", [&] { renderer("A")->SetEnabled(false); }},
+      {"and on", [&] { renderer("A")->SetEnabled(true); }},
+      {"a shared material turns see-through",
+       [&] {
+         renderer("A")->SharedMaterials()[0].Get()->SetColor({1, 0, 0, 0.5f});
+       }},
+      {"a renderer takes its own material", [&] { renderer("B")->Materials(); }},
+      {"which turns solid again",
+       [&] {
+         renderer("B")->Materials()[0]->SetColor({0, 1, 0, 1});
+       }},
+      {"the camera moves round to the far end",
+       [&] {
+         at("Eye", {0, 1, 30});
+         object("Eye").GetTransform().SetLocalEulerAngles({0, 180, 0});
+       }},
+      {"an object moves under another", [&] { object("D").SetParent(&object("A")); }},
+      {"the new parent moves",
+       [&] {
+         at("A", {-1, 0, 2});
+       }},
+      {"an object is made in code",
+       [&] {
+         platform::SceneObject& made = engine->CreateObject("Made");
+         made.AddComponent<platform::MeshRenderer>();
+         made.GetTransform().SetPosition({0, 0, 2});
+       }},
+      {"an object moves and is destroyed",
+       [&] {
+         at("C", {0, 0, 1});
+         engine->Destroy(object("C"));
+       }},
+      {"a parent is destroyed with its children", [&] { engine->Destroy(object("Arm")); }},
+      {"the made object moves",
+       [&] {
+         at("Made", {0, 0, 20});
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    engine.RunFrames(1);
+    changes.Build(engine.Get(), kept);
+    everything.Build(engine.Get(), fresh);
+    EXPECT_EQ(MeshesText(kept), MeshesText(fresh)) << "after: " << step.what;
+  }
+}
+
+// The meshes of a build in which nothing changed are the last build's, left as they were; a move
+// reads again only what moved.
+TEST(DrawListBuilder, ABuildInWhichNothingChangedKeepsTheMeshesAsTheyWere) {
+  TestEngine engine(ChangingScene());
+  platform::DrawListBuilder builder(nullptr);
+  platform::DrawList list;
+  builder.Build(engine.Get(), list);
+  ASSERT_FALSE(list.meshes.empty());
+  // Marks no build would write, on every draw.
+  for (platform::MeshDraw& m : list.meshes) m.color = {0.25f, 0.25f, 0.25f, 1};
+  engine.RunFrames(1);
+  builder.Build(engine.Get(), list);
+  for (const platform::MeshDraw& m : list.meshes)
+    EXPECT_EQ(m.color, (platform::Color{0.25f, 0.25f, 0.25f, 1})) << testsupport::MeshDrawText(m);
+
+  // A's cube alone is read again; it keeps its colour, which did not change.
+  engine.Object("A").GetTransform().SetPosition({0, 0, 1.5f});
+  engine.RunFrames(1);
+  builder.Build(engine.Get(), list);
+  int moved = 0;
+  for (const platform::MeshDraw& m : list.meshes) {
+    EXPECT_EQ(m.color, (platform::Color{0.25f, 0.25f, 0.25f, 1})) << testsupport::MeshDrawText(m);
+    if (m.mesh == Mesh::Cube && m.position.z == 1.5f) ++moved;
+  }
+  EXPECT_EQ(moved, 1);
+
+  // Into another list everything is read.
+  platform::DrawList other;
+  builder.Build(engine.Get(), other);
+  EXPECT_EQ(other.meshes.front().color, (platform::Color{1, 0, 0, 1}));
 }
 
 TEST_F(DrawListBuilderTest, UiQuadsAndGlyphsLieWhereTheLayoutPutsThemInDrawingOrder) {
