@@ -1,7 +1,8 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
 // colliders, and a frame of a scene of N mesh renderers and a camera (the engine's frame and the
-// frame's draw list), with two parts of that frame on their own. The README's scaling table is
+// frame's draw list) with nothing moving, with 50 renderers moving and read afresh, and two
+// parts of that frame on their own. The README's scaling table is
 // one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects
 // are its figures.
 
@@ -18,6 +19,8 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawListBuilder.h"
 
@@ -83,11 +86,13 @@ void BM_StaticBoxesFirstFrame(benchmark::State& state) {
 // it and down, a few frames into its run.
 class RendererGrid {
  public:
-  explicit RendererGrid(long count)
+  explicit RendererGrid(long count, platform::DrawListBuilder::Reading reading =
+                                        platform::DrawListBuilder::Reading::WhatChanged)
       : game_(count, R"({"type": "MeshRenderer", "mesh": "cube"})",
               R"({"name": "Camera", "position": [99, 40, -30], "rotation": [40, 0, 0],
           "components": [{"type": "Camera", "far": 1000}]},)"),
-        engine_(game_.Data()) {
+        engine_(game_.Data()),
+        builder_(nullptr, reading) {
     engine_.Start("Main");
     for (int i = 0; i < 3; ++i) Frame();
   }
@@ -99,24 +104,63 @@ class RendererGrid {
   }
   platform::Engine& GetEngine() { return engine_; }
   const platform::DrawList& List() const { return list_; }
+  // The renderer objects in grid order (the camera is the first root).
+  platform::SceneObject& Renderer(std::size_t i) {
+    return *engine_.Scenes().front()->Roots()[i + 1];
+  }
 
  private:
   GridGame game_;
   platform::Engine engine_;
-  platform::DrawListBuilder builder_{nullptr};
+  platform::DrawListBuilder builder_;
   platform::DrawList list_;
 };
 
+void CheckEveryRendererIsDrawn(benchmark::State& state, const RendererGrid& grid) {
+  if (grid.List().meshes.size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("a renderer is missing from the draw list");
+}
+
 // A frame after the first ones, as a window has it: the engine's frame (renderers have no frame
-// update, so it should not grow with them) and the frame's draw list, in which every renderer
-// is found, placed by depth and written for the back end to draw. The back end's own upload and
-// draw calls are not measured; a headless frame does not draw.
+// update, so it should not grow with them) and the frame's draw list. Nothing moves, so the
+// list keeps its meshes and reads none again. The back end's own upload and draw calls are not
+// measured; a headless frame does not draw.
 void BM_MeshRenderersFrame(benchmark::State& state) {
   platform::Trace::Install(nullptr, false);
   RendererGrid grid(state.range(0));
   for (auto _ : state) grid.Frame();
-  if (grid.List().meshes.size() != static_cast<std::size_t>(state.range(0)))
-    state.SkipWithError("a renderer is missing from the draw list");
+  CheckEveryRendererIsDrawn(state, grid);
+  SetPerObject(state);
+}
+
+// The same frame with 50 renderers spread over the grid moving a little towards the camera and
+// back, each frame: the list reads again those 50 and moves each to its place, so it should
+// not grow with the renderers either.
+void BM_MeshRenderersFrameFiftyMove(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  RendererGrid grid(state.range(0));
+  const std::size_t count = static_cast<std::size_t>(state.range(0)), moving = 50;
+  float step = 0.01f;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < moving; ++i) {
+      platform::Transform& t = grid.Renderer(i * count / moving).GetTransform();
+      t.SetLocalPosition(t.LocalPosition() + platform::Vector3{0, 0, step});
+    }
+    step = -step;
+    grid.Frame();
+  }
+  CheckEveryRendererIsDrawn(state, grid);
+  SetPerObject(state);
+}
+
+// The frame of a draw list that reads every renderer again, as each frame does after the scenes'
+// content changed (an object came, went or was switched on or off): every renderer is found,
+// placed by depth and written for the back end. This one grows with the renderers.
+void BM_MeshRenderersFrameReadingEverything(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  RendererGrid grid(state.range(0), platform::DrawListBuilder::Reading::Everything);
+  for (auto _ : state) grid.Frame();
+  CheckEveryRendererIsDrawn(state, grid);
   SetPerObject(state);
 }
 
@@ -145,5 +189,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_StaticBoxesFirstFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshRenderersFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshRenderersFrameFiftyMove)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshRenderersFrameReadingEverything)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRenderersEngineFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRenderersUiLayout)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

@@ -148,11 +148,14 @@ def scaling_table(path):
         return f"{time_text(t)} ({t / base:.1f}x)" if base else time_text(t)
 
     print("| objects | first frame, static box colliders | frame, mesh renderers "
-          "| of it, engine frame | of it, UI layout |")
-    print("|---|---|---|---|---|")
+          "| the same, 50 moving | the same, read afresh "
+          "| of a frame, engine frame | of a frame, UI layout |")
+    print("|---|---|---|---|---|---|---|")
     for n in counts:
         print(f"| {n:,} | {cell('BM_StaticBoxesFirstFrame', n)} "
               f"| {cell('BM_MeshRenderersFrame', n)} "
+              f"| {cell('BM_MeshRenderersFrameFiftyMove', n)} "
+              f"| {cell('BM_MeshRenderersFrameReadingEverything', n)} "
               f"| {cell('BM_MeshRenderersEngineFrame', n)} "
               f"| {cell('BM_MeshRenderersUiLayout', n)} |")
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The README's scaling table in one command: builds the release preset's scaling_bench, runs it
 # and prints, per object count, the first frame of a scene of static box colliders and a frame of
-# a scene of mesh renderers with two parts of that frame on their own (what scaling_bench says
-# each measures), with each figure's ratio to the 1,000-object one, and the machine's load (the
-# figures are only as steady as the machine is idle). tools/perf-report.sh prints it among the other tables.
+# a scene of mesh renderers (nothing moving, 50 moving, and read afresh) with two parts of that
+# frame on their own (what scaling_bench says each measures), with each figure's ratio to the
+# 1,000-object one, and the machine's load (the figures are only as steady as the machine is
+# idle). tools/perf-report.sh prints it among the other tables.
 # Usage: tools/scaling-table.sh [REPETITIONS]   (default 9; the median is taken)
 # The repetitions of all sizes are run in a random interleaving, so that a stretch of a busy
 # machine falls on every size alike and the ratios taken side by side stay steadier.
