@@ -1,10 +1,10 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
 // colliders, and a frame of a scene of N mesh renderers and a camera (the engine's frame and the
-// frame's draw list) with nothing moving, with 50 renderers moving and read afresh, and two
-// parts of that frame on their own. The README's scaling table is
-// one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects
-// are its figures.
+// frame's draw list) with nothing moving, with 50 renderers moving and with every renderer read
+// afresh, and two parts of that frame on their own. The README's scaling table is one run of
+// this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects are its
+// figures.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -133,7 +133,7 @@ void BM_MeshRenderersFrame(benchmark::State& state) {
   SetPerObject(state);
 }
 
-// The same frame with 50 renderers spread over the grid moving a little towards the camera and
+// The same frame with 50 renderers spread over the grid moving a little away from the camera and
 // back, each frame: the list reads again those 50 and moves each to its place, so it should
 // not grow with the renderers either.
 void BM_MeshRenderersFrameFiftyMove(benchmark::State& state) {

@@ -188,10 +188,7 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, Dra
       const Material* material = mesh->DrawnMaterial(0);
       draw.color = material ? material->GetColor() : Color{1, 1, 1, 1};
       draw.seeThrough = draw.color.a < 1;
-      if (material) {
-        const auto& shared = mesh->SharedMaterials();
-        NoteColorSource(*material, !shared.empty() && material == shared[0].Get());
-      }
+      if (material) NoteColorSource(*material, !mesh->HasOwnMaterials());
       // The object's first renderer marks where its renderers start.
       if (reading_ == Reading::WhatChanged && !watched) {
         watched = true;

@@ -35,6 +35,8 @@ class MeshRenderer final : public Component {
   // The material drawn in a slot: the own copy if any, else the shared one; nullptr when the
   // slot has neither (drawn white).
   const Material* DrawnMaterial(std::size_t slot = 0) const;
+  // Drawn from its own copies: Materials() has been asked for.
+  bool HasOwnMaterials() const { return !own_.empty(); }
   Color DrawnColor(std::size_t slot = 0) const;
 
  private:
