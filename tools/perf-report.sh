@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Every figure of the README's performance section in one run: builds the release preset, then
+# Every figure of docs/performance.md in one run: builds the release preset, then
 # runs raise_bench (median of 5), tween_bench and routine_bench, frame_bench (one play-through,
 # per level), draw_bench (one play-through), scaling_bench (median of 9, its
 # repetitions interleaved) and a whole headless autoplay run with --stats, and
-# prints each as the README's table, with the machine's load before and after each (the figures
+# prints each as the doc's table, with the machine's load before and after each (the figures
 # are only as steady as the machine is idle; run it on a quiet one).
 # Usage: tools/perf-report.sh        (about two minutes after the build)
 set -euo pipefail

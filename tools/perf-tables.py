@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The README's performance tables, from the benchmarks' JSON output and the --stats line.
+"""The performance tables of docs/performance.md, from the benchmarks' JSON output and the --stats line.
 
 Used by tools/perf-report.sh (every table) and tools/scaling-table.sh (the scaling table).
     perf-tables.py raise RAISE.json

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's scaling table in one command: builds the release preset's scaling_bench, runs it
+# The scaling table of docs/performance.md in one command: builds the release preset's scaling_bench, runs it
 # and prints, per object count, the first frame of a scene of static box colliders and a frame of
 # a scene of mesh renderers (nothing moving, 50 moving, and read afresh) with two parts of that
 # frame on their own (what scaling_bench says each measures), with each figure's ratio to the
