@@ -19,6 +19,7 @@
 #include "app/WindowRunner.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -45,11 +46,8 @@ Runner::~Runner() {
   }
   display_.reset();
   engine_.reset();
+  platform::Resources::Install(nullptr);
   data_.reset();
-  if (traceInstalled_) {
-    platform::Trace::Install(nullptr, false);
-    platform::Log::SetSink(nullptr);
-  }
 }
 
 std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
@@ -102,12 +100,6 @@ std::optional<int> Runner::LoadBackends() {
 }
 
 void Runner::InstallSinks() {
-  InstallTrace();
-  platform::Files::SetPersistentDataPath(cl_.saveDir);
-  platform::Runtime::SetPlatform(cl_.platform);
-}
-
-void Runner::InstallTrace() {
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {
         std::ostream& o = *out_;
@@ -119,13 +111,14 @@ void Runner::InstallTrace() {
   platform::Log::SetSink([](platform::Log::Level level, std::string_view text) {
     platform::Trace::Line(level == platform::Log::Level::Error ? "error" : "log", text);
   });
-  traceInstalled_ = true;
+  platform::Files::SetPersistentDataPath(cl_.saveDir);
+  platform::Runtime::SetPlatform(cl_.platform);
 }
 
-std::unique_ptr<platform::Engine> Runner::MakeEngine() const {
-  platform::EngineSettings settings;
-  settings.seed = cl_.seed;
-  return std::make_unique<platform::Engine>(*data_, settings);
+std::unique_ptr<platform::Engine> Runner::MakeEngine() {
+  platform::Random::Seed(cl_.seed);
+  platform::Resources::Install(&data_->Assets());
+  return std::make_unique<platform::Engine>(*data_);
 }
 
 std::optional<int> Runner::Load() {
@@ -225,10 +218,6 @@ bool Runner::Step(bool draw) {
 
 bool Runner::ReloadData() {
   CheckedData checked = CheckDataDirectory(cl_.dataDir);
-  // The check builds every scene in an engine of its own, which takes the process-wide trace and
-  // resources while it lives: give them back.
-  InstallTrace();
-  platform::Resources::Install(&data_->Assets());
   // The check knows the boot scene; the one the command line named is the runner's to look for.
   if (checked.errors.empty() && !cl_.scene.empty() && !checked.data->FindScene(cl_.scene))
     checked.errors.emplace_back(platform::Files::Join(cl_.dataDir, "scenes"), "",
@@ -252,8 +241,7 @@ bool Runner::ReloadData() {
   if (window_) window_->ShowNotice("");
   if (display_) display_->ForgetImages();
   autoplayer_.reset();
-  engine_.reset();  // it takes the trace with it
-  InstallTrace();
+  engine_.reset();
   data_ = std::move(checked.data);
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
   engine_ = MakeEngine();

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/Wiring.h"
+#include "platform/base/RunContext.h"
 
 namespace platform {
 class DataCatalog;
@@ -29,7 +30,9 @@ class WindowRunner;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
 // (a browser's frame callback, which must return every frame) drives the same steps as Run.
-// The trace and log go to `out`, complaints to `err`; both must outlive the runner.
+// The trace and log go to `out`, complaints to `err`; both must outlive the runner. The run's
+// context (its random stream, sinks, resources, save and devices) is the runner's own and current
+// on its thread while the runner lives.
 class Runner {
  public:
   Runner(std::ostream& out, std::ostream& err, Wiring wiring);
@@ -76,8 +79,8 @@ class Runner {
   std::optional<int> LoadBackends();
   // The trace and log sinks, the save folder and the running platform.
   void InstallSinks();
-  void InstallTrace();
-  std::unique_ptr<platform::Engine> MakeEngine() const;
+  // Seeds the run's random stream and installs the data's resources, as a fresh game starts.
+  std::unique_ptr<platform::Engine> MakeEngine();
   // The data, checked, and the engine on it.
   std::optional<int> Load();
   // --record's file, opened before the game can read or write its save.
@@ -92,6 +95,9 @@ class Runner {
     if (onStep_) onStep_(step);
   }
 
+  // First, so that it outlives everything of the run that may reach it.
+  platform::RunContext context_;
+  platform::RunContext::Scope current_{context_};
   std::function<void(const char*)> onStep_;
   std::ostream* out_;
   Wiring wiring_;
@@ -101,7 +107,6 @@ class Runner {
   InputScript input_;
   std::string firstScene_;
   long frame_ = 0;
-  bool traceInstalled_ = false;
   bool fixedSteps_ = false;
   std::unique_ptr<platform::DataCatalog> data_;
   std::unique_ptr<platform::Engine> engine_;
