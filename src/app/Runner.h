@@ -24,9 +24,8 @@ namespace app {
 
 class Autoplayer;
 class DataWatcher;
-class HeadlessRunner;
+class DisplayRunner;
 class Recorder;
-class WindowRunner;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
 // (a browser's frame callback, which must return every frame) drives the same steps as Run.
@@ -44,7 +43,7 @@ class Runner {
   // scene. Returns the exit code when the run ends before its first frame (help, bad command
   // line or input file, bad data, a screenshot of frame 0), nothing when frames are to run.
   std::optional<int> Begin(const std::vector<std::string>& args);
-  // One frame; `draw` as WindowRunner::Step. False when the run is over.
+  // One frame; `draw` as DisplayRunner::Step. False when the run is over.
   bool Step(bool draw = true);
   // After the last step: the stats line; returns the exit code.
   int End();
@@ -68,7 +67,7 @@ class Runner {
   const std::string& DataNotice() const { return notice_; }
 
   long Frame() const { return frame_; }
-  bool HasWindow() const { return window_ != nullptr; }
+  bool HasWindow() const { return windowOpen_; }
 
  private:
   // The steps of Begin, in order; each returns the exit code of a run that ends in it.
@@ -85,11 +84,12 @@ class Runner {
   std::optional<int> Load();
   // --record's file, opened before the game can read or write its save.
   std::optional<int> OpenRecording();
-  // The window with its sound and feel, then the start-up hooks.
+  // The window with its sound and feel (the headless display when there is none), then the
+  // start-up hooks.
   void Wire();
   // The first scene, then the autoplayer that plays it.
   void Start();
-  // The window's or the headless loop, before its first frame.
+  // The frame loop over the display, before its first frame.
   std::optional<int> BeginLoop();
   void StepDone(const char* step) {
     if (onStep_) onStep_(step);
@@ -111,12 +111,12 @@ class Runner {
   std::unique_ptr<platform::DataCatalog> data_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;
+  bool windowOpen_ = false;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<DataWatcher> watcher_;
   std::string notice_;
-  std::unique_ptr<WindowRunner> window_;
-  std::unique_ptr<HeadlessRunner> headless_;
+  std::unique_ptr<DisplayRunner> loop_;
 };
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or
