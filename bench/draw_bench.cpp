@@ -22,6 +22,7 @@
 #include "platform/base/ProcessStats.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/BoxFont.h"
@@ -53,6 +54,7 @@ void BM_DrawListOfEachFrame(benchmark::State& state) {
   std::size_t mostItems = 0;
   for (auto _ : state) {
     auto data = platform::DataCatalog::Load(std::string(TF_SOURCE_DIR) + "/data");
+    platform::Resources::Install(&data->Assets());
     platform::Engine engine(*data);
     const app::Wiring wiring = app::GameWiring();
     platform::RunStartupHooks(engine, wiring.startupHooks);

@@ -25,8 +25,10 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessStats.h"
+#include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
@@ -99,6 +101,7 @@ PlayThrough Play(const std::string& dataDir) {
       frames.playerMicros.reserve(8192);
     }
 
+    platform::Resources::Install(&data->Assets());
     platform::Engine engine(*data);
     engine.CheckData();
     const app::Wiring wiring = app::GameWiring();
@@ -171,6 +174,8 @@ void ReportLevel(benchmark::State& state, const PlayThrough& run, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::RunContext context;
+  const platform::RunContext::Scope current(context);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const PlayThrough run = Play(std::string(TF_SOURCE_DIR) + "/data");

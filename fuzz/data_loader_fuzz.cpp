@@ -12,8 +12,10 @@
 #include "JsonMutator.h"
 #include "TempDirectory.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
 
@@ -37,11 +39,15 @@ const fs::path& WorkDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  // Each input a fresh run, as a launch would be.
+  platform::RunContext context;
+  const platform::RunContext::Scope current(context);
   const ReplacedDataFile file(WorkDir(),
                               std::string_view(reinterpret_cast<const char*>(bytes), size));
   if (!file.Valid()) return -1;
   try {
     auto data = platform::DataCatalog::Load(WorkDir().string());
+    platform::Resources::Install(&data->Assets());
     platform::Engine engine(*data);
     engine.CheckData();
   } catch (const platform::DataError&) {

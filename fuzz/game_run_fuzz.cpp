@@ -22,12 +22,7 @@
 #include "JsonMutator.h"
 #include "TempDirectory.h"
 #include "app/Runner.h"
-#include "platform/services/Adjust.h"
-#include "platform/services/Facebook.h"
-#include "platform/services/TovikKit.h"
-#include "save/GameSaver.h"
-#include "startup/InitializeAdjust.h"
-#include "startup/InitializeFacebook.h"
+#include "platform/base/RunContext.h"
 
 namespace fs = std::filesystem;
 
@@ -76,15 +71,9 @@ std::size_t LevelToPlay(std::string_view input) {
   return std::hash<std::string_view>{}(input) % levels.size();
 }
 
-// Each run starts as a fresh launch would: no service started, no record held but the one
-// naming its level.
+// Each run starts as a fresh launch would (the runner's context is fresh): no record on disk
+// but the one naming its level.
 void ForgetTheLastRun(std::size_t level) {
-  GameSaver::ResetForTesting();
-  platform::services::TovikKit::ResetForTesting();
-  platform::services::Adjust::ResetForTesting();
-  platform::services::Facebook::ResetForTesting();
-  Quorvel::SdkSeparator::TovikKitSteps::InitializeAdjust::ResetForTesting();
-  Quorvel::SdkSeparator::TovikKitSteps::InitializeFacebook::ResetForTesting();
   std::error_code ignored;
   const fs::path saves = Work().saves.Path() / "Prog";
   fs::remove_all(saves, ignored);
@@ -95,6 +84,9 @@ void ForgetTheLastRun(std::size_t level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  // Each input a fresh run, as a launch would be.
+  platform::RunContext context;
+  const platform::RunContext::Scope current(context);
   const WorkDirs& work = Work();
   const std::string_view input(reinterpret_cast<const char*>(bytes), size);
   const ReplacedDataFile file(work.data.Path(), input);

@@ -10,6 +10,7 @@
 
 #include "TempDirectory.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "save/JsonSaver.h"
 #include "save/SaveGame.h"
 
@@ -28,6 +29,9 @@ const std::string& SaveDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  // Each input a fresh run, as a launch would be.
+  platform::RunContext context;
+  const platform::RunContext::Scope current(context);
   const std::string& dir = SaveDir();
   {
     std::ofstream file(dir + "/SaveGame.json", std::ios::binary | std::ios::trunc);

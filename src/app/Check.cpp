@@ -2,8 +2,9 @@
 
 #include <ostream>
 
-#include "platform/base/Random.h"
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/DataErrors.h"
 
@@ -13,14 +14,22 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
   platform::DataErrors errors;
   CheckedData checked;
   checked.data = platform::DataCatalog::Load(dataDir, &errors);
-  // An engine seeds the shared generator when it is made; a game that goes on running after the
-  // check draws what it would have drawn (a recorded session replays to the same trace).
-  const platform::Random::Position random = platform::Random::Tell();
   {
+    // A context of its own, so that a game that goes on running after the check finds its random
+    // stream and resources as they were (a recorded session replays to the same trace); its lines
+    // go where the caller's go.
+    platform::RunContext own;
+    if (platform::RunContext::HasCurrent()) {
+      const platform::RunContext& caller = platform::RunContext::Current();
+      own.logSink = caller.logSink;
+      own.traceSink = caller.traceSink;
+      own.traceEnabled = caller.traceEnabled;
+    }
+    const platform::RunContext::Scope scope(own);
+    platform::Resources::Install(&checked.data->Assets());
     platform::Engine engine(*checked.data);
     engine.CheckData(&errors);
   }
-  platform::Random::Restore(random);
   checked.errors = errors.All();
   return checked;
 }

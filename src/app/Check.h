@@ -14,7 +14,7 @@ class DataCatalog;
 namespace app {
 
 // A data directory loaded and built with every error collected, not only the first. The check
-// leaves the shared random stream where it found it.
+// builds in a run context of its own and leaves the caller's as it found it.
 struct CheckedData {
   std::unique_ptr<platform::DataCatalog> data;  // what could be loaded; sound when no errors
   std::vector<platform::DataError> errors;

@@ -12,13 +12,13 @@
 #include "app/Check.h"
 #include "app/CommandLine.h"
 #include "app/DataWatcher.h"
-#include "app/HeadlessRunner.h"
+#include "app/DisplayRunner.h"
 #include "app/InputScript.h"
 #include "app/Recorder.h"
 #include "app/Simulation.h"
-#include "app/WindowRunner.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -28,16 +28,21 @@
 #include "platform/data/Schema.h"
 #include "platform/device/Audio.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/HeadlessDisplay.h"
 
 namespace app {
+
+namespace {
+// A headless run with nothing to end it would never stop; give it a minute of game time.
+constexpr long kUnboundedHeadlessFrames = 3600;
+}  // namespace
 
 Runner::Runner(std::ostream& out, std::ostream& err, Wiring wiring)
     : out_(&out), wiring_(std::move(wiring)), err_(&err) {}
 
 Runner::~Runner() {
   // The game goes before the trace sink it may still write to.
-  window_.reset();
-  headless_.reset();
+  loop_.reset();
   autoplayer_.reset();
   if (devicesInstalled_) {
     platform::Audio::Install(nullptr);
@@ -45,11 +50,8 @@ Runner::~Runner() {
   }
   display_.reset();
   engine_.reset();
+  platform::Resources::Install(nullptr);
   data_.reset();
-  if (traceInstalled_) {
-    platform::Trace::Install(nullptr, false);
-    platform::Log::SetSink(nullptr);
-  }
 }
 
 std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
@@ -102,12 +104,6 @@ std::optional<int> Runner::LoadBackends() {
 }
 
 void Runner::InstallSinks() {
-  InstallTrace();
-  platform::Files::SetPersistentDataPath(cl_.saveDir);
-  platform::Runtime::SetPlatform(cl_.platform);
-}
-
-void Runner::InstallTrace() {
   platform::Trace::Install(
       [this](std::string_view kind, std::string_view text) {
         std::ostream& o = *out_;
@@ -119,13 +115,14 @@ void Runner::InstallTrace() {
   platform::Log::SetSink([](platform::Log::Level level, std::string_view text) {
     platform::Trace::Line(level == platform::Log::Level::Error ? "error" : "log", text);
   });
-  traceInstalled_ = true;
+  platform::Files::SetPersistentDataPath(cl_.saveDir);
+  platform::Runtime::SetPlatform(cl_.platform);
 }
 
-std::unique_ptr<platform::Engine> Runner::MakeEngine() const {
-  platform::EngineSettings settings;
-  settings.seed = cl_.seed;
-  return std::make_unique<platform::Engine>(*data_, settings);
+std::unique_ptr<platform::Engine> Runner::MakeEngine() {
+  platform::Random::Seed(cl_.seed);
+  platform::Resources::Install(&data_->Assets());
+  return std::make_unique<platform::Engine>(*data_);
 }
 
 std::optional<int> Runner::Load() {
@@ -167,19 +164,24 @@ void Runner::Wire() {
     options.messagePrefix = wiring_.messagePrefix;
     options.dataDir = cl_.dataDir;
     options.vsync = !cl_.frames;
-    display_ = WindowRunner::Open(wiring_.openWindow, options, *err_);
-    if (display_) StepDone("window open");
+    display_ = DisplayRunner::Open(wiring_.openWindow, options, *err_);
+    windowOpen_ = display_ != nullptr;
+    if (windowOpen_) StepDone("window open");
   }
-  if (display_) {
+  if (windowOpen_) {
     // The device's sound and feel come with its window; a headless run only traces them.
     if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(*err_));
     if (wiring_.openHaptics) platform::Haptics::Install(wiring_.openHaptics());
     devicesInstalled_ = true;
     StepDone("audio");
   }
-  if (!cl_.headless && !display_ && !cl_.screenshotFile.empty())
-    *err_ << "toyfactory: no window to draw in (no display, or a build without window back end); "
-             "running headless\n";
+  if (!windowOpen_) {
+    if (!cl_.headless && !cl_.screenshotFile.empty())
+      *err_ << "toyfactory: no window to draw in (no display, or a build without window back end); "
+               "running headless\n";
+    display_ =
+        std::make_unique<platform::HeadlessDisplay>(platform::HeadlessDisplay::Lists::Unseen);
+  }
   platform::RunStartupHooks(*engine_, wiring_.startupHooks);
 }
 
@@ -190,45 +192,38 @@ void Runner::Start() {
 }
 
 std::optional<int> Runner::BeginLoop() {
-  if (display_) {
-    WindowRunSettings window;
-    window.frames = cl_.frames;
+  DisplayRunSettings settings;
+  settings.frames = cl_.frames;
+  settings.recorder = recorder_.get();
+  if (windowOpen_) {
     if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty() || recorder_ ||
         fixedSteps_)
-      window.fixedDt = cl_.dt;
-    window.recorder = recorder_.get();
-    window.screenshotFile = cl_.screenshotFile;
-    window.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
-    window.frameTimeReport = cl_.frames.has_value();
-    window_ = std::make_unique<WindowRunner>(*display_, window);
-    if (!window_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
-    if (cl_.watch) watcher_ = std::make_unique<DataWatcher>(cl_.dataDir, display_->Now());
-    return std::nullopt;
+      settings.fixedDt = cl_.dt;
+    settings.screenshotFile = cl_.screenshotFile;
+    settings.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
+    settings.frameTimeReport = cl_.frames.has_value();
+  } else {
+    settings.fixedDt = cl_.dt;
+    settings.framesWhenUnbounded = kUnboundedHeadlessFrames;
+    if (cl_.watch)
+      *err_ << "toyfactory: no window to show the data in (no display, or a build without window "
+               "back end); --watch is off\n";
   }
-  if (cl_.watch)
-    *err_ << "toyfactory: no window to show the data in (no display, or a build without window "
-             "back end); --watch is off\n";
-  HeadlessRunSettings headless;
-  headless.frames = cl_.frames;
-  headless.dt = cl_.dt;
-  headless.stats = cl_.stats;
-  headless.recorder = recorder_.get();
-  headless_ = std::make_unique<HeadlessRunner>(headless);
-  if (!headless_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
+  settings.stats = cl_.stats;
+  loop_ = std::make_unique<DisplayRunner>(*display_, settings);
+  if (!loop_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
+  if (cl_.watch && windowOpen_)
+    watcher_ = std::make_unique<DataWatcher>(cl_.dataDir, display_->Now());
   return std::nullopt;
 }
 
 bool Runner::Step(bool draw) {
   if (watcher_ && watcher_->ShouldReload(display_->Now())) ReloadData();
-  return window_ ? window_->Step(draw) : headless_->Step();
+  return loop_->Step(draw);
 }
 
 bool Runner::ReloadData() {
   CheckedData checked = CheckDataDirectory(cl_.dataDir);
-  // The check builds every scene in an engine of its own, which takes the process-wide trace and
-  // resources while it lives: give them back.
-  InstallTrace();
-  platform::Resources::Install(&data_->Assets());
   // The check knows the boot scene; the one the command line named is the runner's to look for.
   if (checked.errors.empty() && !cl_.scene.empty() && !checked.data->FindScene(cl_.scene))
     checked.errors.emplace_back(platform::Files::Join(cl_.dataDir, "scenes"), "",
@@ -243,17 +238,16 @@ bool Runner::ReloadData() {
     if (const std::size_t more = checked.errors.size() - 1)
       notice_ += "\nand " + std::to_string(more) + (more == 1 ? " more error" : " more errors") +
                  " in the log";
-    if (window_) window_->ShowNotice(notice_);
+    if (loop_) loop_->ShowNotice(notice_);
     return false;
   }
 
   // The save stays on disk as it is, so the fresh game resumes where the player was.
   notice_.clear();
-  if (window_) window_->ShowNotice("");
+  if (loop_) loop_->ShowNotice("");
   if (display_) display_->ForgetImages();
   autoplayer_.reset();
-  engine_.reset();  // it takes the trace with it
-  InstallTrace();
+  engine_.reset();
   data_ = std::move(checked.data);
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
   engine_ = MakeEngine();
@@ -262,14 +256,13 @@ bool Runner::ReloadData() {
     recorder_->Note(frame_, "the data was reloaded: a replay runs the data as it is then");
   platform::RunStartupHooks(*engine_, wiring_.startupHooks);
   Start();
-  if (window_) window_->Restart(*engine_, autoplayer_.get());
-  if (headless_) headless_->Restart(*engine_, autoplayer_.get());
+  if (loop_) loop_->Restart(*engine_, autoplayer_.get());
   return true;
 }
 
 int Runner::End() {
   out_->flush();
-  int code = window_ ? window_->End() : headless_->End();
+  int code = loop_->End();
   if (recorder_) {
     recorder_->Finish(frame_);
     if (!recorder_->Written()) {

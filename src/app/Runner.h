@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/Wiring.h"
+#include "platform/base/RunContext.h"
 
 namespace platform {
 class DataCatalog;
@@ -23,13 +24,14 @@ namespace app {
 
 class Autoplayer;
 class DataWatcher;
-class HeadlessRunner;
+class DisplayRunner;
 class Recorder;
-class WindowRunner;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
 // (a browser's frame callback, which must return every frame) drives the same steps as Run.
-// The trace and log go to `out`, complaints to `err`; both must outlive the runner.
+// The trace and log go to `out`, complaints to `err`; both must outlive the runner. The run's
+// context (its random stream, sinks, resources, save and devices) is the runner's own and current
+// on its thread while the runner lives.
 class Runner {
  public:
   Runner(std::ostream& out, std::ostream& err, Wiring wiring);
@@ -41,7 +43,7 @@ class Runner {
   // scene. Returns the exit code when the run ends before its first frame (help, bad command
   // line or input file, bad data, a screenshot of frame 0), nothing when frames are to run.
   std::optional<int> Begin(const std::vector<std::string>& args);
-  // One frame; `draw` as WindowRunner::Step. False when the run is over.
+  // One frame; `draw` as DisplayRunner::Step. False when the run is over.
   bool Step(bool draw = true);
   // After the last step: the stats line; returns the exit code.
   int End();
@@ -65,7 +67,7 @@ class Runner {
   const std::string& DataNotice() const { return notice_; }
 
   long Frame() const { return frame_; }
-  bool HasWindow() const { return window_ != nullptr; }
+  bool HasWindow() const { return windowOpen_; }
 
  private:
   // The steps of Begin, in order; each returns the exit code of a run that ends in it.
@@ -76,22 +78,26 @@ class Runner {
   std::optional<int> LoadBackends();
   // The trace and log sinks, the save folder and the running platform.
   void InstallSinks();
-  void InstallTrace();
-  std::unique_ptr<platform::Engine> MakeEngine() const;
+  // Seeds the run's random stream and installs the data's resources, as a fresh game starts.
+  std::unique_ptr<platform::Engine> MakeEngine();
   // The data, checked, and the engine on it.
   std::optional<int> Load();
   // --record's file, opened before the game can read or write its save.
   std::optional<int> OpenRecording();
-  // The window with its sound and feel, then the start-up hooks.
+  // The window with its sound and feel (the headless display when there is none), then the
+  // start-up hooks.
   void Wire();
   // The first scene, then the autoplayer that plays it.
   void Start();
-  // The window's or the headless loop, before its first frame.
+  // The frame loop over the display, before its first frame.
   std::optional<int> BeginLoop();
   void StepDone(const char* step) {
     if (onStep_) onStep_(step);
   }
 
+  // First, so that it outlives everything of the run that may reach it.
+  platform::RunContext context_;
+  platform::RunContext::Scope current_{context_};
   std::function<void(const char*)> onStep_;
   std::ostream* out_;
   Wiring wiring_;
@@ -101,17 +107,16 @@ class Runner {
   InputScript input_;
   std::string firstScene_;
   long frame_ = 0;
-  bool traceInstalled_ = false;
   bool fixedSteps_ = false;
   std::unique_ptr<platform::DataCatalog> data_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;
+  bool windowOpen_ = false;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<DataWatcher> watcher_;
   std::string notice_;
-  std::unique_ptr<WindowRunner> window_;
-  std::unique_ptr<HeadlessRunner> headless_;
+  std::unique_ptr<DisplayRunner> loop_;
 };
 
 // Runs toyfactory with these arguments; returns the exit code (0 done, 2 bad command line or

@@ -24,8 +24,10 @@
 #include "events/IntEvent.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
 
@@ -111,11 +113,13 @@ fs::path MakeSaveRoot() {
   return pattern;
 }
 
-// One run of one level, on a thread of its own, so that the process-wide state of the game
-// (per thread) starts fresh for it.
+// One run of one level, in a fresh context of its own, so that nothing of an earlier run on the
+// same worker reaches it.
 RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFactory> players,
                     const std::string& level, std::uint64_t seed, const fs::path& saveDir) {
   RunOutcome outcome;
+  platform::RunContext context(seed);
+  const platform::RunContext::Scope current(context);
   platform::Log::SetSink([&outcome](platform::Log::Level kind, std::string_view text) {
     if (kind != platform::Log::Level::Error || outcome.hadError) return;
     outcome.hadError = true;
@@ -125,9 +129,8 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
   platform::Runtime::SetPlatform(settings.platform);
   try {
     const auto data = platform::DataCatalog::Load(settings.dataDir);
-    platform::EngineSettings engineSettings;
-    engineSettings.seed = seed;
-    platform::Engine engine(*data, engineSettings);
+    platform::Resources::Install(&data->Assets());
+    platform::Engine engine(*data);
     std::optional<int> grade;
     float seconds = 0;
     autoplay::ChannelWatch<IntEvent, int> published(engine, kGradeChannel, [&](int g) {
@@ -154,7 +157,6 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
     if (!outcome.hadError) outcome.firstError = "an exception that is not a std::exception";
     outcome.hadError = true;
   }
-  platform::Log::SetSink(nullptr);
   std::error_code ignored;
   fs::remove_all(saveDir, ignored);
   return outcome;
@@ -217,12 +219,8 @@ SimulationReport Simulate(const SimulationSettings& settings,
     for (std::size_t job; (job = next.fetch_add(1)) < total;) {
       const std::size_t level = job / static_cast<std::size_t>(settings.runs);
       const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
-      std::thread fresh([&, job, level, run] {
-        outcomes[job] =
-            PlayOnce(settings, players, levels[level], RunSeed(settings.seed, level, run),
-                     saveRoot / std::to_string(job));
-      });
-      fresh.join();
+      outcomes[job] = PlayOnce(settings, players, levels[level], RunSeed(settings.seed, level, run),
+                               saveRoot / std::to_string(job));
     }
   };
   unsigned jobs = settings.jobs ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());

@@ -1,23 +1,30 @@
 #include "save/GameSaverBase.h"
 
+#include "platform/base/RunContext.h"
 #include "platform/core/Resources.h"
 
 namespace Quorvel::GameSaver {
 
-thread_local std::function<void()> GameSaverBase::OnSavesDeleted;
-thread_local platform::Handle<GameSaverSettings> GameSaverBase::_settings;
+GameSaverBase::RunState& GameSaverBase::Run() {
+  return platform::RunContext::Current().State<RunState>();
+}
+
+std::function<void()>& GameSaverBase::OnSavesDeleted() {
+  return Run().onSavesDeleted;
+}
 
 GameSaverSettings& GameSaverBase::Settings() {
   // A resource that has been unloaded since is resolved afresh rather than read stale.
-  if (_settings.IsAlive()) return *_settings;
+  platform::Handle<GameSaverSettings>& settings = Run().settings;
+  if (settings.IsAlive()) return *settings;
   GameSaverSettings* loaded = platform::Resources::Load<GameSaverSettings>("GameSaverSettings");
-  _settings = loaded ? loaded : &GameSaverSettings::DefaultSettings();
-  return *_settings;
+  settings = loaded ? loaded : &GameSaverSettings::DefaultSettings();
+  return *settings;
 }
 
 void GameSaverBase::ResetForTesting(GameSaverSettings* settings) {
-  _settings = settings;
-  OnSavesDeleted = nullptr;
+  Run().settings = settings;
+  OnSavesDeleted() = nullptr;
 }
 
 }  // namespace Quorvel::GameSaver

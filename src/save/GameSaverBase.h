@@ -11,7 +11,7 @@ namespace Quorvel::GameSaver {
 class GameSaverBase {
  public:
   // Raised to tell the stores that the saves are gone; each store sets it on its first use.
-  static thread_local std::function<void()> OnSavesDeleted;
+  static std::function<void()>& OnSavesDeleted();
 
   // The "GameSaverSettings" resource, or the defaults without one; resolved once per run.
   static GameSaverSettings& Settings();
@@ -23,7 +23,12 @@ class GameSaverBase {
   GameSaverBase() = default;
 
  private:
-  static thread_local platform::Handle<GameSaverSettings> _settings;
+  // The current run's (RunContext).
+  struct RunState {
+    std::function<void()> onSavesDeleted;
+    platform::Handle<GameSaverSettings> settings;
+  };
+  static RunState& Run();
 };
 
 }  // namespace Quorvel::GameSaver

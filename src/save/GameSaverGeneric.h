@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/RunContext.h"
 #include "save/GameSaverBase.h"
 #include "save/JsonSaver.h"
 
@@ -19,12 +20,13 @@ namespace Quorvel::GameSaver {
 template <class T>
 class GameSaverGeneric : public GameSaverBase {
  public:
-  static inline thread_local std::function<void()> OnBeforeSave;
-  static inline thread_local std::function<void()> OnSaved;
+  static std::function<void()>& OnBeforeSave() { return Run().onBeforeSave; }
+  static std::function<void()>& OnSaved() { return Run().onSaved; }
 
   // The one record of the run; it stays valid until the saves are deleted.
   static T& Save() {
     InitializeOnFirstUse();
+    std::unique_ptr<T>& save = Run().save;
     if (save) return *save;
     const GameSaverSettings& settings = Settings();
     const std::string directory = settings.SavesFullDirectory();
@@ -33,9 +35,10 @@ class GameSaverGeneric : public GameSaverBase {
     const bool readWhole = read.record && read.fault.empty();
     save = read.record ? std::make_unique<T>(std::move(*read.record)) : std::make_unique<T>();
     if (!read.fault.empty())
-      fileKept = !JsonSaver::KeepFaultyFile(directory, settings.SaveName(), read.fault,
-                                            read.movable, read.record.has_value());
-    if (!readWhole && !fileKept) JsonSaver::SaveToJson(save.get(), directory, settings.SaveName());
+      Run().fileKept = !JsonSaver::KeepFaultyFile(directory, settings.SaveName(), read.fault,
+                                                  read.movable, read.record.has_value());
+    if (!readWhole && !Run().fileKept)
+      JsonSaver::SaveToJson(save.get(), directory, settings.SaveName());
     JsonSaver::PrepareToWrite();
     return *save;
   }
@@ -44,45 +47,49 @@ class GameSaverGeneric : public GameSaverBase {
   // reached the disk only.
   static void SaveChanged() {
     InitializeOnFirstUse();
-    if (OnBeforeSave) OnBeforeSave();
+    RunState& run = Run();
+    if (run.onBeforeSave) run.onBeforeSave();
     const GameSaverSettings& settings = Settings();
-    if (fileKept) {
+    if (run.fileKept) {
       JsonSaver::ReportNotSaved(
           settings.SavePath(),
           "the save file there could not be used nor moved aside, and is kept as it is");
       return;
     }
     const bool written =
-        JsonSaver::SaveToFile(save.get(), settings.SavesFullDirectory(), settings.SavePath());
-    if (written && OnSaved) OnSaved();
+        JsonSaver::SaveToFile(run.save.get(), settings.SavesFullDirectory(), settings.SavePath());
+    if (written && run.onSaved) run.onSaved();
   }
 
   // Drops the record, the hooks and the first-use mark, and resets the shared state as well.
   static void ResetForTesting(GameSaverSettings* settings = nullptr) {
-    save.reset();
-    OnBeforeSave = nullptr;
-    OnSaved = nullptr;
-    initialized = false;
-    fileKept = false;
+    Run() = RunState{};
     GameSaverBase::ResetForTesting(settings);
   }
 
  private:
   static void SavesDeleted() {
-    save.reset();
+    Run().save.reset();
     SaveChanged();
   }
 
   static void InitializeOnFirstUse() {
-    if (initialized) return;
-    initialized = true;
-    OnSavesDeleted = &GameSaverGeneric::SavesDeleted;
+    RunState& run = Run();
+    if (run.initialized) return;
+    run.initialized = true;
+    OnSavesDeleted() = &GameSaverGeneric::SavesDeleted;
   }
 
-  static inline thread_local std::unique_ptr<T> save;
-  static inline thread_local bool initialized = false;
-  // The file could not be used and stays where it is; writing would destroy it.
-  static inline thread_local bool fileKept = false;
+  // The current run's (RunContext).
+  struct RunState {
+    std::function<void()> onBeforeSave;
+    std::function<void()> onSaved;
+    std::unique_ptr<T> save;
+    bool initialized = false;
+    // The file could not be used and stays where it is; writing would destroy it.
+    bool fileKept = false;
+  };
+  static RunState& Run() { return platform::RunContext::Current().State<RunState>(); }
 };
 
 }  // namespace Quorvel::GameSaver

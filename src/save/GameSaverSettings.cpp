@@ -6,11 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Files.h"
+#include "platform/base/RunContext.h"
 #include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::GameSaver {
-
-thread_local std::unique_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
 
 const GameSaverSettings::Paths& GameSaverSettings::CurrentPaths() const {
   const std::string& persistent = platform::Files::PersistentDataPath();
@@ -32,9 +31,17 @@ const std::string& GameSaverSettings::SavePath() const {
   return CurrentPaths().savePath;
 }
 
+namespace {
+// The current run's (RunContext).
+struct MadeDefaults {
+  std::unique_ptr<GameSaverSettings> settings;
+};
+}  // namespace
+
 GameSaverSettings& GameSaverSettings::DefaultSettings() {
-  if (!_defaultSettings) _defaultSettings = std::make_unique<GameSaverSettings>();
-  return *_defaultSettings;
+  auto& made = platform::RunContext::Current().State<MadeDefaults>().settings;
+  if (!made) made = std::make_unique<GameSaverSettings>();
+  return *made;
 }
 
 TF_REGISTER_ASSET(GameSaverSettings);

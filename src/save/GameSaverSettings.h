@@ -44,8 +44,6 @@ class GameSaverSettings : public platform::Asset {
   const Paths& CurrentPaths() const;
   mutable std::optional<Paths> _paths;
 
-  static thread_local std::unique_ptr<GameSaverSettings> _defaultSettings;
-
   static void ReadFileName(GameSaverSettings& self, const nlohmann::json& value,
                            platform::LoadContext& ctx);
   static void ReadRelativeDirectory(GameSaverSettings& self, const nlohmann::json& value,

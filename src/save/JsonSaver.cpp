@@ -8,6 +8,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/data/JsonText.h"
 
 namespace Quorvel::GameSaver {
@@ -33,13 +34,12 @@ std::string JsonSaver::FilePath(const std::string& directory, const std::string&
 }
 
 std::string& JsonSaver::TextRoom() {
-  // Room for any record of ours.
-  thread_local std::string text = [] {
-    std::string room;
-    room.reserve(256);
-    return room;
-  }();
-  return text;
+  struct Storage {
+    // Room for any record of ours.
+    Storage() { text.reserve(256); }
+    std::string text;
+  };
+  return platform::RunContext::Current().State<Storage>().text;
 }
 
 bool JsonSaver::WriteText(std::string_view text, const std::string& directory,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RuntimePlatform.h"
 #include "platform/object/SceneObject.h"
@@ -12,6 +13,10 @@
 #include "platform/services/TovikKit.h"
 
 namespace Quorvel::SdkSeparator::TovikKitSteps {
+
+InitializeAdjust::RunState& InitializeAdjust::Run() {
+  return platform::RunContext::Current().State<RunState>();
+}
 
 TF_REGISTER_TYPE(InitializeAdjust, "InitializeAdjust", Asset);
 
@@ -38,8 +43,7 @@ void InitializeAdjust::Describe(platform::TypeBuilder<InitializeAdjust>& t) {
 }
 
 void InitializeAdjust::ResetForTesting() {
-  initialized = false;
-  currentEnvironment = AdjustEnvironment::Sandbox;
+  Run() = RunState{};
 }
 
 void InitializeAdjust::Execute(platform::Engine& engine) {
@@ -57,9 +61,9 @@ AdjustEnvironment InitializeAdjust::ToAdjEnvironment(Environment value) {
 
 void InitializeAdjust::Initialize(platform::Engine& engine) {
   platform::services::TovikKit::OnInitialized().Remove(_initializedToken);
-  if (initialized) return;
+  if (Run().initialized) return;
   adjEnvironment = ToAdjEnvironment(environment);
-  currentEnvironment = adjEnvironment;
+  Run().environment = adjEnvironment;
   switch (platform::Runtime::Platform()) {
     case platform::RuntimePlatform::Android:
       InitAdjust(engine, androidToken);
@@ -73,7 +77,7 @@ void InitializeAdjust::Initialize(platform::Engine& engine) {
           PlatformName(platform::Runtime::Platform()));
       break;
   }
-  initialized = true;
+  Run().initialized = true;
 }
 
 void InitializeAdjust::InitAdjust(platform::Engine& engine, const std::string& adjustAppToken) {

@@ -17,8 +17,8 @@ class InitializeAdjust : public InitializationStep {
   static void Describe(platform::TypeBuilder<InitializeAdjust>& t);
 
   // True once a step has run its start-up, whatever came of it.
-  static bool Initialized() { return initialized; }
-  static platform::services::AdjustEnvironment CurrentEnvironment() { return currentEnvironment; }
+  static bool Initialized() { return Run().initialized; }
+  static platform::services::AdjustEnvironment CurrentEnvironment() { return Run().environment; }
 
   static void ResetForTesting();
 
@@ -37,9 +37,13 @@ class InitializeAdjust : public InitializationStep {
       platform::services::AdjustEnvironment::Sandbox;
   platform::services::Notification<>::Token _initializedToken = 0;
 
-  static inline thread_local bool initialized = false;
-  static inline thread_local platform::services::AdjustEnvironment currentEnvironment =
-      platform::services::AdjustEnvironment::Sandbox;
+  // The current run's (RunContext).
+  struct RunState {
+    bool initialized = false;
+    platform::services::AdjustEnvironment environment =
+        platform::services::AdjustEnvironment::Sandbox;
+  };
+  static RunState& Run();
 };
 
 }  // namespace Quorvel::SdkSeparator::TovikKitSteps

@@ -1,6 +1,7 @@
 #include "startup/InitializeFacebook.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/TovikKit.h"
@@ -12,24 +13,36 @@ TF_REGISTER_TYPE(InitializeFacebook, "InitializeFacebook", Asset);
 using platform::services::Facebook;
 using platform::services::Notification;
 
+struct InitializeFacebook::RunState {
+  bool initialized = false;
+  Notification<> onInitializeStarted;
+  Notification<> onInitialized;
+};
+
+InitializeFacebook::RunState& InitializeFacebook::Run() {
+  return platform::RunContext::Current().State<RunState>();
+}
+
+bool InitializeFacebook::IsInitialized() {
+  return Run().initialized;
+}
+
 Notification<>& InitializeFacebook::OnInitializeStarted() {
-  thread_local Notification<> notification;
-  return notification;
+  return Run().onInitializeStarted;
 }
 
 Notification<>& InitializeFacebook::OnInitialized() {
-  thread_local Notification<> notification;
-  return notification;
+  return Run().onInitialized;
 }
 
 void InitializeFacebook::ResetForTesting() {
-  isInitialized = false;
+  Run().initialized = false;
   OnInitializeStarted().Clear();
   OnInitialized().Clear();
 }
 
 void InitializeFacebook::Execute(platform::Engine& engine) {
-  isInitialized = false;
+  Run().initialized = false;
   const platform::Handle<InitializeFacebook> self(this);
   const platform::Handle<platform::Engine> on(&engine);
   _initializedToken = platform::services::TovikKit::OnInitialized().Add([self, on] {
@@ -48,7 +61,7 @@ void InitializeFacebook::InitFacebook(platform::Engine& engine) {
 void InitializeFacebook::FBInitialized() {
   platform::Log::Info("FB initialization complete");
   Facebook::ActivateApp();
-  isInitialized = true;
+  Run().initialized = true;
   if (OnInitialized().HasHandlers()) OnInitialized().Raise();
 }
 

@@ -13,7 +13,7 @@ class InitializeFacebook : public InitializationStep {
 
   static platform::services::Notification<>& OnInitializeStarted();
   static platform::services::Notification<>& OnInitialized();
-  static bool IsInitialized() { return isInitialized; }
+  static bool IsInitialized();
 
   // Clears the flag and both notifications' handlers.
   static void ResetForTesting();
@@ -27,7 +27,9 @@ class InitializeFacebook : public InitializationStep {
 
   platform::services::Notification<>::Token _initializedToken = 0;
 
-  static inline thread_local bool isInitialized = false;
+  // The current run's (RunContext).
+  struct RunState;
+  static RunState& Run();
 };
 
 }  // namespace Quorvel::SdkSeparator::TovikKitSteps

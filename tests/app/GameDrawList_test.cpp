@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "app/Autoplayer.h"
 #include "app/Wiring.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/render/BoxFont.h"
@@ -36,11 +37,14 @@ TEST(GameDrawList, EveryFrameOfTheShippedGameReadingWhatChangedDrawsWhatReadingE
   const testsupport::TempDir saves;
   long frames = 0, differing = 0;
   std::string first;
-  // On a thread of its own: the game's process-wide state starts fresh for it.
-  std::thread([&] {
+  // In a fresh run context of its own, as the runner plays a run.
+  {
+    platform::RunContext context;
+    const platform::RunContext::Scope current(context);
     platform::Log::SetSink([](platform::Log::Level, std::string_view) {});
     platform::Files::SetPersistentDataPath(saves.String());
     const auto data = platform::DataCatalog::Load(std::string(TF_SOURCE_DIR) + "/data");
+    platform::Resources::Install(&data->Assets());
     platform::Engine engine(*data);
     const app::Wiring wiring = app::GameWiring();
     platform::RunStartupHooks(engine, wiring.startupHooks);
@@ -60,8 +64,7 @@ TEST(GameDrawList, EveryFrameOfTheShippedGameReadingWhatChangedDrawsWhatReadingE
       if (difference.empty()) continue;
       if (differing++ == 0) first = "frame " + std::to_string(frame) + ", " + difference;
     }
-    platform::Log::SetSink(nullptr);
-  }).join();
+  }
   // The whole game: every level to its end.
   EXPECT_GT(frames, 5000);
   EXPECT_EQ(differing, 0) << "first: " << first;

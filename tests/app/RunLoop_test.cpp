@@ -7,25 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
-#include "app/WindowRunner.h"
+#include "app/DisplayRunner.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using app::InputEvent;
 
-// Both loops keep reading the script after Begin, so neither can be begun on a temporary one:
-// that does not build. A script that has a name is taken as it is.
+// The loop keeps reading the script after Begin, so it cannot be begun on a temporary one: that
+// does not build. A script that has a name is taken as it is.
 template <class Runner, class Script>
 constexpr bool kBegins = requires(Runner& runner, platform::Engine& engine, long& frame,
                                   std::ostream& err, Script&& script) {
   runner.Begin(engine, static_cast<Script&&>(script), nullptr, frame, err);
 };
-static_assert(kBegins<app::HeadlessRunner, const std::vector<InputEvent>&>);
-static_assert(kBegins<app::WindowRunner, const std::vector<InputEvent>&>);
-static_assert(!kBegins<app::HeadlessRunner, std::vector<InputEvent>>);
-static_assert(!kBegins<app::WindowRunner, std::vector<InputEvent>>);
+static_assert(kBegins<app::DisplayRunner, const std::vector<InputEvent>&>);
+static_assert(!kBegins<app::DisplayRunner, std::vector<InputEvent>>);
 
 testsupport::DataDir Screen(const std::string& label) {
   testsupport::DataDir data;

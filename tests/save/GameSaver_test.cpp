@@ -249,8 +249,8 @@ TEST_F(GameSaverTest, SaveChangedWritesCurrentValuesBetweenItsHooks) {
   GameSaver::Save().Level = 3;
   GameSaver::Save().PassThrough = 5;
   std::vector<std::string> seen;
-  GameSaver::OnBeforeSave = [&] { seen.push_back("before " + SaveFile().value_or("none")); };
-  GameSaver::OnSaved = [&] { seen.push_back("after " + SaveFile().value_or("none")); };
+  GameSaver::OnBeforeSave() = [&] { seen.push_back("before " + SaveFile().value_or("none")); };
+  GameSaver::OnSaved() = [&] { seen.push_back("after " + SaveFile().value_or("none")); };
 
   GameSaver::SaveChanged();
 
@@ -261,8 +261,8 @@ TEST_F(GameSaverTest, SaveChangedWritesCurrentValuesBetweenItsHooks) {
 
 TEST_F(GameSaverTest, WritingTheFreshRecordSkipsTheHooks) {
   int calls = 0;
-  GameSaver::OnBeforeSave = [&] { ++calls; };
-  GameSaver::OnSaved = [&] { ++calls; };
+  GameSaver::OnBeforeSave() = [&] { ++calls; };
+  GameSaver::OnSaved() = [&] { ++calls; };
   GameSaver::Save();
   EXPECT_EQ(SaveFile(), kFreshRecord);
   EXPECT_EQ(calls, 0);
@@ -275,13 +275,13 @@ TEST_F(GameSaverTest, SaveChangedBeforeAnyAccessWritesAnEmptyFile) {
 }
 
 TEST_F(GameSaverTest, SavesDeletedEmptiesTheFileAndTheNextAccessStartsAfresh) {
-  EXPECT_FALSE(GameSaverBase::OnSavesDeleted) << "set on first use, not before";
-  GameSaverBase::OnSavesDeleted = [] { FAIL() << "an earlier handler must be replaced"; };
+  EXPECT_FALSE(GameSaverBase::OnSavesDeleted()) << "set on first use, not before";
+  GameSaverBase::OnSavesDeleted() = [] { FAIL() << "an earlier handler must be replaced"; };
   GameSaver::Save().PassThrough = 6;
   GameSaver::SaveChanged();
-  ASSERT_TRUE(GameSaverBase::OnSavesDeleted);
+  ASSERT_TRUE(GameSaverBase::OnSavesDeleted());
 
-  GameSaverBase::OnSavesDeleted();
+  GameSaverBase::OnSavesDeleted()();
   EXPECT_EQ(SaveFile(), "");
 
   const SaveGame& save = GameSaver::Save();
@@ -294,7 +294,7 @@ TEST_F(GameSaverTest, UnwritableDirectoryLogsOnceAndTheGameGoesOn) {
   // A file where the save directory belongs: it can be neither read from nor created.
   std::ofstream((root_ / "Prog").string()) << "in the way";
   int saved = 0;
-  GameSaver::OnSaved = [&] { ++saved; };
+  GameSaver::OnSaved() = [&] { ++saved; };
 
   SaveGame* save = nullptr;
   ASSERT_NO_THROW(save = &GameSaver::Save());

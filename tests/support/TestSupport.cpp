@@ -19,6 +19,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
@@ -108,6 +109,8 @@ std::vector<std::string> TraceCapture::Lines(std::string_view kind) const {
 
 TestEngine::TestEngine(const DataDir& data, std::string_view firstScene, bool trace)
     : capture_(trace), catalog_(platform::DataCatalog::Load(data.Path())) {
+  // As the runner does beside the engine it makes.
+  platform::Resources::Install(&catalog_->Assets());
   engine_ = std::make_unique<platform::Engine>(*catalog_);
   capture_.SetFrameSource([this] { return engine_ ? engine_->Frame() : 0L; });
   engine_->CheckData();
@@ -116,6 +119,7 @@ TestEngine::TestEngine(const DataDir& data, std::string_view firstScene, bool tr
 
 TestEngine::~TestEngine() {
   engine_.reset();
+  platform::Resources::Install(nullptr);
   capture_.SetFrameSource(nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/base/Files.h"
 
+#include "platform/base/RunContext.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,8 +126,7 @@ void SyncDirectoryOf(std::string_view path) {
 }  // namespace
 
 std::string& Files::PersistentPath() {
-  thread_local std::string path;
-  return path;
+  return RunContext::Current().persistentDataPath;
 }
 
 void Files::SetPersistentDataPath(std::string path) {

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
+#include "platform/base/RunContext.h"
+
 namespace platform {
 
-// Temporary: the lead replaces this with the engine's log.
 Log::Sink& Log::CurrentSink() {
-  thread_local Sink sink;
-  return sink;
+  return RunContext::Current().logSink;
 }
 
 void Log::SetSink(Sink sink) {

@@ -1,48 +1,45 @@
 #include "platform/base/Random.h"
 
+#include "platform/base/RunContext.h"
+
 namespace platform {
 
 namespace {
 // PCG32: small, fast, and the same on every machine.
-struct Pcg32 {
-  std::uint64_t state = 0x853c49e6748fea9bULL;
-  std::uint64_t inc = 0xda3e39cb94b95bdbULL;
-  std::uint32_t Next() {
-    const std::uint64_t old = state;
-    state = old * 6364136223846793005ULL + inc;
-    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rot = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
-  }
-};
-Pcg32& Generator() {
-  thread_local Pcg32 g;
-  return g;
+std::uint32_t Advance(RunContext::Stream& g) {
+  const std::uint64_t old = g.state;
+  g.state = old * 6364136223846793005ULL + g.inc;
+  const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+  const auto rot = static_cast<std::uint32_t>(old >> 59u);
+  return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+RunContext::Stream& Generator() {
+  return RunContext::Current().random;
 }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
-  Pcg32& g = Generator();
+  RunContext::Stream& g = Generator();
   g.state = 0;
   g.inc = (seed << 1u) | 1u;
-  g.Next();
+  Advance(g);
   g.state += 0x853c49e6748fea9bULL + seed;
-  g.Next();
+  Advance(g);
 }
 
 Random::Position Random::Tell() {
-  const Pcg32& g = Generator();
+  const RunContext::Stream& g = Generator();
   return {g.state, g.inc};
 }
 
 void Random::Restore(Position position) {
-  Pcg32& g = Generator();
+  RunContext::Stream& g = Generator();
   g.state = position.state;
   g.inc = position.inc;
 }
 
 std::uint32_t Random::Next() {
-  return Generator().Next();
+  return Advance(Generator());
 }
 
 float Random::Range(float min, float max) {

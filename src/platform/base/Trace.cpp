@@ -10,13 +10,23 @@
 namespace platform {
 
 Trace::Sink& Trace::CurrentSink() {
-  thread_local Sink sink;
-  return sink;
+  return RunContext::Current().traceSink;
 }
 
 void Trace::Install(Sink sink, bool enabled) {
   CurrentSink() = std::move(sink);
-  enabled_ = enabled;
+  RunContext::Current().traceEnabled = enabled;
+}
+
+Trace::Muted::Muted()
+    : sink_(std::move(CurrentSink())), enabled_(RunContext::Current().traceEnabled) {
+  CurrentSink() = nullptr;
+  RunContext::Current().traceEnabled = false;
+}
+
+Trace::Muted::~Muted() {
+  CurrentSink() = std::move(sink_);
+  RunContext::Current().traceEnabled = enabled_;
 }
 
 void Trace::Line(std::string_view kind, std::string_view text) {

@@ -5,20 +5,36 @@
 #include <string_view>
 
 #include "platform/base/Math.h"
+#include "platform/base/RunContext.h"
 #include "platform/data/Value.h"
 
 namespace platform {
 
-// The headless trace: one line an event, prefixed with the frame by the sink. Channels, scene
-// operations, objects and device stand-ins report here.
+// The headless trace, into the current run's sink (RunContext): one line an event, prefixed
+// with the frame by the sink. Channels, scene operations, objects and device stand-ins report
+// here.
 class Trace {
  public:
-  using Sink = std::function<void(std::string_view kind, std::string_view text)>;
+  using Sink = RunContext::TraceSink;
 
   // Whether the optional lines (raise, scene, active, text, spawn, destroy, haptic) are wanted.
-  static bool Enabled() { return enabled_; }
+  static bool Enabled() { return RunContext::Current().traceEnabled; }
   static void Install(Sink sink, bool enabled);
   static void Line(std::string_view kind, std::string_view text);
+
+  // Silences the current run's trace for a scope (work the trace does not report, such as an
+  // engine's teardown) and gives it back as it was after.
+  class Muted {
+   public:
+    Muted();
+    ~Muted();
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+
+   private:
+    Sink sink_;
+    bool enabled_;
+  };
 
   // The trace's number forms: shortest float text that reads back the same 32-bit value.
   static std::string Format(float v);
@@ -28,7 +44,6 @@ class Trace {
   static std::string Format(const Value& v);
 
  private:
-  static inline thread_local bool enabled_ = false;
   static Sink& CurrentSink();
 };
 

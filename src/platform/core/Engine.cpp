@@ -4,10 +4,8 @@
 
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Boundary.h"
-#include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/ObjectBuilder.h"
@@ -21,17 +19,14 @@ namespace platform {
 
 Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
-  Random::Seed(settings_.seed);
-  Resources::Install(&data_.Assets());
   if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>());
 }
 
 Engine::~Engine() {
   // Scenes go first, while the systems their components may talk to still exist.
   // Teardown is not a scene operation the trace reports.
-  Trace::Install(nullptr, false);
+  const Trace::Muted quiet;
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
-  Resources::Install(nullptr);
 }
 
 void Engine::CheckData(DataErrors* errors) {

@@ -34,7 +34,6 @@ class FrameSystem {
 };
 
 struct EngineSettings {
-  std::uint64_t seed = 1;
   // Reference screen the UI is laid out on; width follows the window's aspect.
   float screenWidth = 540;
   float screenHeight = 960;

@@ -1,12 +1,18 @@
 #include "platform/core/Resources.h"
 
+#include "platform/base/RunContext.h"
 #include "platform/data/DataCatalog.h"
 
 namespace platform {
 
+namespace {
+struct InstalledResources {
+  const AssetCatalog* catalog = nullptr;
+};
+}  // namespace
+
 const AssetCatalog*& Resources::Current() {
-  thread_local const AssetCatalog* catalog = nullptr;
-  return catalog;
+  return RunContext::Current().State<InstalledResources>().catalog;
 }
 
 void Resources::Install(const AssetCatalog* catalog) {

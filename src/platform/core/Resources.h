@@ -19,7 +19,8 @@ class Resources {
   }
   static Asset* LoadAsset(std::string_view name);
 
-  // Installed by the engine once the data directory is loaded; nullptr removes them.
+  // The run's, installed by the runner beside the data it runs (RunContext); nullptr removes
+  // them.
   static void Install(const AssetCatalog* catalog);
 
  private:

@@ -1,10 +1,17 @@
 #include "platform/device/Audio.h"
 
+#include "platform/base/RunContext.h"
+
 namespace platform {
 
+namespace {
+struct InstalledAudio {
+  std::unique_ptr<AudioOutput> output;
+};
+}  // namespace
+
 std::unique_ptr<AudioOutput>& Audio::OutputSlot() {
-  thread_local std::unique_ptr<AudioOutput> output;
-  return output;
+  return RunContext::Current().State<InstalledAudio>().output;
 }
 
 void Audio::Install(std::unique_ptr<AudioOutput> output) {

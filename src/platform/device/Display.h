@@ -42,6 +42,8 @@ class Display {
   virtual int PixelHeight() const = 0;
   // The face it draws labels in: the window loop lays glyphs out with it. Nullptr: none.
   virtual const Font* TextFont() const = 0;
+  // Whether what is drawn is seen: the loop builds no list for a display that shows nothing.
+  virtual bool Shows() const { return true; }
   virtual void Draw(const DrawList& list) = 0;
   // Image files are read again when next drawn: the data they belong to was reloaded.
   virtual void ForgetImages() = 0;

@@ -1,5 +1,6 @@
 #include "platform/device/Haptics.h"
 
+#include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 
 namespace platform {
@@ -16,9 +17,14 @@ const char* HapticPatternName(HapticPattern pattern) {
   return "soft";
 }
 
+namespace {
+struct InstalledHaptics {
+  std::unique_ptr<HapticsOutput> output;
+};
+}  // namespace
+
 std::unique_ptr<HapticsOutput>& Haptics::Output() {
-  thread_local std::unique_ptr<HapticsOutput> output;
-  return output;
+  return RunContext::Current().State<InstalledHaptics>().output;
 }
 
 void Haptics::Play(HapticPattern pattern, bool fallBackToVibration, bool rumbleControllers) {

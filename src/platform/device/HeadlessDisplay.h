@@ -15,14 +15,20 @@ namespace platform {
 // no pixels.
 class HeadlessDisplay : public Display {
  public:
+  // Kept: the loop draws each frame and the last list is kept for a test to read. Unseen: a run
+  // without a window, which the loop builds no draw list for.
+  enum class Lists { Kept, Unseen };
+
   // Labels are laid out in the stand-in box font.
-  explicit HeadlessDisplay(int pixelWidth = 540, int pixelHeight = 960)
-      : width_(pixelWidth), height_(pixelHeight) {}
+  explicit HeadlessDisplay(int pixelWidth = 540, int pixelHeight = 960, Lists lists = Lists::Kept)
+      : width_(pixelWidth), height_(pixelHeight), lists_(lists) {}
+  explicit HeadlessDisplay(Lists lists) : HeadlessDisplay(540, 960, lists) {}
 
   std::vector<DisplayEvent> PollEvents() override { return {}; }
   int PixelWidth() const override { return width_; }
   int PixelHeight() const override { return height_; }
   const Font* TextFont() const override { return &font_; }
+  bool Shows() const override { return lists_ == Lists::Kept; }
   void Draw(const DrawList& list) override;
   // It reads no image files, so it has none to forget.
   void ForgetImages() override {}
@@ -38,6 +44,7 @@ class HeadlessDisplay : public Display {
 
  private:
   int width_, height_;
+  Lists lists_;
   Font font_ = BoxFont();
   DrawList drawn_;
   long draws_ = 0;

@@ -1,9 +1,14 @@
 #include "platform/services/Adjust.h"
 
+#include "platform/base/RunContext.h"
 #include "platform/services/AdjustComponent.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {
+
+Adjust::RunState& Adjust::Run() {
+  return RunContext::Current().State<RunState>();
+}
 
 TF_REGISTER_TYPE(AdjustComponent, "AdjustComponent", Component);
 
@@ -39,9 +44,9 @@ void Adjust::Start(const AdjustConfig& config) {
              {"allowSuppressLogLevel", config.AllowSuppressLogLevel()},
              {"logLevel", LogLevelName(config.LogLevel())},
              {"sendInBackground", config.SendInBackground()}});
-  started_ = true;
-  environment_ = config.Environment();
-  appToken_ = config.AppToken();
+  Run().started = true;
+  Run().environment = config.Environment();
+  Run().appToken = config.AppToken();
 }
 
 void Adjust::TrackEvent(const AdjustEvent& event) {
@@ -52,9 +57,9 @@ void Adjust::TrackEvent(const AdjustEvent& event) {
 }
 
 void Adjust::ResetForTesting() {
-  started_ = false;
-  environment_ = AdjustEnvironment::Sandbox;
-  appToken_.clear();
+  Run().started = false;
+  Run().environment = AdjustEnvironment::Sandbox;
+  Run().appToken.clear();
 }
 
 }  // namespace platform::services

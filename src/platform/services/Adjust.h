@@ -13,19 +13,23 @@ class Adjust {
  public:
   static void Start(const AdjustConfig& config);
   static void TrackEvent(const AdjustEvent& event);
-  static bool IsStarted() { return started_; }
-  static AdjustEnvironment Environment() { return environment_; }
+  static bool IsStarted() { return Run().started; }
+  static AdjustEnvironment Environment() { return Run().environment; }
   // Whether it was started with this app token; the token itself is never handed out.
   static bool StartedWithAppToken(std::string_view appToken) {
-    return started_ && appToken_ == appToken;
+    return Run().started && Run().appToken == appToken;
   }
 
   static void ResetForTesting();
 
  private:
-  static inline thread_local bool started_ = false;
-  static inline thread_local AdjustEnvironment environment_ = AdjustEnvironment::Sandbox;
-  static inline thread_local std::string appToken_;
+  // The current run's (RunContext).
+  struct RunState {
+    bool started = false;
+    AdjustEnvironment environment = AdjustEnvironment::Sandbox;
+    std::string appToken;
+  };
+  static RunState& Run();
 };
 
 }  // namespace platform::services

@@ -1,23 +1,28 @@
 #include "platform/services/Facebook.h"
 
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {
 
+Facebook::RunState& Facebook::Run() {
+  return RunContext::Current().State<RunState>();
+}
+
 bool Facebook::IsInitialized() {
   TraceCall("Facebook", "IsInitialized");
-  return initialized_;
+  return Run().initialized;
 }
 
 void Facebook::Init(Engine& engine, std::function<void()> onInitComplete) {
   TraceCall("Facebook", "Init");
-  const int generation = generation_;
+  const int generation = Run().generation;
   engine.Schedule(ServiceSeconds(engine, "facebookInitDelay", 0.25f),
                   [generation, done = std::move(onInitComplete)] {
-                    if (generation != generation_) return;
-                    initialized_ = true;
+                    if (generation != Run().generation) return;
+                    Run().initialized = true;
                     if (done) done();
                   });
 }
@@ -36,8 +41,8 @@ void Facebook::LogAppEvent(const std::string& logEvent, std::optional<float> val
 }
 
 void Facebook::ResetForTesting() {
-  initialized_ = false;
-  ++generation_;
+  Run().initialized = false;
+  ++Run().generation;
 }
 
 }  // namespace platform::services

@@ -28,9 +28,13 @@ class Facebook {
   static void ResetForTesting();
 
  private:
-  static inline thread_local bool initialized_ = false;
-  // Counts resets, so a completion asked for before one does not land after it.
-  static inline thread_local int generation_ = 0;
+  // The current run's (RunContext).
+  struct RunState {
+    bool initialized = false;
+    // Counts resets, so a completion asked for before one does not land after it.
+    int generation = 0;
+  };
+  static RunState& Run();
 };
 
 }  // namespace platform::services

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 
 namespace platform::services {
@@ -114,13 +115,12 @@ void WriteJson(const nlohmann::ordered_json& value, std::string& out) {
 }
 
 // One line's storage for every call, with room for the longest the services write.
+struct LineStorage {
+  LineStorage() { text.reserve(512); }
+  std::string text;
+};
 std::string& LineRoom() {
-  thread_local std::string text = [] {
-    std::string room;
-    room.reserve(512);
-    return room;
-  }();
-  return text;
+  return RunContext::Current().State<LineStorage>().text;
 }
 
 }  // namespace

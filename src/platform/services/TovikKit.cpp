@@ -2,25 +2,41 @@
 
 #include <utility>
 
+#include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceTrace.h"
 
 namespace platform::services {
 
+struct TovikKit::RunState {
+  bool initialized = false;
+  Notification<> onInitialized;
+  Notification<const TovikGameEvent&> onGameEvent;
+  Notification<const TovikGameEvent&> onUaEvent;
+  // The level events' storage, taken for a call and handed back after it, so that the events
+  // of play reuse it and take nothing from the heap; one raised from a handler makes its own.
+  TovikGameEvent reused;
+};
+
+TovikKit::RunState& TovikKit::Run() {
+  return RunContext::Current().State<RunState>();
+}
+
+bool TovikKit::IsInitialized() {
+  return Run().initialized;
+}
+
 Notification<>& TovikKit::OnInitialized() {
-  thread_local Notification<> notification;
-  return notification;
+  return Run().onInitialized;
 }
 
 Notification<const TovikGameEvent&>& TovikKit::OnGameEvent() {
-  thread_local Notification<const TovikGameEvent&> notification;
-  return notification;
+  return Run().onGameEvent;
 }
 
 Notification<const TovikGameEvent&>& TovikKit::OnUaEvent() {
-  thread_local Notification<const TovikGameEvent&> notification;
-  return notification;
+  return Run().onUaEvent;
 }
 
 void TovikKit::Boot(Engine& engine) {
@@ -28,16 +44,14 @@ void TovikKit::Boot(Engine& engine) {
 }
 
 void TovikKit::ReportInitialized() {
-  initialized_ = true;
+  Run().initialized = true;
   OnInitialized().Raise();
 }
 
 void TovikKit::LogLevelEvent(const char* call, const char* eventName,
                              const nlohmann::ordered_json& level,
                              const nlohmann::ordered_json& score) {
-  // The event's storage is taken for this call and handed back after it, so that the events of
-  // play reuse it and take nothing from the heap; one raised from a handler makes its own.
-  thread_local TovikGameEvent reused;
+  TovikGameEvent& reused = Run().reused;
   TovikGameEvent event = std::move(reused);
   event.eventName = eventName;
   nlohmann::ordered_json& args = event.eventParams;
@@ -66,7 +80,7 @@ void TovikKit::LevelComplete(const nlohmann::ordered_json& level,
 }
 
 void TovikKit::ResetForTesting() {
-  initialized_ = false;
+  Run().initialized = false;
   OnInitialized().Clear();
   OnGameEvent().Clear();
   OnUaEvent().Clear();

@@ -17,7 +17,7 @@ class TovikKit {
   static Notification<>& OnInitialized();
   static Notification<const TovikGameEvent&>& OnGameEvent();
   static Notification<const TovikGameEvent&>& OnUaEvent();
-  static bool IsInitialized() { return initialized_; }
+  static bool IsInitialized();
 
   // The level events: each becomes a game event "level_started", "level_failed" or
   // "level_completed" with the parameter "level", and "score" only when one is given.
@@ -40,7 +40,9 @@ class TovikKit {
                             const nlohmann::ordered_json& level,
                             const nlohmann::ordered_json& score);
 
-  static inline thread_local bool initialized_ = false;
+  // The current run's (RunContext).
+  struct RunState;
+  static RunState& Run();
 };
 
 }  // namespace platform::services

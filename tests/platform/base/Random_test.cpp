@@ -1,5 +1,7 @@
 #include "platform/base/Random.h"
 
+#include "platform/base/RunContext.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -22,22 +24,36 @@ TEST(Random, SameSeedGivesTheSameStreamAndAnotherSeedAnother) {
   EXPECT_NE(Draw(7), Draw(8));
 }
 
-TEST(Random, EachThreadHasAStreamOfItsOwn) {
+TEST(Random, EachRunContextHasAStreamOfItsOwn) {
   const std::vector<float> alone = Draw(7);
-  // Another thread seeding and drawing in between leaves this thread's stream where it was.
+  // Another run seeding and drawing in between, here or on a thread of its own, leaves this
+  // run's stream where it was.
   Random::Seed(7);
   std::vector<float> interleaved;
   for (int i = 0; i < 8; ++i) {
     interleaved.push_back(Random::Range(0.0f, 1.0f));
-    std::thread([] { Draw(99); }).join();
+    {
+      platform::RunContext other;
+      const platform::RunContext::Scope current(other);
+      Draw(99);
+    }
+    std::thread([] {
+      platform::RunContext other;
+      const platform::RunContext::Scope current(other);
+      Draw(98);
+    }).join();
   }
   EXPECT_EQ(interleaved, alone);
-  // A fresh thread starts from the unseeded stream, whatever this one did.
-  std::vector<float> fresh, freshAgain;
-  std::thread([&] { fresh.push_back(Random::Range(0.0f, 1.0f)); }).join();
+  // A fresh context starts from its seed, whatever this one did.
+  const auto first = [](std::uint64_t seed) {
+    platform::RunContext fresh(seed);
+    const platform::RunContext::Scope current(fresh);
+    return Random::Range(0.0f, 1.0f);
+  };
+  const float fresh = first(5);
   Draw(3);
-  std::thread([&] { freshAgain.push_back(Random::Range(0.0f, 1.0f)); }).join();
-  EXPECT_EQ(fresh, freshAgain);
+  EXPECT_EQ(first(5), fresh);
+  EXPECT_EQ(first(5), Draw(5).front()) << "a context made with a seed is that seed's stream";
 }
 
 TEST(Random, FloatRangeIsClosedAndIntRangeHalfOpen) {

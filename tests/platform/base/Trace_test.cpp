@@ -37,7 +37,7 @@ TEST(TraceFormat, VectorsBoolsAndIntsUseTheTraceForms) {
   EXPECT_EQ(Trace::Format(platform::Value(0.25f)), "0.25");
 }
 
-TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnThreadOnly) {
+TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnRunOnly) {
   std::vector<std::string> here, there;
   Trace::Install(
       [&](std::string_view kind, std::string_view text) {
@@ -47,18 +47,33 @@ TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnThreadOnly) {
   platform::Log::SetSink(
       [](platform::Log::Level, std::string_view text) { Trace::Line("log", text); });
   std::thread([&] {
-    EXPECT_FALSE(Trace::Enabled()) << "a fresh thread starts without the trace";
+    platform::RunContext other;
+    const platform::RunContext::Scope current(other);
+    EXPECT_FALSE(Trace::Enabled()) << "a fresh run starts without the trace";
     Trace::Install([&](std::string_view kind, std::string_view) { there.emplace_back(kind); },
                    false);
     Trace::Line("sound", "elsewhere");
     Trace::Install(nullptr, false);
   }).join();
+  {
+    platform::RunContext other;
+    const platform::RunContext::Scope current(other);
+    platform::Log::SetSink(
+        [&](platform::Log::Level, std::string_view) { there.emplace_back("log"); });
+    platform::Log::Info("nested");
+  }
   platform::Log::Info("here");
   EXPECT_TRUE(Trace::Enabled());
+  {
+    const Trace::Muted quiet;
+    EXPECT_FALSE(Trace::Enabled());
+    Trace::Line("sound", "muted");
+  }
+  EXPECT_TRUE(Trace::Enabled()) << "the trace comes back as it was after a muted scope";
   platform::Log::SetSink(nullptr);
   Trace::Install(nullptr, false);
   EXPECT_EQ(here, (std::vector<std::string>{"log here"}));
-  EXPECT_EQ(there, (std::vector<std::string>{"sound"}));
+  EXPECT_EQ(there, (std::vector<std::string>{"sound", "log"}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-#include "app/WindowRunner.h"
+#include "app/DisplayRunner.h"
 
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplayer.h"
 #include "platform/device/HeadlessDisplay.h"
 #include "support/TestSupport.h"
 
@@ -86,18 +88,18 @@ struct RunResult {
   std::string err;
 };
 
-RunResult RunWindow(TestEngine& engine, FakeDisplay& display, app::WindowRunSettings settings,
+RunResult RunWindow(TestEngine& engine, FakeDisplay& display, app::DisplayRunSettings settings,
                     const std::vector<app::InputEvent>& script = {}) {
   settings.fixedDt = 1.0f / 60.0f;
   std::ostringstream err;
   RunResult run;
   run.code =
-      app::WindowRunner(display, settings).Run(engine.Get(), script, nullptr, run.frame, err);
+      app::DisplayRunner(display, settings).Run(engine.Get(), script, nullptr, run.frame, err);
   run.err = err.str();
   return run;
 }
 
-TEST(WindowRunner, MouseAndFocusBecomeEngineInputAndClosingEndsTheRun) {
+TEST(DisplayRunner, MouseAndFocusBecomeEngineInputAndClosingEndsTheRun) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
   using Kind = platform::PointerEvent::Kind;
@@ -115,7 +117,7 @@ TEST(WindowRunner, MouseAndFocusBecomeEngineInputAndClosingEndsTheRun) {
                                   "3 R focus lost", "4 R focus gained"}));
 }
 
-TEST(WindowRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
+TEST(DisplayRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
   struct Case {
     long screenshotFrame;
     long frames, draws, presents;
@@ -123,7 +125,7 @@ TEST(WindowRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
   for (const Case c : {Case{0, 0, 1, 0}, Case{3, 3, 3, 2}}) {
     TestEngine engine(HalfScreenButton());
     FakeDisplay display;
-    app::WindowRunSettings settings;
+    app::DisplayRunSettings settings;
     settings.screenshotFile = "shot.png";
     settings.screenshotFrame = c.screenshotFrame;
     const RunResult run = RunWindow(engine, display, settings);
@@ -136,14 +138,14 @@ TEST(WindowRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
   }
 }
 
-TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) {
+TEST(DisplayRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
   const RunResult quitting = RunWindow(engine, display, {}, {QuitAt(2)});
   EXPECT_EQ(quitting.frame, 2);
   EXPECT_EQ(quitting.err, "");
 
-  app::WindowRunSettings limited;
+  app::DisplayRunSettings limited;
   limited.frames = 5;
   limited.frameTimeReport = true;
   const RunResult measured = RunWindow(engine, display, limited);
@@ -153,7 +155,7 @@ TEST(WindowRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) 
       << measured.err;
 }
 
-TEST(WindowRunner, ScriptedRunWithoutFrameLimitStopsAtTheCapWithOneErrorLine) {
+TEST(DisplayRunner, ScriptedRunWithoutFrameLimitStopsAtTheCapWithOneErrorLine) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
   const RunResult run = RunWindow(engine, display, {}, {QuitAt(9223372036854775807)});
@@ -164,17 +166,17 @@ TEST(WindowRunner, ScriptedRunWithoutFrameLimitStopsAtTheCapWithOneErrorLine) {
                    "takes; the input's quit line comes later"}));
 }
 
-TEST(WindowRunner, HostDrivenStepsRunTheSameFramesAndUndrawnStepsAreNeitherDrawnNorPresented) {
+TEST(DisplayRunner, HostDrivenStepsRunTheSameFramesAndUndrawnStepsAreNeitherDrawnNorPresented) {
   TestEngine engine(HalfScreenButton());
   FakeDisplay display;
   using Kind = platform::PointerEvent::Kind;
   display.polls = {{}, {Pointer(Kind::Down, 0.75f, 0.5f)}, {Pointer(Kind::Up, 0.75f, 0.5f)}};
-  app::WindowRunSettings settings;
+  app::DisplayRunSettings settings;
   settings.fixedDt = 1.0f / 60.0f;
   settings.frames = 4;
   std::ostringstream err;
   long frame = 0;
-  app::WindowRunner runner(display, settings);
+  app::DisplayRunner runner(display, settings);
   const std::vector<app::InputEvent> script;
   ASSERT_TRUE(runner.Begin(engine.Get(), script, nullptr, frame, err));
   // A host catching up draws only the last of the frames it runs.
@@ -190,7 +192,7 @@ TEST(WindowRunner, HostDrivenStepsRunTheSameFramesAndUndrawnStepsAreNeitherDrawn
             (Lines{"0 R create", "0 R enable", "1 R first", "2 R down 0", "3 R up 0"}));
 }
 
-TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
+TEST(DisplayRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
   struct Case {
     int width, height;
     float screenWidth;
@@ -200,7 +202,7 @@ TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
     FakeDisplay display;
     display.width = c.width;
     display.height = c.height;
-    app::WindowRunSettings settings;
+    app::DisplayRunSettings settings;
     settings.frames = 1;
     RunWindow(engine, display, settings);
     EXPECT_EQ(engine->Settings().screenWidth, c.screenWidth) << c.width << "x" << c.height;
@@ -212,13 +214,13 @@ TEST(WindowRunner, ReferenceScreenKeepsItsHeightAndFollowsTheWindowsShape) {
 
 // --watch's two hooks: a data error drawn over every drawn frame until cleared, and the frames
 // going on with a game made afresh.
-TEST(WindowRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine) {
+TEST(DisplayRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine) {
   TestEngine first(HalfScreenButton());
   TestEngine second(HalfScreenButton());
   FakeDisplay display;
-  app::WindowRunSettings settings;
+  app::DisplayRunSettings settings;
   settings.fixedDt = 1.0f / 60.0f;
-  app::WindowRunner window(display, settings);
+  app::DisplayRunner window(display, settings);
   long frame = 0;
   std::ostringstream err;
   const std::vector<app::InputEvent> noInput;  // read by every step, so it outlives the window
@@ -238,6 +240,97 @@ TEST(WindowRunner, ANoticeIsDrawnOverEveryDrawnFrameAndARestartRunsTheNewEngine)
   EXPECT_EQ(first->Frame(), 3);
   EXPECT_EQ(second->Frame(), 2);
   EXPECT_EQ(frame, 5);
+}
+
+// Done from its frame on; counts the frames it was asked before.
+class DoneAt : public app::Autoplayer {
+ public:
+  explicit DoneAt(long frame) : doneAt_(frame) {}
+  void BeforeFrame(platform::Engine&, long frame) override { last_ = frame; }
+  bool IsDone() const override { return last_ >= doneAt_; }
+
+ private:
+  long doneAt_;
+  long last_ = 0;
+};
+
+DataDir EmptyBoot() {
+  DataDir d;
+  d.Game(R"({"boot": "Boot"})");
+  d.Scene("Boot", "[]");
+  return d;
+}
+
+TEST(DisplayRunner,
+     AHeadlessRunEndsAtItsFrameLimitTheScriptsQuitOrTheAutoplayersEndWhicheverComesFirst) {
+  struct Case {
+    const char* name;
+    std::optional<long> frames;
+    std::optional<long> quitAt;
+    std::optional<long> autoplayerDoneAt;
+    long lastFrame;
+  };
+  const Case cases[] = {
+      {"frame limit", 5, {}, {}, 5},
+      {"no frames at all", 0, {}, {}, 0},
+      {"quit line", {}, 7, {}, 7},
+      {"quit line before the limit", 9, 4, {}, 4},
+      {"limit before the quit line", 3, 8, {}, 3},
+      {"autoplayer done", {}, {}, 6, 6},
+      {"autoplayer done runs on to the limit", 10, {}, 2, 10},
+      {"quit line before the autoplayer", {}, 3, 6, 3},
+      {"nothing ends it: a minute of game", {}, {}, {}, 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine(EmptyBoot());
+    std::vector<app::InputEvent> script;
+    if (c.quitAt) {
+      app::InputEvent quit;
+      quit.frame = *c.quitAt;
+      quit.kind = app::InputEvent::Kind::Quit;
+      script.push_back(quit);
+    }
+    std::optional<DoneAt> player;
+    if (c.autoplayerDoneAt) player.emplace(*c.autoplayerDoneAt);
+    platform::HeadlessDisplay display;
+    app::DisplayRunSettings settings;
+    settings.frames = c.frames;
+    settings.fixedDt = 1.0f / 60.0f;
+    settings.framesWhenUnbounded = 3600;
+    app::DisplayRunner runner(display, settings);
+    long frame = 0;
+    std::ostringstream err;
+    if (runner.Begin(engine.Get(), script, player ? &*player : nullptr, frame, err))
+      while (runner.Step()) {
+      }
+    EXPECT_EQ(runner.End(), 0);
+    EXPECT_EQ(frame, c.lastFrame);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(engine.Errors().empty());
+  }
+}
+
+TEST(DisplayRunner, ADisplayThatShowsNothingIsNotDrawnForAndOneThatKeepsListsIsDrawnEachFrame) {
+  using Lists = platform::HeadlessDisplay::Lists;
+  struct Case {
+    Lists lists;
+    long draws;
+  };
+  for (const Case c : {Case{Lists::Kept, 3}, Case{Lists::Unseen, 0}}) {
+    TestEngine engine(HalfScreenButton());
+    platform::HeadlessDisplay display(c.lists);
+    app::DisplayRunSettings settings;
+    settings.frames = 3;
+    settings.fixedDt = 1.0f / 60.0f;
+    long frame = 0;
+    std::ostringstream err;
+    const std::vector<app::InputEvent> noInput;
+    EXPECT_EQ(app::DisplayRunner(display, settings).Run(engine.Get(), noInput, nullptr, frame, err),
+              0);
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(display.Draws(), c.draws);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "app/DisplayRunner.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -15,9 +15,11 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // The reference screen's height; its width follows the window's shape.
 constexpr float kReferenceHeight = 960;
+// What the stats take a frame to be when the clock sets the frame time.
+constexpr float kStatsFrameTime = 1.0f / 60.0f;
 }  // namespace
 
-std::unique_ptr<platform::Display> WindowRunner::Open(
+std::unique_ptr<platform::Display> DisplayRunner::Open(
     const std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)>& open,
     const platform::DisplayOptions& options, std::ostream& err) {
   if (!open) return nullptr;
@@ -29,7 +31,7 @@ std::unique_ptr<platform::Display> WindowRunner::Open(
   }
 }
 
-bool WindowRunner::DeliverWindowEvents(platform::Engine& engine) {
+bool DisplayRunner::DeliverWindowEvents(platform::Engine& engine) {
   const std::vector<platform::DisplayEvent> events = display_->PollEvents();
   // The next frame is not run once the window closes: what came with the close goes nowhere.
   for (const platform::DisplayEvent& e : events)
@@ -54,7 +56,7 @@ bool WindowRunner::DeliverWindowEvents(platform::Engine& engine) {
   return true;
 }
 
-void WindowRunner::FollowWindowShape(platform::Engine& engine) {
+void DisplayRunner::FollowWindowShape(platform::Engine& engine) {
   const int w = display_->PixelWidth();
   const int h = display_->PixelHeight();
   if (w <= 0 || h <= 0) return;  // minimised
@@ -64,13 +66,13 @@ void WindowRunner::FollowWindowShape(platform::Engine& engine) {
     engine.SetScreenSize(width, kReferenceHeight);
 }
 
-void WindowRunner::Draw(const platform::Engine& engine) {
+void DisplayRunner::Draw(const platform::Engine& engine) {
   drawing_.Build(engine, list_);
   if (!notice_.empty()) drawing_.AddNotice(notice_, list_);
   display_->Draw(list_);
 }
 
-bool WindowRunner::Screenshot(std::ostream& err) {
+bool DisplayRunner::Screenshot(std::ostream& err) {
   try {
     display_->SaveScreenshot(settings_.screenshotFile);
     return true;
@@ -80,16 +82,16 @@ bool WindowRunner::Screenshot(std::ostream& err) {
   }
 }
 
-int WindowRunner::Run(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
-                      long& frame, std::ostream& err) {
+int DisplayRunner::Run(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
+                       long& frame, std::ostream& err) {
   if (Begin(engine, script, autoplayer, frame, err))
     while (Step()) {
     }
   return End();
 }
 
-bool WindowRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
-                         long& frame, std::ostream& err) {
+bool DisplayRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
+                          long& frame, std::ostream& err) {
   loop_ = RunLoop(engine, script, autoplayer, settings_.recorder, frame, err);
   busy_ = slowest_ = 0;
   measured_ = 0;
@@ -104,11 +106,16 @@ bool WindowRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer*
   }
   last_ = display_->Now();
   objectsAtStart_ = display_->LiveGpuObjects();
-  return !settings_.frames || frame < *settings_.frames;
+  if (settings_.stats)
+    stats_.emplace(settings_.fixedDt.value_or(kStatsFrameTime), engine.LiveObjectCount());
+  if (settings_.frames) return frame < *settings_.frames;
+  return loop_.input.HasEnd() || !settings_.framesWhenUnbounded ||
+         frame < *settings_.framesWhenUnbounded;
 }
 
-bool WindowRunner::Step(bool draw) {
+bool DisplayRunner::Step(bool draw) {
   platform::Engine& engine = *loop_.engine;
+  if (stats_) stats_->FrameBegins();
   const double begin = display_->Now();
   if (!DeliverWindowEvents(engine)) return false;
   FollowWindowShape(engine);
@@ -118,7 +125,10 @@ bool WindowRunner::Step(bool draw) {
                        ? *settings_.fixedDt
                        : static_cast<float>(std::clamp(now - last_, 0.0, kLongestFrame));
   last_ = now;
+  if (stats_) stats_->EngineFrameBegins();
   engine.RunFrame(dt);
+  if (stats_) stats_->EngineFrameEnds();
+  draw = draw && display_->Shows();
   if (draw || f == settings_.screenshotFrame) Draw(engine);
   if (f == settings_.screenshotFrame) {
     shot_ = true;
@@ -130,18 +140,19 @@ bool WindowRunner::Step(bool draw) {
   busy_ += spent;
   slowest_ = std::max(slowest_, spent);
   ++measured_;
+  if (stats_) stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
   if (loop_.input.EndsRun(settings_.frames.has_value())) return false;
   if (settings_.frames) return f < *settings_.frames;
-  // A person closes a window they play in; one that its input plays ends like a headless run.
-  return !loop_.input.HasEnd() || !loop_.input.StopsAtCap(f);
+  if (loop_.input.HasEnd()) return !loop_.input.StopsAtCap(f);
+  return !settings_.framesWhenUnbounded || f < *settings_.framesWhenUnbounded;
 }
 
-void WindowRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
+void DisplayRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {
   loop_.Restart(engine, autoplayer);
   FollowWindowShape(engine);
 }
 
-int WindowRunner::End() {
+int DisplayRunner::End() {
   if (settings_.frameTimeReport && measured_ > 0 && !shot_) {
     const double average = busy_ / static_cast<double>(measured_);
     *loop_.err << std::fixed << std::setprecision(2) << "frame time: " << average * 1000.0
@@ -149,6 +160,7 @@ int WindowRunner::End() {
                << " fps), slowest " << slowest_ * 1000.0 << " ms; GL objects " << objectsAtStart_
                << " at start, " << display_->LiveGpuObjects() << " at end\n";
   }
+  if (stats_) *loop_.err << stats_->Line(*loop_.frame) << '\n';
   return code_;
 }
 

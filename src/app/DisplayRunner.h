@@ -10,6 +10,7 @@
 
 #include "app/InputScript.h"
 #include "app/RunLoop.h"
+#include "app/RunStats.h"
 #include "platform/device/Display.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/DrawListBuilder.h"
@@ -23,26 +24,32 @@ namespace app {
 class Autoplayer;
 class Recorder;
 
-struct WindowRunSettings {
+struct DisplayRunSettings {
   std::optional<long> frames;
-  // Frame time of a reproducible run (input script, autoplay, screenshot): the same steps as
-  // headless, so both give the same trace. Otherwise the clock's time between frames.
+  // Frame time of a reproducible run (headless, input script, autoplay, screenshot): the same
+  // steps on every display, so all give the same trace. Otherwise the clock's time between frames.
   std::optional<float> fixedDt;
+  // The last frame of a run that nothing else ends (no frame limit, no input that ends it);
+  // none: it runs until the display closes, as a person closes a window they play in.
+  std::optional<long> framesWhenUnbounded;
   std::string screenshotFile;
   long screenshotFrame = -1;
   // Print the average frame time at the end (a run with a frame limit is a measurement).
   bool frameTimeReport = false;
+  // Measure the run and print the stats line at the end.
+  bool stats = false;
   // Hears every touch and focus change the window and the script give the game (--record);
   // nullptr for none. It must outlive the run.
   Recorder* recorder = nullptr;
 };
 
-// The window loop: each frame it turns window events and the input script into engine input,
-// runs the frame, builds its draw list, has the display draw it and presents it, until the window
-// closes, the script quits, the frame limit is reached or the screenshot is written. The loop is
-// split into Begin, Step and End, so a host that owns the frame loop (a browser's frame callback,
-// which must return every frame) drives the same steps as Run does.
-class WindowRunner {
+// The one frame loop, over any display (a window, the page's canvas, or the headless one that
+// only keeps the last list): each frame it turns the display's events and the input script into
+// engine input, runs the frame, builds its draw list, has the display draw it and presents it,
+// until the display closes, the script quits, the frame limit is reached or the screenshot is
+// written. The loop is split into Begin, Step and End, so a host that owns the frame loop (a
+// browser's frame callback, which must return every frame) drives the same steps as Run does.
+class DisplayRunner {
  public:
   // Opens a window with `open` (the wiring's back end); nullptr when there is none or no
   // display, or it fails (the reason goes to `err`).
@@ -51,7 +58,7 @@ class WindowRunner {
           open,
       const platform::DisplayOptions& options, std::ostream& err);
 
-  WindowRunner(platform::Display& display, WindowRunSettings settings)
+  DisplayRunner(platform::Display& display, DisplayRunSettings settings)
       : display_(&display), settings_(std::move(settings)), drawing_(display.TextFont()) {}
 
   // `frame` is the runner's frame counter, which the trace prints; returns the exit code.
@@ -65,7 +72,7 @@ class WindowRunner {
   // One frame; without `draw` it is run but not drawn (a host catching up several frames
   // draws the last). False when the run is over.
   bool Step(bool draw = true);
-  // After the last step: the frame-time report; returns the exit code.
+  // After the last step: the frame-time report and the stats line; returns the exit code.
   int End();
 
   // The game was made afresh (its data reloaded): the frames go on with this engine and player.
@@ -81,7 +88,7 @@ class WindowRunner {
   void Draw(const platform::Engine& engine);
 
   platform::Display* display_;
-  WindowRunSettings settings_;
+  DisplayRunSettings settings_;
   // Built each drawn frame in the room of the last, reading again only what changed since.
   platform::DrawListBuilder drawing_;
   platform::DrawList list_;
@@ -95,6 +102,7 @@ class WindowRunner {
   int code_ = 0;
   bool shot_ = false;
   std::string notice_;
+  std::optional<RunStats> stats_;
 };
 
 }  // namespace app

@@ -1,0 +1,14 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/base/RunContext.h"
+
+// The benchmarks run on this thread, in one run context of the whole program.
+int main(int argc, char** argv) {
+  platform::RunContext context;
+  const platform::RunContext::Scope current(context);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,37 @@
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/RunContext.h"
+
+namespace {
+
+// Every test starts from a fresh run context (its defaults: seed 1, no sinks, no resources), so no
+// test sees what an earlier one left; suite set-ups run in one of the whole program's.
+class FreshRunContext : public testing::EmptyTestEventListener {
+ public:
+  void OnTestProgramStart(const testing::UnitTest&) override { program_.emplace(whole_); }
+  void OnTestStart(const testing::TestInfo&) override {
+    context_.emplace();
+    scope_.emplace(*context_);
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    scope_.reset();
+    context_.reset();
+  }
+  void OnTestProgramEnd(const testing::UnitTest&) override { program_.reset(); }
+
+ private:
+  platform::RunContext whole_;
+  std::optional<platform::RunContext::Scope> program_;
+  std::optional<platform::RunContext> context_;
+  std::optional<platform::RunContext::Scope> scope_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshRunContext);
+  return RUN_ALL_TESTS();
+}
