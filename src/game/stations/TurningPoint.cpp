@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 
@@ -55,7 +56,7 @@ void TurningPoint::PrintRotation() {
   using platform::Trace;
   const float y = _turningObject->EulerAngles().y;
   platform::Log::Info(Trace::Format(y));
-  platform::Log::Info(Trace::Format(static_cast<float>(static_cast<int>(y)) / _angle));
+  platform::Log::Info(Trace::Format(static_cast<float>(platform::SaturatingInt(y)) / _angle));
   platform::Log::Info(Trace::Format(std::fmod(y, _angle) - _angle));
   platform::Log::Info("_");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/FloatText.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/WholeNumber.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {
@@ -99,10 +100,9 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) 
     ok = std::floor(d) == d;
   }
   detail::ExpectKind(j, ok, "a whole number", ctx);
-  const double d = j.get<double>();
-  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-    ctx.Fail("the number " + j.dump() + " does not fit a 32-bit integer");
-  out = static_cast<int>(j.get<long long>());
+  const auto v = WholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!v) ctx.Fail("the number " + j.dump() + " does not fit a 32-bit integer");
+  out = static_cast<int>(*v);
 }
 
 namespace {
