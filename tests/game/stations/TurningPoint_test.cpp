@@ -52,6 +52,16 @@ TEST_F(TurningPointTest, NewTurnStartsAtTheCurvesBeginningWithNoCarriedTime) {
   EXPECT_NEAR(BaseYaw(), 108, 1e-3);
 }
 
+TEST_F(TurningPointTest, ATurnOfNoLengthReadsTheCurvesEndsNeverBeyondThem) {
+  Build(0, 0.5f);
+  // Time standing still reads the curve at 0/0; a frame that moves it, at dt/0.
+  world.Frames(1, 0);
+  EXPECT_EQ(Point().AngleInDegrees(), 0);
+  EXPECT_EQ(BaseYaw(), 0);
+  world.Frames(1, 0.25f);
+  EXPECT_EQ(Point().AngleInDegrees(), 360);
+}
+
 TEST_F(TurningPointTest, StopPausesForTheStopTimeAndKeepsTheAngle) {
   Build(1, 0.5f);
   world.Frames(1, 0.25f);
