@@ -15,6 +15,10 @@ void TurningPoint::Describe(platform::TypeBuilder<TurningPoint>& t) {
   t.Field("_fullCircleTime", &TurningPoint::_fullCircleTime);
   t.Field("_stopTime", &TurningPoint::_stopTime);
   t.Field("_angle", &TurningPoint::_angle);
+  t.Check(+[](const TurningPoint& self, platform::LoadContext& ctx) {
+    Quorvel::ReferenceSystem::RequireTimeAboveZero(self._fullCircleTime, "_fullCircleTime",
+                                                   "the time of one turn", ctx);
+  });
   t.Operation("Stop", &TurningPoint::Stop);
   t.Operation("PrintRotation", &TurningPoint::PrintRotation);
 }

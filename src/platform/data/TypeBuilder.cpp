@@ -128,6 +128,12 @@ void FieldCodec<Vector3>::Read(const nlohmann::json& j, Vector3& out, LoadContex
 
 void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
   const auto v = ReadNumbers(j, 3, 4, "a colour [r, g, b, a]", ctx);
+  // A channel beyond 0..1 draws as its clamped value, so the data would not say what is seen.
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] >= 0 && v[i] <= 1) continue;
+    auto scope = ctx.Enter(i);
+    ctx.Fail("a colour channel lies from 0 to 1, not " + j[i].dump());
+  }
   out = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/stations/CylinderTestWorld.h"
 #include "platform/base/Trace.h"
+#include "references/Variable.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ TEST_F(TurningPointTest, NewTurnStartsAtTheCurvesBeginningWithNoCarriedTime) {
 }
 
 TEST_F(TurningPointTest, ATurnOfNoLengthReadsTheCurvesEndsNeverBeyondThem) {
-  Build(0, 0.5f);
-  // Time standing still reads the curve at 0/0; a frame that moves it, at dt/0.
+  Build(1, 0.5f);
+  // The data cannot give a turn of no length, but the run can set one. Time standing still then
+  // reads the curve at 0/0; a frame that moves it, at dt/0.
+  world.Asset<Quorvel::ReferenceSystem::FloatVariable>("FullCircle").SetValue(0);
   world.Frames(1, 0);
   EXPECT_EQ(Point().AngleInDegrees(), 0);
   EXPECT_EQ(BaseYaw(), 0);
