@@ -23,7 +23,11 @@ class Variable : public platform::Asset {
           platform::FieldCodec<T>::Read(j, v._value, ctx);
           v.stored_ = v._value;
         },
-        platform::schema::Of<T>());
+        [] {
+          auto s = platform::schema::Of<T>();
+          s["default"] = platform::schema::Written(T{});
+          return s;
+        }());
     t.Operation("SetValue", &Variable::SetValue);
   }
 
@@ -36,5 +40,11 @@ class FloatVariable : public Variable<float> {
  public:
   static void Describe(platform::TypeBuilder<FloatVariable>& t) { DescribeVariable(t); }
 };
+
+// A data error at `field` unless the variable it names (when set) stores a time above 0 s: one
+// that play divides by. `what` says what the time is, for the message. The stored value is
+// checked, so a level loaded later in the run does not fail on what the run has set.
+void RequireTimeAboveZero(const platform::Handle<FloatVariable>& variable, const char* field,
+                          const char* what, platform::LoadContext& ctx);
 
 }  // namespace Quorvel::ReferenceSystem

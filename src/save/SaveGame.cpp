@@ -7,26 +7,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/WholeNumber.h"
+
 namespace {
 
 void ReadInt32(const nlohmann::ordered_json& json, const char* key, std::int32_t& field) {
   const auto member = json.find(key);
   if (member == json.end()) return;
   // Neither a level index nor a count of levels passed is below 0; a negative one would
-  // leave every level load failing.
-  const bool inRange =
-      member->is_number_integer() &&
-      (member->is_number_unsigned()
-           ? member->get<std::uint64_t>() <=
-                 static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-           : member->get<std::int64_t>() >= 0 &&
-                 member->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
-  if (!inRange) {
+  // leave every level load failing. Written as the data files write numbers (`4.0`, `1e2`).
+  const auto value = platform::WholeNumberIn(*member, 0, std::numeric_limits<std::int32_t>::max());
+  if (!value) {
     throw std::invalid_argument(std::string("member \"") + key +
                                 "\" must be a whole number from 0 to 2147483647, found " +
                                 member->dump());
   }
-  field = member->get<std::int32_t>();
+  field = static_cast<std::int32_t>(*value);
 }
 
 }  // namespace

@@ -121,4 +121,59 @@ TEST(Check, ADirectoryThatIsNotThereIsOneError) {
             "/nonexistent/data: /: is not a data directory\n/nonexistent/data: 1 error\n");
 }
 
+// Data that loads, but breaks when played: each row is one such fault, which --check lists as
+// its own error line with the file, the JSON path and the reason.
+TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
+  // A level manager with two levels beside the scene's other objects.
+  const std::string kManager = R"({"name": "Game", "components": [
+      {"type": "LevelManager", "_levels": ["LevelA", "LevelB"]}]})";
+  const struct {
+    const char* fault;
+    std::string objects;
+    std::string line;  // after "<file>: "
+  } cases[] = {
+      {"fewer animation types than levels", kManager + R"(, {"name": "Tutorial", "components": [
+           {"type": "TutorialView", "_animTypes": ["HOLD"]}]})",
+       "/objects/1/components/0/_animTypes: has 1 entries, one a level, but the level manager "
+       "LevelManager on 'Game' lists 2 levels in _levels"},
+      {"more hints than levels", kManager + R"(, {"name": "Tutorial", "components": [
+           {"type": "TutorialView", "_animTypes": ["HOLD", "TAP"],
+            "_levelHints": ["a", "b", "c"]}]})",
+       "/objects/1/components/0/_levelHints: has 3 entries, one a level, but the level manager "
+       "LevelManager on 'Game' lists 2 levels in _levels"},
+      {"the level list names a scene with a level manager",
+       R"({"name": "Game", "components": [{"type": "LevelManager", "_levels": ["LevelA", "Boot"]}]})",
+       "/objects/0/components/0/_levels/1: the scene \"Boot\" holds a level manager, not a level: "
+       "each level is a scene of its own, loaded beside this one"},
+      {"a curve with fewer keys than its use",
+       R"({"name": "Ring", "components": [{"type": "Circle",
+           "_spinRotation": {"keys": [[0, 0], [1, 90]]}, "_spinHeight": {"keys": [[0, 1]]}}]})",
+       "/objects/0/components/0/_spinHeight/keys: this curve is read at its key 1 (counting from "
+       "0), so it needs at least 2 keys; it has 1"},
+      {"a curve left out that is read at a key",
+       R"({"name": "Hole", "components": [{"type": "Cylinder"}]})",
+       "/objects/0/components/0/_fallAnimation/keys: this curve is read at its key 0 (counting "
+       "from 0), so it needs at least 1 keys; it has 0"},
+      {"a colour channel outside 0..1",
+       R"({"name": "Label", "components": [{"type": "Text", "color": [1, 1.5, 0]}]})",
+       "/objects/0/components/0/color/1: a colour channel lies from 0 to 1, not 1.5"},
+      {"a turn of no time",
+       R"({"name": "Turn", "components": [{"type": "TurningPoint", "_fullCircleTime": "NoTime"}]})",
+       "/objects/0/components/0/_fullCircleTime: the time of one turn \"NoTime\" is -2 s; it must "
+       "be above 0 s"},
+  };
+  for (const auto& c : cases) {
+    DataDir data;
+    data.Scene("Boot", "[" + c.objects + "]")
+        .Scene("LevelA", "[]")
+        .Scene("LevelB", "[]")
+        .Assets("times", R"({"NoTime": {"type": "FloatVariable", "_value": -2}})");
+    const CheckResult r = Check(data);
+    EXPECT_EQ(r.code, 3) << c.fault;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{data.FileAt("scenes/Boot.json") + ": " + c.line,
+                                                 data.Path() + ": 1 error"}))
+        << c.fault;
+  }
+}
+
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(GameSaverTest, LoadsExistingFileKeepingGoodMembersAndTheBytesOfAFaultyOne
       {"empty object", "{}", 0, 0, "", false},
       {"32-bit limit", R"({"Level":2147483647,"PassThrough":2147483647})", 2147483647, 2147483647,
        "", false},
+      {"whole numbers as the data files write them", R"({"Level":1e2,"PassThrough":4.0})", 100, 4,
+       "", false},
       {"empty file", "", 0, 0, kFreshRecord, false},
       {"not JSON", "{\"Level\":4,", 0, 0, kFreshRecord, true},
       {"JSON array", "[4,9]", 0, 0, kFreshRecord, true},

@@ -5,6 +5,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/LoadContext.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneOperation.h"
 #include "save/GameSaver.h"
@@ -17,6 +19,40 @@ void LevelManager::Describe(platform::TypeBuilder<LevelManager>& t) {
   t.Field("_onLevelLoaded", &LevelManager::_onLevelLoaded);
   t.Field("_onLevelUnloaded", &LevelManager::_onLevelUnloaded);
   t.Operation("SpawnLevel", &LevelManager::SpawnLevel);
+  t.CheckAgainstScene(&LevelManager::CheckLevelsAreLevels);
+}
+
+namespace {
+bool HoldsComponent(const nlohmann::json& j, std::string_view type) {
+  if (j.is_object()) {
+    const auto found = j.find("type");
+    if (found != j.end() && found->is_string() && found->get_ref<const std::string&>() == type)
+      return true;
+  }
+  if (!j.is_structured()) return false;
+  for (const auto& item : j) {
+    if (HoldsComponent(item, type)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void LevelManager::CheckLevelsAreLevels(const LevelManager& self, platform::LoadContext& ctx) {
+  const std::string& own = self.Object().GetScene().Name();
+  for (std::size_t i = 0; i < self._levels.size(); ++i) {
+    const std::string& name = self._levels[i].SceneName();
+    const platform::SceneDef* def = ctx.Catalog().FindScene(name);
+    std::string why;
+    if (name == own || (def && HoldsComponent(def->data, "LevelManager")))
+      why = "holds a level manager";
+    else if (name == ctx.Catalog().Game().boot)
+      why = "is the boot scene";
+    if (why.empty()) continue;
+    auto list = ctx.Enter("_levels");
+    auto entry = ctx.Enter(i);
+    ctx.Fail("the scene \"" + name + "\" " + why +
+             ", not a level: each level is a scene of its own, loaded beside this one");
+  }
 }
 
 void LevelManager::SpawnLevel() {

@@ -16,6 +16,9 @@ class LevelManager : public platform::Component {
 
   int LevelCount() const { return static_cast<int>(_levels.size()); }
   void SpawnLevel();
+  // Each level is a scene of its own kind: not the boot scene, nor one with a level manager
+  // (such as the one this manager stands in), which loaded beside it would run a second game.
+  static void CheckLevelsAreLevels(const LevelManager& self, platform::LoadContext& ctx);
 
  private:
   platform::Routine StartSpawning();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Saturate.h"
+
 TF_REGISTER_COMPONENT(LevelProgressController);
 
 void LevelProgressController::Describe(platform::TypeBuilder<LevelProgressController>& t) {
@@ -19,7 +21,7 @@ void LevelProgressController::Describe(platform::TypeBuilder<LevelProgressContro
 }
 
 void LevelProgressController::PostLevelGoal() {
-  _onGoalPosted->Raise(static_cast<int>(_partsRequired->Value()));
+  _onGoalPosted->Raise(platform::SaturatingInt(_partsRequired->Value()));
 }
 
 void LevelProgressController::CheckLevelProgress() {
@@ -36,7 +38,7 @@ void LevelProgressController::CheckLevelProgress(bool okStatus) {
 
 void LevelProgressController::CheckLevelProgress(float progress) {
   _onGoalPosted->Raise(100);
-  _onGoalUpdated->Raise(static_cast<int>(std::min(progress * 100.0f, 100.0f)));
+  _onGoalUpdated->Raise(platform::SaturatingInt(std::min(progress * 100.0f, 100.0f)));
   if (std::fabs(progress - 1.0f) < 0.05f) StartRoutine(FinishWithDelay());
 }
 

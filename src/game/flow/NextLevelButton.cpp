@@ -1,7 +1,6 @@
 #include "game/flow/NextLevelButton.h"
 
-#include <cstdint>
-
+#include "platform/base/Saturate.h"
 #include "save/GameSaver.h"
 
 TF_REGISTER_COMPONENT(NextLevelButton);
@@ -13,9 +12,10 @@ void NextLevelButton::Describe(platform::TypeBuilder<NextLevelButton>& t) {
 }
 
 void NextLevelButton::GoToStart() {
-  // The record's 32-bit count wraps rather than overflowing, whatever the save file held.
+  // Held at the largest 32-bit count: a wrapped, negative count selects no level and the save
+  // reader refuses it.
   int& passThrough = GameSaver::Save().PassThrough;
-  passThrough = static_cast<int>(static_cast<std::uint32_t>(passThrough) + 1u);
+  passThrough = platform::SaturatingIncrement(passThrough);
   // Kept at once, so the next launch resumes at the following level.
   GameSaver::SaveChanged();
   _onMainMenuRequested->Raise();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/Saturate.h"
 #include "platform/core/Engine.h"
 #include "platform/object/Transform.h"
 
@@ -32,7 +33,10 @@ void FactoryController::OnDestroy() {
 }
 
 FactoryPart* FactoryController::CurrentPart() const {
-  const int current = static_cast<int>(_curPart->Value());
+  const float value = _curPart->Value();
+  // No index is a NaN, as the parts' own float comparison finds.
+  if (std::isnan(value)) return nullptr;
+  const int current = platform::SaturatingInt(value);
   for (const auto& part : _factoryParts)
     if (part->Index() == current) return part.Get();
   return nullptr;

@@ -7,8 +7,9 @@ TF_REGISTER_COMPONENT(Circle);
 
 void Circle::Describe(platform::TypeBuilder<Circle>& t) {
   t.Field("_spinningPart", &Circle::_spinningPart);
-  t.Field("_spinRotation", &Circle::_spinRotation);
-  t.Field("_spinHeight", &Circle::_spinHeight);
+  // SetIdealPosition goes to the second key of each.
+  t.Field("_spinRotation", &Circle::_spinRotation, platform::MinKeys{2});
+  t.Field("_spinHeight", &Circle::_spinHeight, platform::MinKeys{2});
   t.Field("_onSpinEnded", &Circle::_onSpinEnded);
   t.Field("_curPart", &Circle::_curPart);
   t.Field("_circleHeight", &Circle::_circleHeight);

@@ -8,7 +8,8 @@ TF_REGISTER_COMPONENT(Cylinder);
 
 void Cylinder::Describe(platform::TypeBuilder<Cylinder>& t) {
   t.Field("_fallTime", &Cylinder::_fallTime);
-  t.Field("_fallAnimation", &Cylinder::_fallAnimation);
+  // The reset puts the cylinder at its first key's height.
+  t.Field("_fallAnimation", &Cylinder::_fallAnimation, platform::MinKeys{1});
   t.Field("_capAnimator", &Cylinder::_capAnimator);
   t.Operation("Fall", &Cylinder::Fall);
   t.Operation("Reset", &Cylinder::Reset);

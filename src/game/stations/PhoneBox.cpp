@@ -13,6 +13,10 @@ void PhoneBox::OnCreate() {
   _animator = Object().GetComponentInChildren<platform::Animator>(false);
 }
 
+bool PhoneBox::HasCover() const {
+  return _phoneCover->Object().IsActiveSelf();
+}
+
 void PhoneBox::ToggleCoverGraphics(bool toggle) {
   _phoneCover->Object().SetActive(toggle);
   // The drop animation plays while "Drop" holds, and the conveyor's reset clears it.

@@ -14,6 +14,8 @@ class PhoneBox : public platform::Component, public IConveyorLoad {
 
   // Shows or hides the box's cover and sets its animator's "Drop" to match.
   void ToggleCoverGraphics(bool toggle);
+  // Whether the box shows its cover: it takes one per pass.
+  bool HasCover() const;
   // Back at the start of the belt the box goes round bare.
   void ClearLoad() override { ToggleCoverGraphics(false); }
 

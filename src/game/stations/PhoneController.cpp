@@ -50,6 +50,14 @@ platform::Routine PhoneController::PutCoverInPlace(platform::Handle<PhoneBox> bo
   if (box->GetTransform().Position().x < -0.1f) {
     while (std::fabs(box->GetTransform().Position().x) > 0.01f) co_await platform::NextFrame{};
   }
+  if (box->HasCover()) {
+    // One box takes one cover and counts one part: a second cover that meets it falls loose,
+    // as on a miss, and the reload already running serves for both.
+    if (_boxRecovered) StartRoutine(RecoverBoxCover());
+    SpawnPhoneCoverPhysical();
+    _onPhoneCoverPut->Raise(false);
+    co_return;
+  }
   box->ToggleCoverGraphics(true);
   _onPhoneCoverPut->Raise(true);
   _onFactoryPartDone->Raise();

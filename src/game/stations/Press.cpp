@@ -17,13 +17,14 @@ void Press::Describe(platform::TypeBuilder<Press>& t) {
   t.Field("_holder", &Press::_holder);
   t.Field("_press", &Press::_press);
   t.Field("_scoop", &Press::_scoop);
-  t.Field("_holderMovement", &Press::_holderMovement);
-  t.Field("_pressMovement", &Press::_pressMovement);
-  t.Field("_scoopMovement", &Press::_scoopMovement);
-  t.Field("_scoopBack", &Press::_scoopBack);
-  t.Field("_ballPressMovement", &Press::_ballPressMovement);
-  t.Field("_ballHolderMovement", &Press::_ballHolderMovement);
-  t.Field("_ballColliderHeight", &Press::_ballColliderHeight);
+  // Each cycle sets these to a key directly: the second, or the third of _ballPressMovement.
+  t.Field("_holderMovement", &Press::_holderMovement, platform::MinKeys{2});
+  t.Field("_pressMovement", &Press::_pressMovement, platform::MinKeys{2});
+  t.Field("_scoopMovement", &Press::_scoopMovement, platform::MinKeys{2});
+  t.Field("_scoopBack", &Press::_scoopBack, platform::MinKeys{2});
+  t.Field("_ballPressMovement", &Press::_ballPressMovement, platform::MinKeys{3});
+  t.Field("_ballHolderMovement", &Press::_ballHolderMovement, platform::MinKeys{2});
+  t.Field("_ballColliderHeight", &Press::_ballColliderHeight, platform::MinKeys{2});
   t.Field("_holderMoveTime", &Press::_holderMoveTime);
   t.Field("_pressMoveDownTime", &Press::_pressMoveDownTime);
   t.Field("_pressMoveUpTime", &Press::_pressMoveUpTime);

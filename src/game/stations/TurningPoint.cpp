@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 
@@ -14,6 +15,10 @@ void TurningPoint::Describe(platform::TypeBuilder<TurningPoint>& t) {
   t.Field("_fullCircleTime", &TurningPoint::_fullCircleTime);
   t.Field("_stopTime", &TurningPoint::_stopTime);
   t.Field("_angle", &TurningPoint::_angle);
+  t.Check(+[](const TurningPoint& self, platform::LoadContext& ctx) {
+    Quorvel::ReferenceSystem::RequireTimeAboveZero(self._fullCircleTime, "_fullCircleTime",
+                                                   "the time of one turn", ctx);
+  });
   t.Operation("Stop", &TurningPoint::Stop);
   t.Operation("PrintRotation", &TurningPoint::PrintRotation);
 }
@@ -55,7 +60,7 @@ void TurningPoint::PrintRotation() {
   using platform::Trace;
   const float y = _turningObject->EulerAngles().y;
   platform::Log::Info(Trace::Format(y));
-  platform::Log::Info(Trace::Format(static_cast<float>(static_cast<int>(y)) / _angle));
+  platform::Log::Info(Trace::Format(static_cast<float>(platform::SaturatingInt(y)) / _angle));
   platform::Log::Info(Trace::Format(std::fmod(y, _angle) - _angle));
   platform::Log::Info("_");
 }

@@ -9,39 +9,36 @@ void ScoreCalculator::ReadBound(ScoreCalculator& self, float ScoreCalculator::*b
                                 const nlohmann::json& value, platform::LoadContext& ctx) {
   platform::FieldCodec<float>::Read(value, self.*bound, ctx);
   if (!(self.*bound >= 0 && self.*bound <= 1))
-    ctx.Fail("a timing bound lies between 0 and 1, not " + platform::Trace::Format(self.*bound));
+    ctx.Fail("a timing bound is the seconds a hold lasted, from 0 to 1 s, not " +
+             platform::Trace::Format(self.*bound));
 }
 
 void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
   using S = ScoreCalculator;
-  const nlohmann::json kBound = {{"type", "number"},
-                                 {"minimum", 0},
-                                 {"maximum", 1},
-                                 {"description", "a fraction of the timing, 0 to 1"}};
-  t.Field(
-      "_badTime",
-      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-        ReadBound(s, &S::_badTime, j, ctx);
-      },
-      kBound);
-  t.Field(
-      "_goodTime",
-      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-        ReadBound(s, &S::_goodTime, j, ctx);
-      },
-      kBound);
-  t.Field(
-      "_idealTime",
-      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-        ReadBound(s, &S::_idealTime, j, ctx);
-      },
-      kBound);
-  t.Field(
-      "_goodTimeAfter",
-      [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
-        ReadBound(s, &S::_goodTimeAfter, j, ctx);
-      },
-      kBound);
+  // What CalculateScore(float) judges is the seconds a hold lasted (the drill's screw inside the
+  // ring), and a bound only reaches 1 s.
+  const auto bound = [&](const char* name, float byDefault,
+                         void (*read)(S&, const nlohmann::json&, platform::LoadContext&)) {
+    t.Field(name, read,
+            {{"type", "number"},
+             {"minimum", 0},
+             {"maximum", 1},
+             {"default", platform::schema::Number(byDefault)},
+             {"description", "seconds held, 0 to 1 s"}});
+  };
+  bound("_badTime", kBadTime, [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_badTime, j, ctx);
+  });
+  bound("_goodTime", kGoodTime, [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_goodTime, j, ctx);
+  });
+  bound("_idealTime", kIdealTime, [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+    ReadBound(s, &S::_idealTime, j, ctx);
+  });
+  bound("_goodTimeAfter", kGoodTimeAfter,
+        [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
+          ReadBound(s, &S::_goodTimeAfter, j, ctx);
+        });
   t.Field("_onBadScore", &S::_onBadScore);
   t.Field("_onGoodScore", &S::_onGoodScore);
   t.Field("_onIdealScore", &S::_onIdealScore);

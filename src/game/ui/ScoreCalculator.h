@@ -35,10 +35,13 @@ class ScoreCalculator : public platform::Component {
   static void ReadBound(ScoreCalculator& self, float ScoreCalculator::*bound,
                         const nlohmann::json& value, platform::LoadContext& ctx);
 
-  float _badTime = 0.5f;
-  float _goodTime = 0.78f;
-  float _idealTime = 0.79f;
-  float _goodTimeAfter = 0.85f;
+  // The bounds' defaults, named once for the fields and the schema.
+  static constexpr float kBadTime = 0.5f, kGoodTime = 0.78f, kIdealTime = 0.79f,
+                         kGoodTimeAfter = 0.85f;
+  float _badTime = kBadTime;
+  float _goodTime = kGoodTime;
+  float _idealTime = kIdealTime;
+  float _goodTimeAfter = kGoodTimeAfter;
   platform::Handle<VoidEvent> _onBadScore;
   platform::Handle<VoidEvent> _onGoodScore;
   platform::Handle<VoidEvent> _onIdealScore;

@@ -1,7 +1,10 @@
 #include "game/ui/TutorialView.h"
 
+#include "game/flow/LevelManager.h"
 #include "game/ui/UIScaler.h"
 #include "platform/base/Log.h"
+#include "platform/data/LoadContext.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(TutorialView);
@@ -23,6 +26,23 @@ void TutorialView::Describe(platform::TypeBuilder<TutorialView>& t) {
   t.Field("_levelHints", &TutorialView::_levelHints);
   t.Field("_hintText", &TutorialView::_hintText);
   t.Operation("SetAnimationByIndex", &TutorialView::SetAnimationByIndex);
+  t.CheckAgainstScene(&TutorialView::CheckAgainstLevels);
+}
+
+void TutorialView::CheckAgainstLevels(const TutorialView& self, platform::LoadContext& ctx) {
+  const LevelManager* levels = nullptr;
+  for (const auto& root : self.Object().GetScene().Roots())
+    if ((levels = root->GetComponentInChildren<LevelManager>(true))) break;
+  if (!levels) return;
+  const auto count = static_cast<std::size_t>(levels->LevelCount());
+  const auto check = [&](const char* field, std::size_t entries) {
+    if (entries == count) return;
+    auto scope = ctx.Enter(field);
+    ctx.Fail("has " + std::to_string(entries) + " entries, one a level, but the level manager " +
+             levels->Label() + " lists " + std::to_string(count) + " levels in _levels");
+  };
+  check("_animTypes", self._animTypes.size());
+  if (!self._levelHints.empty()) check("_levelHints", self._levelHints.size());
 }
 
 void TutorialView::OnCreate() {

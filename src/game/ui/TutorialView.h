@@ -25,6 +25,9 @@ class TutorialView : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<TutorialView>& t);
   void SetAnimationByIndex(int levelIndex);
+  // A level manager in the same scene lists the levels: one animation type a level, and one
+  // hint a level unless there are none.
+  static void CheckAgainstLevels(const TutorialView& self, platform::LoadContext& ctx);
 
  protected:
   void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "game/ui/UIScaler.h"
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/object/Transform.h"
 
@@ -19,12 +21,15 @@ void UIScaler::OnFirstFrame() {
 void UIScaler::Popup(int loops) {
   if (_animation.IsAlive()) return;
   platform::Handle<UIScaler> self(this);
-  // A cycle is there and back: two legs of the ping-pong.
+  // A cycle is there and back: two legs of the ping-pong. Past what the legs' int can count,
+  // the most whole cycles it can.
+  constexpr int kMostLegs = std::numeric_limits<int>::max() - 1;
+  const int legs = loops < 0 ? -1 : (loops > kMostLegs / 2 ? kMostLegs : 2 * loops);
   _animation = GetEngine()
                    .Tweens()
                    .Scale(GetTransform(), {_scale, _scale, _scale}, _time)
                    .SetEase(platform::Ease::InOutSine)
-                   .SetPingPong(loops < 0 ? -1 : 2 * loops)
+                   .SetPingPong(legs)
                    .OnComplete([self] {
                      if (UIScaler* scaler = self.Get()) scaler->_animation = {};
                    });

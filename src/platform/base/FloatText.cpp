@@ -80,6 +80,8 @@ bool ReadsBack(const Decimal& d, float value) {
 }  // namespace
 
 std::string ShortestFloatText(float value) {
+  // A NaN's sign bit says nothing about it, and the log spells it one way.
+  if (std::isnan(value)) return "nan";
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   // The longest shortest form, "-1.17549435e-38", takes 15.
   char text[32];
@@ -91,7 +93,7 @@ std::string ShortestFloatText(float value) {
 }
 
 std::string PrintedShortestFloatText(float value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   const std::string sign = value < 0 ? "-" : "";

@@ -59,6 +59,10 @@ void LoadContext::CheckSettings(const Tracked& self, const TypeInfo& type) {
   if (type.check) type.check(self, *this);
 }
 
+void LoadContext::CheckAgainstScene(const Tracked& self, const TypeInfo& type) {
+  if (type.checkAgainstScene) type.checkAgainstScene(self, *this);
+}
+
 std::string LoadContext::Describe(const nlohmann::json& value) {
   std::string text = value.dump();
   if (text.size() > 60) text = text.substr(0, 57) + "...";

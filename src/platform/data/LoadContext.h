@@ -59,6 +59,8 @@ class LoadContext {
   void LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given);
   // Runs the type's check of its settings as a whole, if it has one.
   void CheckSettings(const Tracked& self, const TypeInfo& type);
+  // Runs the type's check against the rest of its scene, once every component has its settings.
+  void CheckAgainstScene(const Tracked& self, const TypeInfo& type);
 
   // "a number", "the string \"abc\"": what a value is, for messages.
   static std::string Describe(const nlohmann::json& value);

@@ -146,12 +146,25 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
         }
       });
     }
-    ctx.LeaveDefaults(c, c.Type(), *p.json);
-    try {
-      ctx.CheckSettings(c, c.Type());
-    } catch (const DataError& e) {
-      throw DataError(file, p.path + e.Path(), e.Reason());
-    }
+    DataErrors::Guard(errors_, [&] {
+      try {
+        ctx.LeaveDefaults(c, c.Type(), *p.json);
+        ctx.CheckSettings(c, c.Type());
+      } catch (const DataError& e) {
+        throw DataError(file, p.path + e.Path(), e.Reason());
+      }
+    });
+  }
+  // Settings that must agree with another component's wait until every component has its own.
+  for (const Pending& p : pending_) {
+    DataErrors::Guard(errors_, [&] {
+      try {
+        ctx.SetOwner(p.component->Label());
+        ctx.CheckAgainstScene(*p.component, p.component->Type());
+      } catch (const DataError& e) {
+        throw DataError(file, p.path + e.Path(), e.Reason());
+      }
+    });
   }
   pending_.clear();
 }

@@ -178,6 +178,7 @@ json DataFormatSchema() {
   definitions["vector"] = Numbers(2, 3, "a vector [x, y, z] ([x, y] sets z to 0)");
   definitions["colour"] =
       Numbers(3, 4, "a colour [r, g, b, a] ([r, g, b] sets a to 1), each 0 to 1");
+  definitions["colour"]["items"] = {{"type", "number"}, {"minimum", 0}, {"maximum", 1}};
   json key = {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 4}};
   key["not"] = {{"minItems", 3}, {"maxItems", 3}};
   key["description"] = "[t, v] or [t, v, inTangent, outTangent]";

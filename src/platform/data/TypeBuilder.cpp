@@ -6,6 +6,7 @@
 
 #include "platform/base/FloatText.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/WholeNumber.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {
@@ -99,10 +100,9 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) 
     ok = std::floor(d) == d;
   }
   detail::ExpectKind(j, ok, "a whole number", ctx);
-  const double d = j.get<double>();
-  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-    ctx.Fail("the number " + j.dump() + " does not fit a 32-bit integer");
-  out = static_cast<int>(j.get<long long>());
+  const auto v = WholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!v) ctx.Fail("the number " + j.dump() + " does not fit a 32-bit integer");
+  out = static_cast<int>(*v);
 }
 
 namespace {
@@ -128,6 +128,12 @@ void FieldCodec<Vector3>::Read(const nlohmann::json& j, Vector3& out, LoadContex
 
 void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
   const auto v = ReadNumbers(j, 3, 4, "a colour [r, g, b, a]", ctx);
+  // A channel beyond 0..1 draws as its clamped value, so the data would not say what is seen.
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] >= 0 && v[i] <= 1) continue;
+    auto scope = ctx.Enter(i);
+    ctx.Fail("a colour channel lies from 0 to 1, not " + j[i].dump());
+  }
   out = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
 }
 

@@ -264,6 +264,11 @@ P ValueTo(const Value& v) {
   }
 }
 
+// The least number of keys a curve setting must have.
+struct MinKeys {
+  int count;
+};
+
 // Declares a type's settings and operations to the loader. Used only in a type's Describe.
 template <class T>
 class TypeBuilder {
@@ -324,6 +329,31 @@ class TypeBuilder {
     return *this;
   }
 
+  // A curve that the type reads at its key `keys - 1` directly, so it needs that many keys; one
+  // left out is empty and fails the same way.
+  template <class U>
+  TypeBuilder& Field(const char* name, AnimationCurve U::*member, MinKeys keys) {
+    static_assert(std::is_base_of_v<U, T>);
+    Field(name, member);
+    FieldInfo& field = info_.fields.back();
+    field.read = [member, keys, read = std::move(field.read)](
+                     Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
+      read(self, j, ctx);
+      const int length = (static_cast<T&>(self).*member).Length();
+      if (length >= keys.count) return;
+      auto scope = ctx.Enter("keys");
+      ctx.Fail("this curve is read at its key " + std::to_string(keys.count - 1) +
+               " (counting from 0), so it needs at least " + std::to_string(keys.count) +
+               " keys; it has " + std::to_string(length));
+    };
+    field.schema = [schema = std::move(field.schema), keys](const Tracked* sample) {
+      auto s = schema(sample);
+      s["allOf"].push_back({{"properties", {{"keys", {{"minItems", keys.count}}}}}});
+      return s;
+    };
+    return *this;
+  }
+
   // A setting read by its own function, for values that need checks beyond their JSON kind;
   // `valueSchema` is the JSON Schema of its value, for editors (any value when left out).
   TypeBuilder& Field(const char* name,
@@ -341,6 +371,15 @@ class TypeBuilder {
   // tell; it fails through ctx.Fail, entering the setting it blames.
   TypeBuilder& Check(void (*check)(const T& self, LoadContext& ctx)) {
     info_.check = [check](const Tracked& self, LoadContext& ctx) {
+      check(static_cast<const T&>(self), ctx);
+    };
+    return *this;
+  }
+
+  // A check of settings that must agree with other components of the same scene (found from
+  // the component's object), run once every component of the scene has its settings.
+  TypeBuilder& CheckAgainstScene(void (*check)(const T& self, LoadContext& ctx)) {
+    info_.checkAgainstScene = [check](const Tracked& self, LoadContext& ctx) {
       check(static_cast<const T&>(self), ctx);
     };
     return *this;

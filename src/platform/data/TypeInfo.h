@@ -45,6 +45,9 @@ class TypeInfo {
   TypeTest isInstance = nullptr;
   // Checks the settings as a whole once all are read; empty for most types.
   std::function<void(const Tracked& self, LoadContext& ctx)> check;
+  // Checks settings that must agree with other components of the scene; run once all of the
+  // scene's components have their settings. Empty for most types.
+  std::function<void(const Tracked& self, LoadContext& ctx)> checkAgainstScene;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::vector<const OperationInfo*> FindOperations(std::string_view op) const;

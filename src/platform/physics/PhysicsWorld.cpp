@@ -1045,7 +1045,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
   const PhysicsRecord* record = nearest->record;
   RaycastHit hit;
   hit.collider = Impl::ColliderAt(*record, nearest->child);
-  hit.transform = Handle<Transform>(&record->object->GetTransform());
+  // A collider counts for the rigid body on its object or the nearest one above it; a box's
+  // collider on a child still names the box.
+  SceneObject* owner = record->object.Get();
+  for (SceneObject* up = owner; up; up = up->Parent()) {
+    if (up->GetComponent<RigidBody>()) {
+      owner = up;
+      break;
+    }
+  }
+  hit.transform = Handle<Transform>(&owner->GetTransform());
   btVector3 point;
   point.setInterpolate3(from, to, fraction);
   hit.point = FromBt(point);

@@ -1,6 +1,7 @@
 #include "platform/time/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -38,7 +39,9 @@ const AnimationCurve::Key& AnimationCurve::operator[](int index) const {
 
 float AnimationCurve::Evaluate(float t) const {
   if (keys_.empty()) return 0;
-  if (t <= keys_.front().time) return keys_.front().value;
+  // A NaN time fails both end tests below and would search past the last key; a turn or a
+  // fall of no length reads its start.
+  if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
                                      [](float v, const Key& k) { return v < k.time; });

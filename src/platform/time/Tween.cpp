@@ -147,7 +147,8 @@ void TweenManager::Update(long frame, float deltaTime) {
     }
     if (t->onUpdate_ && !t->killed_) Guard([&] { t->onUpdate_(); });
     if (!legDone || t->killed_) continue;
-    ++t->legsDone_;
+    // An endless tween keeps only the parity its direction needs, so the count never overflows.
+    t->legsDone_ = t->loops_ == -1 ? (t->legsDone_ + 1) % 2 : t->legsDone_ + 1;
     if (t->loops_ != -1 && t->legsDone_ >= t->loops_) {
       t->killed_ = true;
       if (t->onComplete_) {

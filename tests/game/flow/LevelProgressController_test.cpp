@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ TEST(LevelProgressControllerTest, AFractionalRequirementIsAnnouncedTruncatedAndN
   }
 }
 
+TEST(LevelProgressControllerTest, AGoalBeyondTheIntRangeIsAnnouncedAtTheNearestInt) {
+  const struct {
+    float required;
+    const char* goal;
+  } cases[] = {{3e9f, "Goal 2147483647"}, {-3e9f, "Goal -2147483648"}};
+  for (const auto& c : cases) {
+    ProgressWorld w(c.required);
+    w.progress->PostLevelGoal();
+    EXPECT_EQ(w.Raised(), Lines{c.goal}) << "required " << c.required;
+  }
+}
+
 TEST(LevelProgressControllerTest, AFalseStatusCountsNothing) {
   ProgressWorld w(1);
   w.progress->CheckLevelProgress(false);
@@ -78,9 +91,15 @@ TEST(LevelProgressControllerTest, TheFractionFormReportsPercentAndFinishesCloseT
     float progress;
     Lines raised;
   } cases[] = {
-      {0.5f, {"Goal 100", "Done 50"}},  {0.96f, {"Goal 100", "Done 96", "Finished"}},
-      {1.2f, {"Goal 100", "Done 100"}}, {1.04f, {"Goal 100", "Done 100", "Finished"}},
-      {0.95f, {"Goal 100", "Done 95"}}, {1.0f, {"Goal 100", "Done 100", "Finished"}},
+      {0.5f, {"Goal 100", "Done 50"}},
+      {0.96f, {"Goal 100", "Done 96", "Finished"}},
+      {1.2f, {"Goal 100", "Done 100"}},
+      {1.04f, {"Goal 100", "Done 100", "Finished"}},
+      {0.95f, {"Goal 100", "Done 95"}},
+      {1.0f, {"Goal 100", "Done 100", "Finished"}},
+      // Beyond the int range the percent saturates; a NaN shows none.
+      {-3e7f, {"Goal 100", "Done -2147483648"}},
+      {std::numeric_limits<float>::quiet_NaN(), {"Goal 100", "Done 0"}},
   };
   ProgressWorld w(3);
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "game/flow/NextLevelButton.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "events/VoidEvent.h"
 #include "platform/base/Files.h"
+#include "save/SaveGame.h"
 #include "support/SceneHarness.h"
 
 using Quorvel::Event::Void;
@@ -55,10 +57,16 @@ TEST_F(NextLevelButtonTest, GoToStartWritesTheRecordBeforeItAsksForTheMenu) {
   EXPECT_EQ(fileAtRaise, R"({"Level":0,"PassThrough":1})");
 }
 
-TEST_F(NextLevelButtonTest, PassThroughWrapsAtThe32BitLimitInsteadOfOverflowing) {
+TEST_F(NextLevelButtonTest, PassThroughStaysAtThe32BitLimitSoTheFileWrittenReadsBack) {
   GameSaver::Save().PassThrough = std::numeric_limits<int>::max();
   button->GoToStart();
-  EXPECT_EQ(GameSaver::Save().PassThrough, std::numeric_limits<int>::min());
+  button->GoToStart();
+  EXPECT_EQ(listener->seen, (Seen{"2147483647", "2147483647"}));
+  // The reader takes what was written: the next launch keeps the progress.
+  const auto text = platform::Files::ReadAllText(world.SaveFilePath()).value_or("");
+  EXPECT_EQ(text, R"({"Level":0,"PassThrough":2147483647})");
+  EXPECT_EQ(nlohmann::ordered_json::parse(text).get<SaveGame>().PassThrough,
+            std::numeric_limits<int>::max());
 }
 
 TEST_F(NextLevelButtonTest, RestartAsksForTheMenuAndLeavesTheRecord) {

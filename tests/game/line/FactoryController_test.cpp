@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,15 @@ TEST_F(FactoryControllerTest, CurrentPartTruncatesTheSharedValue) {
   const struct {
     float value;
     const char* part;
-  } cases[] = {{1.0f, "Part1"}, {1.7f, "Part1"}, {-0.5f, "Part0"}, {2.0f, "Part2"}, {3.0f, "none"}};
+  } cases[] = {{1.0f, "Part1"},
+               {1.7f, "Part1"},
+               {-0.5f, "Part0"},
+               {2.0f, "Part2"},
+               {3.0f, "none"},
+               // Beyond the int range no part is current, and neither at NaN.
+               {3e9f, "none"},
+               {-3e9f, "none"},
+               {std::numeric_limits<float>::quiet_NaN(), "none"}};
   for (const auto& c : cases) {
     curPart->SetValue(c.value);
     EXPECT_EQ(PartName(line->CurrentPart()), c.part) << "value " << c.value;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/data/Errors.h"
 #include "platform/object/Transform.h"
 #include "references/Variable.h"
 #include "support/SceneHarness.h"
@@ -187,12 +188,15 @@ TEST_F(CircleTest, SetIdealPositionLandsExactlyOnTheSecondKeysWithinATenthOfASec
   }
 }
 
-TEST_F(CircleTest, SetIdealPositionWithoutASecondKeyFailsBeforeMoving) {
-  Load(0.1f, Scene("[[0, 1]]"));
-  const Vector3 at = RingTransform().Position();
-  EXPECT_THROW(Ring().SetIdealPosition(), std::out_of_range);
-  world.RunFrames(3);
-  EXPECT_EQ(RingTransform().Position(), at);
+TEST_F(CircleTest, ACurveWithoutTheSecondKeySetIdealPositionReadsIsADataError) {
+  try {
+    Load(0.1f, Scene("[[0, 1]]"));
+    ADD_FAILURE() << "a one-key height curve loaded";
+  } catch (const platform::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("/_spinHeight/keys: this curve is read at its key 1"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST_F(CircleTest, ResetPutsTheRingBackToItsHeightButKeepsItsTurn) {

@@ -16,8 +16,18 @@ using testsupport::TestEngine;
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// How the box carries the collider the arm's ray meets.
+enum class BoxCollider { OnTheBox, OnAChildOfAKinematicBox };
+
 // An arm at height 3 over x = 0, a box at `boxX`, and a plank under x = 5 to miss onto.
-DataDir Station(float boxX, float reactivateTime = 0.25f) {
+DataDir Station(float boxX, float reactivateTime = 0.25f,
+                BoxCollider collider = BoxCollider::OnTheBox) {
+  const bool onChild = collider == BoxCollider::OnAChildOfAKinematicBox;
+  const std::string boxBody = onChild ? R"({"type": "RigidBody", "isKinematic": true})"
+                                      : R"({"type": "BoxCollider", "size": [1, 1, 1]})";
+  const std::string boxShell =
+      onChild ? R"(, {"name": "Shell", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})"
+              : "";
   DataDir data;
   data.Assets("phone", R"({"CoverPut": {"type": "BoolEvent"}, "PartDone": {"type": "VoidEvent"},
       "Recovered": {"type": "VoidEvent"},
@@ -27,10 +37,11 @@ DataDir Station(float boxX, float reactivateTime = 0.25f) {
   data.Scene("Boot", R"([
     {"name": "Box", "position": [)" +
                          std::to_string(boxX) + R"(, 0, 0], "components": [
-      {"type": "BoxCollider", "size": [1, 1, 1]},
+      )" + boxBody + R"(,
       {"type": "PhoneBox", "_phoneCover": "Box/Cover"},
       {"type": "Animator", "parameters": {"Drop": false}}],
-     "children": [{"name": "Cover", "active": false}]},
+     "children": [{"name": "Cover", "active": false})" +
+                         boxShell + R"(]},
     {"name": "Plank", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]},
     {"name": "Arm", "position": [0, 3, 0], "components": [
       {"type": "PhoneController", "_phoneCover": "Arm/Held", "_spawnPoint": "Arm/Spawn",
@@ -62,6 +73,42 @@ TEST(PhoneControllerTest, BoxesAtOrRightOfTheArmAreCoveredAtOnce) {
                                               "1 raise PartDone", "1 active Arm/Held false"}))
         << "box at x " << x;
   }
+}
+
+TEST(PhoneControllerTest, ABoxIsFoundFromTheBodyThatOwnsTheColliderHit) {
+  TestEngine engine(Station(0, 0.25f, BoxCollider::OnAChildOfAKinematicBox));
+  engine.RunFrames(1, kDt);
+  engine.Capture().Clear();
+  Arm(engine).TryPutPhoneCover();
+  EXPECT_TRUE(HasInOrder(engine.Capture().Lines(),
+                         {"1 active Box/Cover true", "1 raise CoverPut true", "1 raise PartDone"}));
+}
+
+TEST(PhoneControllerTest, TwoTapsWaitingForOneBoxCoverItOnceAndTheSecondCoverFallsLoose) {
+  TestEngine engine(Station(-2));
+  engine.RunFrames(1, kDt);
+  AimAt(engine, -2);
+  engine.Capture().Clear();
+  Arm(engine).TryPutPhoneCover();
+  Arm(engine).TryPutPhoneCover();
+  engine.Object("Box").GetTransform().SetPosition({0, 0, 0});
+  engine.RunFrames(1, kDt);
+  EXPECT_EQ(engine.Capture().Lines(),
+            (Lines{"2 active Box/Cover true", "2 raise CoverPut true", "2 raise PartDone",
+                   "2 active Arm/Held false", "2 spawn LooseCover LooseCover",
+                   "2 raise CoverPut false"}));
+}
+
+TEST(PhoneControllerTest, ATapOverABoxAlreadyCoveredDropsALooseCover) {
+  TestEngine engine(Station(0));
+  engine.RunFrames(1, kDt);
+  Arm(engine).TryPutPhoneCover();
+  engine.RunFrames(40, kDt);
+  engine.Capture().Clear();
+  Arm(engine).TryPutPhoneCover();
+  EXPECT_EQ(engine.Capture().Lines(),
+            (Lines{"41 active Arm/Held false", "41 spawn LooseCover LooseCover",
+                   "41 raise CoverPut false"}));
 }
 
 TEST(PhoneControllerTest, ABoxComingFromTheLeftIsCoveredOnceCentred) {

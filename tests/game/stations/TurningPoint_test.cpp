@@ -4,6 +4,7 @@
 
 #include "game/stations/CylinderTestWorld.h"
 #include "platform/base/Trace.h"
+#include "references/Variable.h"
 
 namespace {
 
@@ -50,6 +51,18 @@ TEST_F(TurningPointTest, NewTurnStartsAtTheCurvesBeginningWithNoCarriedTime) {
   // 0 + 0.3, not the 0.5 that carrying the overshoot would give.
   EXPECT_NEAR(Point().AngleInDegrees(), 108, 1e-3);
   EXPECT_NEAR(BaseYaw(), 108, 1e-3);
+}
+
+TEST_F(TurningPointTest, ATurnOfNoLengthReadsTheCurvesEndsNeverBeyondThem) {
+  Build(1, 0.5f);
+  // The data cannot give a turn of no length, but the run can set one. Time standing still then
+  // reads the curve at 0/0; a frame that moves it, at dt/0.
+  world.Asset<Quorvel::ReferenceSystem::FloatVariable>("FullCircle").SetValue(0);
+  world.Frames(1, 0);
+  EXPECT_EQ(Point().AngleInDegrees(), 0);
+  EXPECT_EQ(BaseYaw(), 0);
+  world.Frames(1, 0.25f);
+  EXPECT_EQ(Point().AngleInDegrees(), 360);
 }
 
 TEST_F(TurningPointTest, StopPausesForTheStopTimeAndKeepsTheAngle) {

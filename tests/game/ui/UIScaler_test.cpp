@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/TestSupport.h"
 
 using platform::Vector3;
@@ -47,6 +49,20 @@ TEST(UIScalerTest, ANewPopStartsOnceTheLastHasEnded) {
   ASSERT_FALSE(scaler->IsPopping());
   scaler->Popup(1);
   EXPECT_TRUE(scaler->IsPopping());
+}
+
+TEST(UIScalerTest, MoreCyclesThanTheLegsCanCountStillPopAndEndBack) {
+  // Twice each of these overflows an int; the pop plays as many whole cycles as it can count.
+  for (const int loops : {(1 << 30) + 1, std::numeric_limits<int>::max()}) {
+    TestEngine engine(Scalers(), "Pop");
+    engine.RunFrames(1);
+    auto& star = engine.Object("Star");
+    auto* scaler = star.GetComponent<UIScaler>();
+    scaler->Popup(loops);
+    engine.RunFrames(8, 0.125f);
+    EXPECT_TRUE(scaler->IsPopping()) << loops;
+    EXPECT_EQ(star.GetTransform().LocalScale(), Vector3::One()) << loops;
+  }
 }
 
 TEST(UIScalerTest, OnStartPopsEndlesslyFromTheFirstFrame) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/FloatText.h"
 #include "platform/base/Log.h"
 
 using platform::Trace;
@@ -27,6 +29,18 @@ TEST(TraceFormat, FloatsAreTheShortestTextThatReadsBackTheSame32BitValue) {
                              {100000, "1e+05"} /* the exponent form when it is shorter */,
                              {0, "0"}};
   for (const FloatCase& c : cases) EXPECT_EQ(Trace::Format(c.value), c.text);
+}
+
+TEST(TraceFormat, NotANumberIsSpelledOneWayWhateverItsSignBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const FloatCase cases[] = {{nan, "nan"},
+                             {-nan, "nan"},
+                             {std::numeric_limits<float>::infinity(), "inf"},
+                             {-std::numeric_limits<float>::infinity(), "-inf"}};
+  for (const FloatCase& c : cases) {
+    EXPECT_EQ(Trace::Format(c.value), c.text);
+    EXPECT_EQ(platform::PrintedShortestFloatText(c.value), c.text);
+  }
 }
 
 TEST(TraceFormat, VectorsBoolsAndIntsUseTheTraceForms) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,33 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
   EXPECT_EQ(defs["component.UIRect"]["properties"]["anchorMax"]["default"],
             nlohmann::json::parse("[1, 1, 0]"));
   EXPECT_NE(text["description"].get<std::string>().find("SetText(string)"), std::string::npos);
+}
+
+// The type reference in docs/scene-format.md says what a call may name: every `Name(...)` in a
+// type's row is an operation the loader takes for that type.
+TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
+  std::ifstream docs(std::string(TF_SOURCE_DIR) + "/docs/scene-format.md");
+  ASSERT_TRUE(docs) << "docs/scene-format.md";
+  const std::regex typeRow(R"(^\| `(\w+)` \|)");
+  const std::regex operation(R"(`([A-Z]\w*)\([^)`]*\)`)");
+  bool inReference = false;
+  bool inTypeTable = false;
+  int rows = 0;
+  std::string line;
+  while (std::getline(docs, line)) {
+    if (line.rfind("## ", 0) == 0) inReference = line == "## Type reference";
+    if (line.rfind("| type |", 0) == 0) inTypeTable = true;
+    if (line.rfind("|", 0) != 0) inTypeTable = false;
+    std::smatch row;
+    if (!inReference || !inTypeTable || !std::regex_search(line, row, typeRow)) continue;
+    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find(row[1].str());
+    ASSERT_NE(type, nullptr) << row[1] << " is documented but not registered";
+    ++rows;
+    for (std::sregex_iterator it(line.begin(), line.end(), operation), end; it != end; ++it)
+      EXPECT_FALSE(type->FindOperations((*it)[1].str()).empty())
+          << row[1] << " documents " << (*it)[0] << ", which the loader refuses";
+  }
+  EXPECT_GT(rows, 0) << "no type rows under \"## Type reference\"";
 }
 
 }  // namespace

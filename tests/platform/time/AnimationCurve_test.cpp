@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using platform::AnimationCurve;
@@ -54,6 +55,16 @@ TEST(AnimationCurve, HoldsTheEndValuesOutsideItsKeys) {
   ExpectSamples(curve, {{-3, 5}, {1, 5}, {2, 7}, {9, 7}}, "clamped");
   EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0);
   EXPECT_EQ(AnimationCurve({{4, 3, 0, 0}}).Evaluate(0), 3);
+}
+
+TEST(AnimationCurve, ANaNOrInfiniteTimeReadsAnEndKeyNeverBeyondTheKeys) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const AnimationCurve curve = AnimationCurve::FromLooseKeys({Loose{0, 5}, Loose{1, 7}});
+  // A turn of no length reads its curve at 0/0 and 1/0.
+  ExpectSamples(curve, {{nan, 5}, {-nan, 5}, {inf, 7}, {-inf, 5}}, "not finite");
+  EXPECT_EQ(AnimationCurve({{4, 3, 0, 0}}).Evaluate(nan), 3);
+  EXPECT_EQ(AnimationCurve().Evaluate(nan), 0);
 }
 
 TEST(AnimationCurve, KeysAreReadByIndexAndAnIndexOutsideThrowsOutOfRange) {
