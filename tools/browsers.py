@@ -93,6 +93,13 @@ class ChromiumPage(cdp.Page, PageCalls):
         self.send("Input.dispatchMouseEvent", {"type": "mousePressed" if kind == "down" else "mouseReleased",
                                                "x": x, "y": y, "button": "left", "clickCount": 1})
 
+    def set_quota(self, origin, size):
+        """The origin's storage quota in bytes; None for the browser's own."""
+        params = {"origin": origin.rstrip("/")}
+        if size is not None:
+            params["quotaSize"] = size
+        self.send("Storage.overrideQuotaForOrigin", params)
+
     def set_size(self, size):
         self.send("Emulation.setDeviceMetricsOverride", {
             "width": size["width"], "height": size["height"], "deviceScaleFactor": size["ratio"],

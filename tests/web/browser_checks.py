@@ -86,7 +86,8 @@ STORE_DUMP = """new Promise((resolve, reject) => {
   };
 })""" % SAVE_DB
 
-# Makes every write to the store fail as a full quota does: the transaction aborts.
+# Where the engine cannot shrink an origin's quota: every write to the store fails as a full
+# quota makes it fail, the transaction aborting.
 QUOTA_FULL = """(() => {
   if (!window.tfRealTransaction) window.tfRealTransaction = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (names, mode) {
@@ -508,28 +509,35 @@ class Checks:
         page.close()
 
     def case_quota_full(self):
+        # Full from the first write on; the player plays past the first level meanwhile.
         base = self.origin().base
-        page = self.started(base + "?autoplay&trace&step")
+        page = self.engine.page()
+        real = hasattr(page, "set_quota")
+        if real:
+            page.set_quota(base, 1)
+        page = self.started(base + "?autoplay&trace&step", page=page)
+        if not real:
+            page.js(QUOTA_FULL)
         page.advance(5)
-        page.wait_for("tf.saves > 0", 10, "the first record to be stored")
-        page.js(QUOTA_FULL)
-        self.play_past_first_level(page)
         page.wait_for("tf.saveProblem", 10, "the page to tell that progress is not kept")
-        frame = page.frame()
+        self.play_past_first_level(page)
         page.advance(60)
-        expect(page.frame() == frame + 60, "the game did not go on")
         path = self.shot(page, "quota-full")
         notice = page.js("document.getElementById('notice').hidden ? '' : document.getElementById('notice').innerText")
-        expect("cannot be kept" in notice, f"the page says {notice!r}")
+        expect("cannot be kept" in notice and (not real or "storage for the page is full" in notice),
+               f"the page says {notice!r}")
         expect(png_colours(path) >= 12, "the game is not shown under the notice")
+        expect(page.js("tf.saves") == 0, "a save was counted as stored")
         # Room again: the next save stores the progress, and the notice goes.
-        page.js(QUOTA_FREED)
-        saves = page.js("tf.saves")
+        if real:
+            page.set_quota(base, None)
+        else:
+            page.js(QUOTA_FREED)
         for _ in range(40):
             page.advance(60)
-            if page.js(f"tf.saves > {saves}"):
+            if page.js("tf.saves > 0"):
                 break
-        expect(page.js(f"tf.saves > {saves}"), "no save was stored once there was room")
+        expect(page.js("tf.saves > 0"), "no save was stored once there was room")
         expect(page.js("document.getElementById('notice').hidden"), "the notice stayed")
         page.open(base + "?trace&step")
         page.wait_for("window.tf && tf.started", 30, "the game to start again")
