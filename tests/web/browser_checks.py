@@ -247,6 +247,15 @@ class Checks:
         expect(not errors, "console errors: " + "; ".join(errors)[:400])
         page.close()
 
+    def case_each_file_fetched_once(self):
+        # Stepped by hand, the page registers no service worker, whose install fetches again.
+        origin = self.origin()
+        page = self.started(origin.base + "?step")
+        page.advance(2)
+        twice = sorted({name for name in origin.requested if origin.requested.count(name) > 1})
+        expect(not twice, f"fetched more than once: {', '.join(twice)} (all: {origin.requested})")
+        page.close()
+
     def case_autoplay_trace(self):
         page = self.started(self.origin().base + "?autoplay&trace&step")
         while page.advance(600):
@@ -549,6 +558,7 @@ class Checks:
     def cases(self):
         rows = [
             ("boot", self.case_boot, ()),
+            ("each file is fetched once", self.case_each_file_fetched_once, ()),
             ("autoplay trace equals the native one", self.case_autoplay_trace, ()),
             ("touch session trace equals the native one", self.case_touch_session, ("touch",)),
             ("mouse session trace equals the native one", self.case_mouse_session, ()),
