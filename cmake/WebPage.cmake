@@ -19,7 +19,7 @@ target_compile_definitions(toyfactory PRIVATE TF_WEB_BACKENDS=1)
 set_target_properties(toyfactory PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TF_PAGE_DIR}" SUFFIX ".js")
 target_link_options(toyfactory PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
+  -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lopenal
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0 -sGL_PREINITIALIZED_CONTEXT=1
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   # The C library's strtod, in WebMain.cpp, with an exact fast path first.

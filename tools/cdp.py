@@ -23,6 +23,29 @@ def expect(condition, message):
         raise CheckFailed(message)
 
 
+def receive_for(ws, seconds, handle):
+    """Hands every message that arrives on the socket within `seconds` to `handle`."""
+    end = time.time() + seconds
+    while True:
+        left = end - time.time()
+        if left <= 0:
+            return
+        ws.settimeout(left)
+        try:
+            message = json.loads(ws.recv())
+        except websocket.WebSocketTimeoutException:
+            return
+        handle(message)
+
+
+def stop(process, wait=15):
+    """Ends a program that was asked to close: at once if it has not gone after `wait` s."""
+    try:
+        process.wait(timeout=wait)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
 class Browser:
     """One headless chromium and one protocol connection to it, sessions flattened."""
 
@@ -67,31 +90,45 @@ class Browser:
 
     def pump(self, seconds):
         """Takes the events that arrive within `seconds`."""
-        end = time.time() + seconds
-        while True:
-            left = end - time.time()
-            if left <= 0:
-                return
-            self.ws.settimeout(left)
-            try:
-                reply = json.loads(self.ws.recv())
-            except websocket.WebSocketTimeoutException:
-                return
-            if "method" in reply:
-                self.events.append(reply)
+        receive_for(self.ws, seconds, lambda reply: self.events.append(reply) if "method" in reply else None)
 
     def close(self):
         try:
             self.send("Browser.close", timeout=10)
         except Exception:
             pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop(self.process, 10)
 
 
-class Page:
+class GamePage:
+    """What a page of the game is asked on top of an engine's own calls (js, pump)."""
+
+    def wait_for(self, expression, timeout=30, what=None):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.js(expression):
+                return
+            self.pump(0.05)
+        raise CheckFailed(f"timed out waiting for {what or expression}")
+
+    def trace(self):
+        self.js("Module._tf_flush()")
+        return "".join(line + "\n" for line in self.js("tf.output"))
+
+    def advance(self, frames):
+        """Runs frames one after another (drawing the last) in a page opened with ?step."""
+        while frames > 0:
+            n = min(frames, 600)
+            if not self.js(f"Module._tf_advance({n})"):
+                return False
+            frames -= n
+        return True
+
+    def frame(self):
+        return self.js("Module._tf_frame()")
+
+
+class Page(GamePage):
     """A tab in a browser context of its own: its own storage and service workers."""
 
     def __init__(self, browser, size=PHONE, touch=True):
@@ -122,13 +159,8 @@ class Page:
     def open(self, url):
         self.send("Page.navigate", {"url": url})
 
-    def wait_for(self, expression, timeout=30, what=None):
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.js(expression):
-                return
-            self.browser.pump(0.05)
-        raise CheckFailed(f"timed out waiting for {what or expression}")
+    def pump(self, seconds):
+        self.browser.pump(seconds)
 
     def console_errors(self):
         errors = []
@@ -154,22 +186,6 @@ class Page:
         (id, x, y) in CSS pixels."""
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
             {"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1, "force": 1} for i, x, y in points]})
-
-    def trace(self):
-        self.js("Module._tf_flush()")
-        return "".join(line + "\n" for line in self.js("tf.output"))
-
-    def advance(self, frames):
-        """Runs frames one after another (drawing the last) in a page opened with ?step."""
-        while frames > 0:
-            n = min(frames, 600)
-            if not self.js(f"Module._tf_advance({n})"):
-                return False
-            frames -= n
-        return True
-
-    def frame(self):
-        return self.js("Module._tf_frame()")
 
     def close(self):
         try:

@@ -1,22 +1,22 @@
 #!/usr/bin/python3
 """Measures the web page against its budgets: every file it loads at most 700 KB gzip; the
-first frame within 300 ms of the page script starting (headless chromium on localhost, with
-the milestones on the way: download, compile, data load, data check, context, renderer, audio);
-60 frames a second at 540x960 on chromium's software renderer, with the page's own work a
-frame. Each figure comes with the machine's load average. Prints tables; not a test.
+first frame within 300 ms of the page script starting (on localhost, with the milestones on the
+way: download, compile, data load, data check, context, renderer, audio); no frame after the
+first longer than 33 ms in the first seconds; 60 frames a second at 540x960 on the engine's
+software renderer, with the page's own work a frame. Each figure comes with the machine's load
+average. Prints tables; not a test.
 
-  tools/web-budget.py [--page build/web] [--runs 5] [--seconds 10]"""
+  tools/web-budget.py [--engine chromium|firefox|webkit] [--page build/web] [--runs 5] [--seconds 10]"""
 import argparse
 import gzip
 import os
 import statistics
 import sys
-import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webserve  # noqa: E402
-from cdp import Browser, Page  # noqa: E402
+from browsers import ENGINES, Engines  # noqa: E402
 
 LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactory.wasm",
           "manifest.webmanifest", "icon.svg", "sw.js"]
@@ -53,6 +53,17 @@ FRAME_WORK = """(() => {
 })()"""
 
 
+# The gaps between the page's frames from the first one on, as the page records them.
+GAPS = "tf.timing.gaps ? tf.timing.gaps.slice(1).map((t, i) => t - tf.timing.gaps[i]) : []"
+
+
+def serve(folder):
+    """The page on an origin of its own: a first visit each time, in every engine."""
+    server = webserve.make_server(folder, port=0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
 def load():
     return "load average %.1f %.1f %.1f" % os.getloadavg()
 
@@ -70,6 +81,7 @@ def sizes(page_dir):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--engine", default="chromium", choices=ENGINES)
     ap.add_argument("--page", default="build/web")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--seconds", type=float, default=10)
@@ -81,49 +93,59 @@ def main():
         print(f"| {name} | {raw:,} | {packed:,} |")
     print(f"| **all** | | **{total:,}** ({total / 1024:.0f} KB; budget 700 KB) |\n")
 
-    server = webserve.make_server(args.page, port=0)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
-    profile = tempfile.mkdtemp(prefix="tf-budget-")
-    browser = Browser(profile)
+    engines = Engines()
+    engine = engines.start(args.engine)
+    servers = []
     try:
+        print(f"{engine.version}\n")
         # The first page of a fresh browser also waits for its GPU process to start; a phone's
         # browser has one running already, so that load is not counted.
-        page = Page(browser)
+        server, base = serve(args.page)
+        servers.append(server)
+        page = engine.page()
         page.open(base)
         page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 60, "the first frame")
         page.close()
         print(f"({load()} before the loads)")
         first_visit = {key: [] for _, key in MILESTONES}
         again = {key: [] for _, key in MILESTONES}
+        worst = {"first visit": [], "again": []}
         for _ in range(args.runs):
-            page = Page(browser)
-            for runs in (first_visit, again):
+            server, base = serve(args.page)
+            servers.append(server)
+            page = engine.page()
+            for runs, kind in ((first_visit, "first visit"), (again, "again")):
                 page.open(base)
                 page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
                 at = page.js(TIMELINE)
                 for _, key in MILESTONES:
                     runs[key].append(at[key])
+                page.wait_for("tf.timing.gaps && tf.timing.gaps.length >= tf.timing.gapsKept", 30,
+                              "the first seconds' frames")
+                worst[kind].append(max(page.js(GAPS)))
                 # A returning player's start: the page and its module from the service worker.
                 page.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30,
                               "the service worker")
             page.close()
         print(f"First frame, ms after the page script starts (median and fastest of {args.runs} "
-              f"loads, each in a fresh browser context, then again from its service worker; "
+              f"loads, each on an origin of its own, then again from its service worker; "
               f"{load()}; budget 300 ms):\n")
         print("| milestone | first visit | fastest | again | fastest |\n|---|---|---|---|---|")
         for name, key in MILESTONES:
             print(f"| {name} | {statistics.median(first_visit[key]):.0f} | {min(first_visit[key]):.0f} "
                   f"| {statistics.median(again[key]):.0f} | {min(again[key]):.0f} |")
+        print(f"| longest frame after the first, first seconds (median, worst; budget 33) "
+              f"| {statistics.median(worst['first visit']):.0f} | {max(worst['first visit']):.0f} "
+              f"| {statistics.median(worst['again']):.0f} | {max(worst['again']):.0f} |")
         print()
 
-        page = Page(browser)
+        page = engine.page()
         page.open(base + "?autoplay")
         page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
-        browser.pump(2.0)
+        page.pump(2.0)
         page.js(FRAME_WORK)
         first = page.js("[Module._tf_frame(), performance.now()]")
-        browser.pump(args.seconds)
+        page.pump(args.seconds)
         last = page.js("[Module._tf_frame(), performance.now()]")
         work = sorted(page.js("tf.work"))
         fps = (last[0] - first[0]) / ((last[1] - first[1]) / 1000)
@@ -134,8 +156,10 @@ def main():
               f"{work[int(len(work) * 0.95)]:.1f} ms, longest {work[-1]:.1f} ms")
         page.close()
     finally:
-        browser.close()
-        server.shutdown()
+        engine.close()
+        engines.close()
+        for server in servers:
+            server.shutdown()
     return 0
 
 

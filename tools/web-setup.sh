@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the web build: the Debian packages it needs (emscripten, chromium for the browser
-# checks, the font subsetter) and, once, Bullet built for WebAssembly from Debian's own source
+# Sets up the web build: the Debian packages it needs (emscripten; chromium, Firefox and
+# WebKitGTK's WebDriver with a virtual X display for the browser checks; the font subsetter) and, once, Bullet built for WebAssembly from Debian's own source
 # package into a sysroot under build/web-sysroot, beside links to the header-only libraries.
 # Run by ./play web and ./test web only, so the native set-up stays lean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten chromium python3-websocket fonttools dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+packages=(emscripten chromium firefox-esr webkit2gtk-driver xvfb python3-websocket fonttools dpkg-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   cmake make python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@ import functools
 import http.server
 import os
 import sys
+import time
 
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
          ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".html": "text/html"}
@@ -13,6 +14,13 @@ TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".data": "applic
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
+
+    def do_GET(self):
+        # The checks can see what the page asked for and hold a file back (a slow network).
+        name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]
+        self.server.requested.append(name)
+        time.sleep(self.server.hold.get(name, 0))
+        super().do_GET()
 
     def end_headers(self):
         # The service worker decides what is kept; the browser's own cache must not hide a build.
@@ -28,6 +36,8 @@ def make_server(folder, host="127.0.0.1", port=8080, verbose=False):
     handler = functools.partial(PageHandler, directory=os.path.abspath(folder))
     server = http.server.ThreadingHTTPServer((host, port), handler)
     server.verbose = verbose
+    server.requested = []
+    server.hold = {}
     server.daemon_threads = True
     return server
 

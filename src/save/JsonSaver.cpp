@@ -19,6 +19,15 @@ namespace {
 // A record is a few dozen bytes; anything near this is no save of ours.
 constexpr std::size_t kLargestSaveFile = std::size_t{1} << 20;
 
+// On the page the save folder is the page's own storage, mirrored from its IndexedDB: nothing in
+// it belongs to anyone else, so a folder where the file belongs is damage, moved aside like a
+// damaged file so that saving goes on. Natively such a folder is left alone.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFolderInFilePlaceIsOurs = true;
+#else
+constexpr bool kFolderInFilePlaceIsOurs = false;
+#endif
+
 std::string Outcome(bool membersKept) {
   return membersKept ? "the members that read well are kept, the rest take their defaults"
                      : "starting from a fresh record";
@@ -62,8 +71,10 @@ std::optional<nlohmann::ordered_json> JsonSaver::ReadObject(const std::string& p
     return std::nullopt;
   }
   struct stat target {};
-  movable = S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0 &&
-                                      S_ISREG(target.st_mode));
+  movable =
+      S_ISREG(info.st_mode) ||
+      (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) ||
+      (kFolderInFilePlaceIsOurs && S_ISDIR(info.st_mode));
   std::string text;
   try {
     text = Files::ReadRegularFile(path, kLargestSaveFile);

@@ -9,9 +9,11 @@ void WebHaptics::Play(HapticPattern pattern, bool fallBackToVibration, bool) {
   const int ms = pattern == HapticPattern::Success   ? 30
                  : pattern == HapticPattern::Failure ? 60
                                                      : 10;
+  // The page tells when the browser would take it (after a real touch), so that a run without
+  // one, such as the autoplay, asks nothing the browser refuses.
   EM_ASM(
       {
-        if (navigator.vibrate) navigator.vibrate($0);
+        if (navigator.vibrate && (!Module.mayVibrate || Module.mayVibrate())) navigator.vibrate($0);
       },
       ms);
 }
