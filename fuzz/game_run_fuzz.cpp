@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DataFileInput.h"
+#include "FreshLaunch.h"
 #include "JsonMutator.h"
 #include "TempDirectory.h"
 #include "app/Runner.h"
@@ -74,10 +75,8 @@ std::size_t LevelToPlay(std::string_view input) {
 // Each run starts as a fresh launch would (the runner's context is fresh): no record on disk
 // but the one naming its level.
 void ForgetTheLastRun(std::size_t level) {
-  std::error_code ignored;
   const fs::path saves = Work().saves.Path() / "Prog";
-  fs::remove_all(saves, ignored);
-  fs::create_directories(saves);
+  ForgetTheLastLaunch(saves);
   std::ofstream(saves / "SData.json") << nlohmann::json{{"Level", level}, {"PassThrough", level}};
 }
 

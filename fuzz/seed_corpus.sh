@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Seeds the fuzz corpora from the shipped data: seed_corpus.sh OUT_DIR
 # OUT_DIR/data_loader: one seed per data file ("<path>\n<text>"), every shipped scene among them;
-# OUT_DIR/save_file: records; OUT_DIR/input_script: the scenarios' input files; and each
+# OUT_DIR/save_file: records; OUT_DIR/input_script: the scenarios' input files (recording reads
+# them too); OUT_DIR/command_line: command lines, one word a line, of each tool; and each
 # target's kept inputs from fuzz/seeds/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: seed_corpus.sh OUT_DIR}"
 mkdir -p "$out" && out="$(cd "$out" && pwd)"
-mkdir -p "$out/data_loader" "$out/save_file" "$out/input_script"
+mkdir -p "$out/data_loader" "$out/save_file" "$out/input_script" "$out/command_line"
 for file in "$root"/tests/scenarios/*/input.txt "$root"/tests/scenarios/*/then/input.txt; do
   [ -f "$file" ] || continue
   name="${file#"$root"/tests/scenarios/}"
@@ -32,3 +33,20 @@ printf '%s' '{"Level":2147483647,"PassThrough":-2147483648}' > "$out/save_file/l
 printf '%s' '{"Level":1.5}' > "$out/save_file/fraction"
 printf '%s' '[1,2]' > "$out/save_file/array"
 : > "$out/save_file/empty"
+n=0
+while IFS= read -r line; do
+  n=$((n + 1))
+  printf '%s\n' $line > "$out/command_line/tool$n"
+done <<'LINES'
+--check
+--schema
+--help
+--simulate 1 --scene Drill1 --reaction 0.3 --spread 0.1 --seed 4
+--simulate 1 --scene Press1 --dt 0.02 --chart chart.svg
+--headless --input in.txt --record rec2.txt --trace --seed 7 --platform ios
+--headless --input rec.txt --trace --stats --frames 40
+--headless --autoplay --trace --scene Drill1 --frames 90
+--headless --screenshot shot.png@3 --frames 5
+--record in.txt --input in.txt
+--watch --frames 3
+LINES

@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/base/Files.h"
 #include "platform/base/FloatText.h"
 
 namespace app {
@@ -42,7 +44,7 @@ const char* CommandLine::Usage() {
   return "usage: toyfactory [--data DIR] [--save-dir DIR] [--headless] [--frames N] [--dt S]\n"
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
          "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
-         "                  [--record FILE] [--watch] [--check] [--schema]\n"
+         "                  [--record FILE] [--replay FILE] [--watch] [--check] [--schema]\n"
          "                  [--simulate N [--reaction S] [--spread S] [--jobs N] [--chart FILE]]\n";
 }
 
@@ -79,6 +81,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument("--dt expects at most " +
                                     std::to_string(static_cast<int>(kLongestDt)) +
                                     " seconds a frame");
+      if (cl.dt < kShortestDt)
+        throw std::invalid_argument("--dt expects at least 0.0001 seconds a frame, got \"" +
+                                    args[i] + "\"");
     } else if (flag == "--scene") {
       cl.scene = value();
     } else if (flag == "--input") {
@@ -107,14 +112,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const auto at = s.rfind('@');
       if (at == std::string::npos || at == 0)
         throw std::invalid_argument("--screenshot expects FILE@FRAME, got \"" + s + "\"");
-      cl.screenshotFile = s.substr(0, at);
-      cl.screenshotFrame = Number<long>(flag, s.substr(at + 1));
-      if (cl.screenshotFrame < 1)
+      Screenshot shot{s.substr(0, at), Number<long>(flag, s.substr(at + 1))};
+      if (shot.frame < 1)
         throw std::invalid_argument("--screenshot expects a frame of 1 or more, got \"" +
                                     s.substr(at + 1) + "\"");
+      cl.screenshots.push_back(std::move(shot));
     } else if (flag == "--record") {
       cl.recordFile = value();
       if (cl.recordFile.empty()) throw std::invalid_argument("--record expects a file");
+    } else if (flag == "--replay") {
+      cl.replayFile = value();
+      if (cl.replayFile.empty()) throw std::invalid_argument("--replay expects a recording");
     } else if (flag == "--watch") {
       cl.watch = true;
     } else if (flag == "--check") {
@@ -124,6 +132,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (flag == "--simulate") {
       cl.simulate = Number<long>(flag, value());
       if (cl.simulate < 1) throw std::invalid_argument("--simulate expects a count of 1 or more");
+      if (cl.simulate > kMostSimulatedRuns)
+        throw std::invalid_argument("--simulate expects at most " +
+                                    std::to_string(kMostSimulatedRuns) + " runs a level, got " +
+                                    args[i]);
     } else if (flag == "--reaction" || flag == "--spread") {
       const float seconds = Number<float>(flag, value());
       if (!(seconds >= 0) || !std::isfinite(seconds) || seconds > kLongestDt)
@@ -143,15 +155,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       throw std::invalid_argument("unknown option \"" + flag + "\"");
     }
   }
-  if (!cl.screenshotFile.empty() && cl.frames && cl.screenshotFrame > *cl.frames)
-    throw std::invalid_argument("--screenshot frame " + std::to_string(cl.screenshotFrame) +
+  std::stable_sort(cl.screenshots.begin(), cl.screenshots.end(),
+                   [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
+  if (!cl.screenshots.empty() && cl.frames && cl.screenshots.back().frame > *cl.frames)
+    throw std::invalid_argument("--screenshot frame " +
+                                std::to_string(cl.screenshots.back().frame) +
                                 " comes after the last of --frames " + std::to_string(*cl.frames));
+  if (!cl.replayFile.empty() && !cl.inputFile.empty() && cl.inputFile != cl.replayFile)
+    throw std::invalid_argument("--replay plays its recording's input; it takes no --input");
   if (cl.watch && cl.headless)
     throw std::invalid_argument(
         "--watch reloads the data of a window run; a headless run has no window to show it in");
-  if (!cl.recordFile.empty() && cl.recordFile == cl.inputFile)
+  // The same file by any spelling: "./in.txt", a link, a second hard link.
+  const auto overInput = [&cl](const std::string& written) {
+    return !written.empty() && !cl.inputFile.empty() &&
+           (written == cl.inputFile || platform::Files::SameFile(written, cl.inputFile));
+  };
+  if (overInput(cl.recordFile))
     throw std::invalid_argument("--record would write over its own --input file \"" + cl.inputFile +
                                 "\"");
+  for (const Screenshot& shot : cl.screenshots)
+    if (overInput(shot.file))
+      throw std::invalid_argument("--screenshot would write over the --input file \"" +
+                                  cl.inputFile + "\"");
+  if (!cl.screenshots.empty() && cl.headless)
+    throw std::invalid_argument(
+        "--screenshot draws the window's picture; a headless run draws none");
   return cl;
 }
 

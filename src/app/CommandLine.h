@@ -9,11 +9,22 @@
 
 namespace app {
 
+// One --screenshot FILE@FRAME.
+struct Screenshot {
+  std::string file;
+  long frame = 0;
+  bool operator==(const Screenshot&) const = default;
+};
+
 // toyfactory's command line.
 struct CommandLine {
   // The longest headless frame: more would be no frame of a game, and every second of it is
   // work for the physics catch-up.
   static constexpr float kLongestDt = 10;
+  // The shortest: below it a minute of game is more frames than any loop is meant to count.
+  static constexpr float kShortestDt = 1e-4f;
+  // The most runs a level --simulate plays: more would not end in any sitting.
+  static constexpr long kMostSimulatedRuns = 1000000000;
 
   std::string dataDir;
   std::string saveDir;
@@ -27,14 +38,16 @@ struct CommandLine {
   bool stats = false;
   std::uint64_t seed = 1;
   platform::RuntimePlatform platform = platform::RuntimePlatform::Other;
-  std::string screenshotFile;
-  long screenshotFrame = -1;
+  // Each --screenshot, in frame order (one frame's in the order given).
+  std::vector<Screenshot> screenshots;
   bool help = false;
   // Tools for level designers and bug reports.
   bool check = false;
   bool schema = false;
   // The run's input is written here as an input script (--record FILE).
   std::string recordFile;
+  // A recording replayed with the command line and the save its header names (--replay FILE).
+  std::string replayFile;
   // A saved data file reloads the data (--watch, window runs).
   bool watch = false;
   // --simulate: runs a level (0: no simulation), the hand's reaction delay and timing spread

@@ -72,14 +72,16 @@ void DisplayRunner::Draw(const platform::Engine& engine) {
   display_->Draw(list_);
 }
 
-bool DisplayRunner::Screenshot(std::ostream& err) {
-  try {
-    display_->SaveScreenshot(settings_.screenshotFile);
-    return true;
-  } catch (const std::exception& e) {
-    err << "toyfactory: " << e.what() << '\n';
-    return false;
+bool DisplayRunner::TakeScreenshots(long frame, std::ostream& err) {
+  for (; ShotAt(frame); ++nextShot_) {
+    try {
+      display_->SaveScreenshot(settings_.screenshots[nextShot_].file);
+    } catch (const std::exception& e) {
+      err << "toyfactory: " << e.what() << '\n';
+      return false;
+    }
   }
+  return true;
 }
 
 int DisplayRunner::Run(platform::Engine& engine, ScriptRef script, Autoplayer* autoplayer,
@@ -97,20 +99,30 @@ bool DisplayRunner::Begin(platform::Engine& engine, ScriptRef script, Autoplayer
   measured_ = 0;
   code_ = 0;
   shot_ = false;
+  nextShot_ = 0;
   FollowWindowShape(engine);
-  if (settings_.screenshotFrame == 0) {
+  if (ShotAt(0)) {
     Draw(engine);
-    shot_ = true;
-    code_ = Screenshot(err) ? 0 : 1;
-    return false;
+    if (!TakeScreenshots(0, err)) code_ = 1;
+    if (code_ != 0 || !ShotsLeft()) {
+      shot_ = true;
+      return false;
+    }
   }
+  // Every event of the script is played: a run that nothing else ends goes on to the frame after
+  // its last event, or waits for it as for a quit, up to the cap, when that lies beyond it.
+  const long lastEvent = loop_.input.LastEventFrame();
+  waitsForInput_ =
+      loop_.input.HasEnd() || (settings_.framesWhenUnbounded && lastEvent >= RunInput::kLongestRun);
+  unboundedLimit_ = settings_.framesWhenUnbounded;
+  if (unboundedLimit_ && !waitsForInput_)
+    unboundedLimit_ = std::max(*unboundedLimit_, lastEvent + 1);
   last_ = display_->Now();
   objectsAtStart_ = display_->LiveGpuObjects();
   if (settings_.stats)
     stats_.emplace(settings_.fixedDt.value_or(kStatsFrameTime), engine.LiveObjectCount());
   if (settings_.frames) return frame < *settings_.frames;
-  return loop_.input.HasEnd() || !settings_.framesWhenUnbounded ||
-         frame < *settings_.framesWhenUnbounded;
+  return waitsForInput_ || !unboundedLimit_ || frame < *unboundedLimit_;
 }
 
 bool DisplayRunner::Step(bool draw) {
@@ -122,18 +134,25 @@ bool DisplayRunner::Step(bool draw) {
   const long f = loop_.NextFrame();
   const double now = display_->Now();
   const float dt = settings_.fixedDt
-                       ? *settings_.fixedDt
+                       ? loop_.input.FrameTime().value_or(*settings_.fixedDt)
                        : static_cast<float>(std::clamp(now - last_, 0.0, kLongestFrame));
   last_ = now;
+  // A person's run goes at the clock's pace; the recording keeps each frame's time, so that it
+  // replays the same steps.
+  if (settings_.recorder && !settings_.fixedDt) settings_.recorder->FrameTime(f, dt);
   if (stats_) stats_->EngineFrameBegins();
   engine.RunFrame(dt);
   if (stats_) stats_->EngineFrameEnds();
   draw = draw && display_->Shows();
-  if (draw || f == settings_.screenshotFrame) Draw(engine);
-  if (f == settings_.screenshotFrame) {
-    shot_ = true;
-    code_ = Screenshot(*loop_.err) ? 0 : 1;
-    return false;
+  const bool shoot = ShotAt(f);
+  if (draw || shoot) Draw(engine);
+  if (shoot) {
+    if (!TakeScreenshots(f, *loop_.err)) code_ = 1;
+    // The last picture ends the run, unpresented.
+    if (code_ != 0 || !ShotsLeft()) {
+      shot_ = true;
+      return false;
+    }
   }
   if (draw) display_->Present();
   const double spent = display_->Now() - begin;
@@ -143,8 +162,8 @@ bool DisplayRunner::Step(bool draw) {
   if (stats_) stats_->FrameEnds(f, engine.LastSceneLoadFrame(), engine.LiveObjectCount());
   if (loop_.input.EndsRun(settings_.frames.has_value())) return false;
   if (settings_.frames) return f < *settings_.frames;
-  if (loop_.input.HasEnd()) return !loop_.input.StopsAtCap(f);
-  return !settings_.framesWhenUnbounded || f < *settings_.framesWhenUnbounded;
+  if (waitsForInput_) return !loop_.input.StopsAtCap(f);
+  return !unboundedLimit_ || f < *unboundedLimit_;
 }
 
 void DisplayRunner::Restart(platform::Engine& engine, Autoplayer* autoplayer) {

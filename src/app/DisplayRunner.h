@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/RunLoop.h"
 #include "app/RunStats.h"
@@ -27,13 +28,14 @@ class Recorder;
 struct DisplayRunSettings {
   std::optional<long> frames;
   // Frame time of a reproducible run (headless, input script, autoplay, screenshot): the same
-  // steps on every display, so all give the same trace. Otherwise the clock's time between frames.
+  // steps on every display, so all give the same trace; a script's dt lines give theirs.
+  // Otherwise the clock's time between frames, which a recorder is told of.
   std::optional<float> fixedDt;
   // The last frame of a run that nothing else ends (no frame limit, no input that ends it);
   // none: it runs until the display closes, as a person closes a window they play in.
   std::optional<long> framesWhenUnbounded;
-  std::string screenshotFile;
-  long screenshotFrame = -1;
+  // Each taken at its frame (0: before the first), in frame order; the run ends after the last.
+  std::vector<Screenshot> screenshots;
   // Print the average frame time at the end (a run with a frame limit is a measurement).
   bool frameTimeReport = false;
   // Measure the run and print the stats line at the end.
@@ -84,7 +86,12 @@ class DisplayRunner {
   // False when the window was closed.
   bool DeliverWindowEvents(platform::Engine& engine);
   void FollowWindowShape(platform::Engine& engine);
-  bool Screenshot(std::ostream& err);
+  // Takes the screenshots of `frame`; false when one could not be written (said on `err`).
+  bool TakeScreenshots(long frame, std::ostream& err);
+  bool ShotsLeft() const { return nextShot_ < settings_.screenshots.size(); }
+  bool ShotAt(long frame) const {
+    return ShotsLeft() && settings_.screenshots[nextShot_].frame == frame;
+  }
   void Draw(const platform::Engine& engine);
 
   platform::Display* display_;
@@ -101,6 +108,11 @@ class DisplayRunner {
   std::size_t objectsAtStart_ = 0;
   int code_ = 0;
   bool shot_ = false;
+  std::size_t nextShot_ = 0;
+  // Whether the run waits for its input to end it (up to the cap), and else its last frame when
+  // nothing else ends it.
+  bool waitsForInput_ = false;
+  std::optional<long> unboundedLimit_;
   std::string notice_;
   std::optional<RunStats> stats_;
 };

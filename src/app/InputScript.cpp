@@ -36,7 +36,10 @@ std::optional<float> Fraction(const std::string& word) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& fileName) {
   InputScript script;
-  std::istringstream lines(text);
+  // A byte-order mark, as some editors save text, is no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                            : text);
   std::string line;
   int lineNo = 0;
   long lastFrame = 0;
@@ -58,7 +61,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     e.frame = *frame;
     if (e.frame < lastFrame) fail("frames must not go backwards");
     lastFrame = e.frame;
-    if (w.size() < 2) fail("a frame number needs an event: down, up, focus or quit");
+    if (w.size() < 2) fail("a frame number needs an event: down, up, focus, dt or quit");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up") {
       e.kind = InputEvent::Kind::Pointer;
@@ -88,11 +91,18 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
       if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) fail("focus takes lost or gained");
       e.kind = InputEvent::Kind::Focus;
       e.focused = w[2] == "gained";
+    } else if (kind == "dt") {
+      const std::optional<float> seconds =
+          w.size() == 3 ? platform::ParseFloat(w[2]) : std::nullopt;
+      if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > 10)
+        fail("dt takes the frame's seconds, from 0 to 10");
+      e.kind = InputEvent::Kind::FrameTime;
+      e.seconds = *seconds;
     } else if (kind == "quit") {
       if (w.size() != 2) fail("quit takes nothing");
       e.kind = InputEvent::Kind::Quit;
     } else {
-      fail("unknown event \"" + kind + "\" (expected down, up, focus or quit)");
+      fail("unknown event \"" + kind + "\" (expected down, up, focus, dt or quit)");
     }
     script.events_.push_back(e);
   }
@@ -120,6 +130,8 @@ bool InputCursor::Deliver(long frame, platform::Engine& engine) {
       quit = true;
     else if (e.kind == InputEvent::Kind::Focus)
       engine.QueueFocus(e.focused);
+    else if (e.kind == InputEvent::Kind::FrameTime)
+      frameTime_ = e.seconds;
     else
       engine.QueuePointer(e.pointer);
   }
@@ -131,6 +143,10 @@ bool InputCursor::HasQuit() const {
   for (const InputEvent& e : *events_)
     if (e.kind == InputEvent::Kind::Quit) return true;
   return false;
+}
+
+long InputCursor::LastFrame() const {
+  return events_ && !events_->empty() ? events_->back().frame : 0;
 }
 
 }  // namespace app

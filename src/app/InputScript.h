@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,15 @@ namespace app {
 class Recorder;
 
 // The headless input file: one event a line, "<frame> down|up [x y [pointer]]",
-// "<frame> focus lost|gained", "<frame> quit"; '#' starts a comment.
+// "<frame> focus lost|gained", "<frame> dt <seconds>" (the game time of that frame and the
+// next ones, as a window run recorded it), "<frame> quit"; '#' starts a comment.
 struct InputEvent {
-  enum class Kind { Pointer, Focus, Quit };
+  enum class Kind { Pointer, Focus, FrameTime, Quit };
   long frame = 0;
   Kind kind = Kind::Pointer;
   platform::PointerEvent pointer;
   bool focused = false;
+  float seconds = 0;  // of a FrameTime
 };
 
 class InputScript {
@@ -63,6 +66,10 @@ class InputCursor {
   bool Deliver(long frame, platform::Engine& engine);
   // Whether the script quits at some frame (a run without a frame limit then ends there).
   bool HasQuit() const;
+  // The frame of the script's last event; 0 for a script without any.
+  long LastFrame() const;
+  // The game time of the frames from the last delivered dt line on; none before the first.
+  std::optional<float> FrameTime() const { return frameTime_; }
   // Each delivered event is also recorded there (nullptr: none); it must outlive the cursor.
   void RecordTo(Recorder* recorder) { recorder_ = recorder; }
 
@@ -70,6 +77,7 @@ class InputCursor {
   const std::vector<InputEvent>* events_ = nullptr;
   Recorder* recorder_ = nullptr;
   std::size_t next_ = 0;
+  std::optional<float> frameTime_;
 };
 
 }  // namespace app

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -86,6 +90,8 @@ std::string InputLine(const InputEvent& event) {
       return line + "quit";
     case InputEvent::Kind::Focus:
       return line + "focus " + (event.focused ? "gained" : "lost");
+    case InputEvent::Kind::FrameTime:
+      return line + "dt " + platform::ShortestFloatText(event.seconds);
     case InputEvent::Kind::Pointer:
       break;
   }
@@ -124,18 +130,104 @@ std::string RecordingHeader(const CommandLine& cl, const std::string& saveDir) {
   return header;
 }
 
+namespace {
+constexpr std::string_view kReplayLead = "#   toyfactory ";
+constexpr std::string_view kSaveLead = "# save ";
+
+// The words of a line as ShellWord wrote them.
+std::optional<std::vector<std::string>> ShellWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else if (c == '\'') {
+      const std::size_t close = line.find('\'', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      word += line.substr(i + 1, close - i - 1);
+      i = close;
+      inWord = true;
+    } else if (c == '\\' && i + 1 < line.size()) {
+      word += line[++i];
+      inWord = true;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+}  // namespace
+
+RecordedRun ReadRecordingHeader(const std::string& text, const std::string& fileName) {
+  RecordedRun run;
+  bool replayLine = false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line) && line.starts_with("#");) {
+    const auto fail = [&](const std::string& why) {
+      throw std::invalid_argument(fileName + ": " + why);
+    };
+    if (line.starts_with(kReplayLead) && !replayLine) {
+      const auto words = ShellWords(std::string_view(line).substr(kReplayLead.size()));
+      if (!words) fail("its replay line has an unclosed quote");
+      // Only what RecordingHeader writes: a recording from elsewhere must not make its replay
+      // write files (--record, --screenshot, --chart) or run a tool.
+      static const std::set<std::string, std::less<>> kFlags{"--headless", "--trace", "--autoplay"},
+          kWithValue{"--data", "--scene", "--seed", "--dt", "--platform", "--save-dir", "--input"};
+      for (std::size_t i = 0; i < words->size(); ++i) {
+        const std::string& word = (*words)[i];
+        if (kWithValue.count(word) && i + 1 < words->size())
+          ++i;
+        else if (!kFlags.count(word))
+          fail("its replay line has \"" + word + "\", which a replay does not take");
+      }
+      run.args = *words;
+      replayLine = true;
+    } else if (line.starts_with(kSaveLead)) {
+      const std::string rest = line.substr(kSaveLead.size());
+      const std::size_t space = rest.find(' ');
+      const std::string name = rest.substr(0, space);
+      const std::string saved = space == std::string::npos ? "" : rest.substr(space + 1);
+      const std::filesystem::path path(name);
+      bool leaves = name.empty() || path.is_absolute();
+      for (const auto& part : path) leaves = leaves || part == "..";
+      if (leaves) fail("its save \"" + name + "\" is no file inside a save folder");
+      if (saved.starts_with("(") && saved.ends_with(" bytes, not shown)"))
+        fail("its save \"" + name + "\" is not in it " + saved.substr(saved.find('(')) +
+             "; replay it by its replay line with that save by hand");
+      run.saves.emplace_back(name, saved);
+    }
+  }
+  if (!replayLine)
+    throw std::invalid_argument(fileName + ": no \"#   toyfactory\" replay line in its header");
+  return run;
+}
+
 Recorder::Recorder(const std::string& file, const CommandLine& cl) : file_(file) {
   // Written before the game reads or writes its save, so the listed save is the one it starts
   // from.
   const std::string header = RecordingHeader(cl, cl.saveDir);
-  out_.open(file, std::ios::binary | std::ios::trunc);
-  if (!out_) throw std::runtime_error("the recording " + file + " cannot be written");
+  try {
+    out_ = std::make_unique<platform::OutputFile>(file);
+  } catch (const std::runtime_error& e) {
+    // The writer's line names the file as this one does: keep its reason only.
+    std::string reason = e.what();
+    if (const std::string named = "cannot write '" + file + "': "; reason.starts_with(named))
+      reason.erase(0, named.size());
+    throw std::runtime_error("the recording " + file + " cannot be written: " + reason);
+  }
   Write(header);
   if (!Written()) throw std::runtime_error(complaint_);
 }
 
 void Recorder::Record(long frame, const InputEvent& event) {
   if (quit_) return;
+  if (event.kind == InputEvent::Kind::FrameTime) frameTime_ = event.seconds;
   InputEvent e = event;
   e.frame = frame;
   quit_ = e.kind == InputEvent::Kind::Quit;
@@ -153,6 +245,15 @@ void Recorder::Focus(long frame, bool focused) {
   InputEvent e;
   e.kind = InputEvent::Kind::Focus;
   e.focused = focused;
+  Record(frame, e);
+}
+
+void Recorder::FrameTime(long frame, float seconds) {
+  if (frameTime_ == seconds) return;
+  frameTime_ = seconds;
+  InputEvent e;
+  e.kind = InputEvent::Kind::FrameTime;
+  e.seconds = seconds;
   Record(frame, e);
 }
 
@@ -174,8 +275,8 @@ void Recorder::Finish(long lastFrame) {
 void Recorder::Write(const std::string& text) {
   if (!Written()) return;
   // Each line goes out at once: what a crash interrupts is already on disk.
-  out_ << text << std::flush;
-  if (!out_) complaint_ = "the recording " + file_ + " could not be written whole (disk full?)";
+  if (!out_->Write(text))
+    complaint_ = "the recording " + file_ + " could not be written whole: " + out_->Error();
 }
 
 }  // namespace app

@@ -20,8 +20,9 @@ bool RunInput::StopsAtCap(long frame) const {
   if (frame < kLongestRun) return false;
   platform::Log::Error("The run stopped at frame " + std::to_string(frame) +
                        ", the most a run without --frames takes; " +
-                       (autoplayer_ ? "the autoplayer had not played every level through"
-                                    : "the input's quit line comes later"));
+                       (autoplayer_         ? "the autoplayer had not played every level through"
+                        : cursor_.HasQuit() ? "the input's quit line comes later"
+                                            : "the input's last event comes later"));
   return true;
 }
 

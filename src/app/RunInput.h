@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -29,6 +30,11 @@ class RunInput {
   bool EndsRun(bool frameLimited) const;
   // Whether something ends a run that has no frame limit.
   bool HasEnd() const { return cursor_.HasQuit() || autoplayer_ != nullptr; }
+  // The frame of the script's last event (0: none): every event is played, so a run without a
+  // frame limit goes on at least to the frame after it.
+  long LastEventFrame() const { return cursor_.LastFrame(); }
+  // The frame's game time as the script gives it (a recorded window run); none: the run's own.
+  std::optional<float> FrameTime() const { return cursor_.FrameTime(); }
   // The game was made afresh: its new player goes on where the script is.
   void SetAutoplayer(Autoplayer* autoplayer) { autoplayer_ = autoplayer; }
   // The script's events are also recorded there as they are handed over (nullptr: none).
@@ -38,8 +44,8 @@ class RunInput {
   // same (an hour of game at 60 frames a second): a quit line far ahead or a level the
   // autoplayer cannot finish must not run for ever, in a window as headless.
   static constexpr long kLongestRun = 216000;
-  // After `frame` of a run without a frame limit that HasEnd: true at the cap, with one error
-  // line saying why the run stopped there.
+  // After `frame` of a run without a frame limit that waits for its input: true at the cap,
+  // with one error line saying why the run stopped there.
   bool StopsAtCap(long frame) const;
 
  private:

@@ -59,10 +59,10 @@ std::string RunStats::Line(long frames) const {
   }
   std::ostringstream line;
   line << "stats: frames " << frames << ", frames per second "
-       << (seconds > 0 ? static_cast<double>(frames - 1) / seconds : 0.0) << ", peak live objects "
-       << peakObjects_ << ", peak resident memory " << usage.ru_maxrss / 1024.0
-       << " MB, start to first frame " << firstFrameMs_ << " ms, engine frame median " << median
-       << " us, allocations per steady frame ";
+       << (seconds > 0 && frames > 1 ? static_cast<double>(frames - 1) / seconds : 0.0)
+       << ", peak live objects " << peakObjects_ << ", peak resident memory "
+       << usage.ru_maxrss / 1024.0 << " MB, start to first frame " << firstFrameMs_
+       << " ms, engine frame median " << median << " us, allocations per steady frame ";
   if (!platform::ProcessStats::CountsAllocations())
     line << "not counted (no probe in this build)";
   else if (steadyFrames_ == 0)

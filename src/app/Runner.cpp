@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/InputScript.h"
 #include "app/Recorder.h"
 #include "app/Simulation.h"
+#include "app/StopOnSignal.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -52,6 +54,49 @@ Runner::~Runner() {
   engine_.reset();
   platform::Resources::Install(nullptr);
   data_.reset();
+  if (!replaySaves_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(replaySaves_, ignored);
+  }
+}
+
+std::vector<std::string> Runner::ReplayArgs(const std::vector<std::string>& args) {
+  const std::string& file = cl_.replayFile;
+  std::string text;
+  try {
+    text = platform::Files::ReadRegularFile(file);
+  } catch (const std::runtime_error& e) {
+    throw std::invalid_argument(file + ": cannot be read: " + e.what());
+  }
+  const RecordedRun run = ReadRecordingHeader(text, file);
+  try {
+    replaySaves_ = platform::Files::MakeTemporaryDirectory("toyfactory-replay-");
+    for (const auto& [name, saved] : run.saves) {
+      const std::string path = platform::Files::Join(replaySaves_, name);
+      platform::Files::CreateDirectories(std::filesystem::path(path).parent_path().string());
+      platform::Files::WriteAllTextAtomic(path, saved);
+    }
+  } catch (const std::runtime_error& e) {
+    throw std::invalid_argument(file + ": its save cannot be laid out: " + e.what());
+  }
+  std::vector<std::string> replay;
+  for (std::size_t i = 0; i < run.args.size(); ++i) {
+    const std::string& word = run.args[i];
+    replay.push_back(word == "SAVE" ? replaySaves_ : word);
+    // The recording as it is now, wherever it was written.
+    if (word == "--input" && i + 1 < run.args.size()) {
+      replay.push_back(file);
+      ++i;
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--replay") {
+      ++i;
+      continue;
+    }
+    replay.push_back(args[i]);
+  }
+  return replay;
 }
 
 std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
@@ -62,7 +107,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   InstallSinks();
   if (std::optional<int> code = Load()) return code;
   if (std::optional<int> code = OpenRecording()) return code;
-  Wire();
+  if (std::optional<int> code = Wire()) return code;
   Start();
   return BeginLoop();
 }
@@ -70,6 +115,7 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
 std::optional<int> Runner::ParseCommandLine(const std::vector<std::string>& args) {
   try {
     cl_ = CommandLine::Parse(args);
+    if (!cl_.replayFile.empty()) cl_ = CommandLine::Parse(ReplayArgs(args));
     if (cl_.help) {
       *out_ << CommandLine::Usage();
       return 0;
@@ -104,12 +150,16 @@ std::optional<int> Runner::LoadBackends() {
 }
 
 void Runner::InstallSinks() {
+  // A window run's log is read as it comes (followed with tail -f beside --watch): each line
+  // goes out whole at once. A headless run's trace is read at its end.
+  const bool lineBuffered = !cl_.headless;
   platform::Trace::Install(
-      [this](std::string_view kind, std::string_view text) {
+      [this, lineBuffered](std::string_view kind, std::string_view text) {
         std::ostream& o = *out_;
         o << frame_ << ' ' << kind;
         if (!text.empty()) o << ' ' << text;
         o << '\n';
+        if (lineBuffered) o.flush();
       },
       cl_.trace);
   platform::Log::SetSink([](platform::Log::Level level, std::string_view text) {
@@ -154,10 +204,13 @@ std::optional<int> Runner::OpenRecording() {
     *err_ << "toyfactory: " << e.what() << '\n';
     return 1;
   }
+  // A recording ended from outside (a window run has no other end but closing) still gets its
+  // quit line, so it replays as long as the run went.
+  stopOnSignal_ = std::make_unique<StopOnSignal>();
   return std::nullopt;
 }
 
-void Runner::Wire() {
+std::optional<int> Runner::Wire() {
   if (!cl_.headless) {
     platform::DisplayOptions options;
     options.title = wiring_.windowTitle;
@@ -176,13 +229,18 @@ void Runner::Wire() {
     StepDone("audio");
   }
   if (!windowOpen_) {
-    if (!cl_.headless && !cl_.screenshotFile.empty())
-      *err_ << "toyfactory: no window to draw in (no display, or a build without window back end); "
-               "running headless\n";
+    // A picture is drawn by the window's renderer alone; a run without one would take none and
+    // say nothing.
+    if (!cl_.screenshots.empty()) {
+      *err_ << "toyfactory: --screenshot needs a window to draw in (no display, or a build "
+               "without window back end); no picture was taken\n";
+      return 2;
+    }
     display_ =
         std::make_unique<platform::HeadlessDisplay>(platform::HeadlessDisplay::Lists::Unseen);
   }
   platform::RunStartupHooks(*engine_, wiring_.startupHooks);
+  return std::nullopt;
 }
 
 void Runner::Start() {
@@ -196,11 +254,11 @@ std::optional<int> Runner::BeginLoop() {
   settings.frames = cl_.frames;
   settings.recorder = recorder_.get();
   if (windowOpen_) {
-    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshotFile.empty() || recorder_ ||
-        fixedSteps_)
+    // A person's recorded run keeps the clock's pace, as any run they play does; the recording
+    // holds its frame times.
+    if (!cl_.inputFile.empty() || cl_.autoplay || !cl_.screenshots.empty() || fixedSteps_)
       settings.fixedDt = cl_.dt;
-    settings.screenshotFile = cl_.screenshotFile;
-    settings.screenshotFrame = cl_.screenshotFile.empty() ? -1 : cl_.screenshotFrame;
+    settings.screenshots = cl_.screenshots;
     settings.frameTimeReport = cl_.frames.has_value();
   } else {
     settings.fixedDt = cl_.dt;
@@ -213,12 +271,16 @@ std::optional<int> Runner::BeginLoop() {
   loop_ = std::make_unique<DisplayRunner>(*display_, settings);
   if (!loop_->Begin(*engine_, input_.Events(), autoplayer_.get(), frame_, *err_)) return End();
   if (cl_.watch && windowOpen_)
-    watcher_ = std::make_unique<DataWatcher>(cl_.dataDir, display_->Now());
+    watcher_ = std::make_unique<DataWatcher>(
+        cl_.dataDir, display_->Now(),
+        [this](const std::string& relative) { return data_->Uses(relative); });
   return std::nullopt;
 }
 
 bool Runner::Step(bool draw) {
-  if (watcher_ && watcher_->ShouldReload(display_->Now())) ReloadData();
+  if (stopOnSignal_ && StopOnSignal::Requested()) return false;
+  if (watcher_ && watcher_->ShouldReload(display_->Now()) && ReloadData())
+    watcher_->TakeAsRunning();
   return loop_->Step(draw);
 }
 

@@ -26,6 +26,7 @@ class Autoplayer;
 class DataWatcher;
 class DisplayRunner;
 class Recorder;
+class StopOnSignal;
 
 // One run of toyfactory, split into Begin, Step and End so that a host owning the frame loop
 // (a browser's frame callback, which must return every frame) drives the same steps as Run.
@@ -72,6 +73,9 @@ class Runner {
  private:
   // The steps of Begin, in order; each returns the exit code of a run that ends in it.
   std::optional<int> ParseCommandLine(const std::vector<std::string>& args);
+  // --replay FILE: the recording's own command line with the save it began with in a fresh
+  // folder, then the other words given. Throws std::invalid_argument.
+  std::vector<std::string> ReplayArgs(const std::vector<std::string>& args);
   // --check and --schema, which run no frames.
   std::optional<int> RunTool();
   // A window run's back ends, when they are a module: one that does not load ends the run.
@@ -85,8 +89,8 @@ class Runner {
   // --record's file, opened before the game can read or write its save.
   std::optional<int> OpenRecording();
   // The window with its sound and feel (the headless display when there is none), then the
-  // start-up hooks.
-  void Wire();
+  // start-up hooks; a screenshot without a window ends the run.
+  std::optional<int> Wire();
   // The first scene, then the autoplayer that plays it.
   void Start();
   // The frame loop over the display, before its first frame.
@@ -112,6 +116,9 @@ class Runner {
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;
   bool windowOpen_ = false;
+  std::unique_ptr<StopOnSignal> stopOnSignal_;
+  // --replay's save folder, made for the run and removed with it.
+  std::string replaySaves_;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<DataWatcher> watcher_;

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "app/Check.h"
 #include "app/CommandLine.h"
+#include "app/FrameCount.h"
 #include "app/Wiring.h"
 #include "app/autoplay/Hand.h"
 #include "app/autoplay/PlayerSupport.h"
@@ -106,11 +108,11 @@ std::vector<std::string> Levels(const platform::DataCatalog& data, const std::st
 // A fresh directory for the runs' saves, so that no run reads another's and the player's own
 // save is never touched.
 fs::path MakeSaveRoot() {
-  std::string pattern = (fs::temp_directory_path() / "toyfactory-simulate-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot make a directory for the runs' saves under " +
-                             fs::temp_directory_path().string());
-  return pattern;
+  try {
+    return platform::Files::MakeTemporaryDirectory("toyfactory-simulate-");
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("no directory for the runs' saves: ") + e.what());
+  }
 }
 
 // One run of one level, in a fresh context of its own, so that nothing of an earlier run on the
@@ -139,7 +141,7 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
     engine.Start(level);
     auto player =
         MakeAutoplayer(engine, players, autoplay::Hand(settings.reaction, settings.spread, seed));
-    const long lastFrame = static_cast<long>(kLongestLevelSeconds / settings.dt);
+    const long lastFrame = FramesIn(kLongestLevelSeconds, settings.dt);
     for (long frame = 1; frame <= lastFrame && !grade && !player->IsDone(); ++frame) {
       player->BeforeFrame(engine, frame);
       engine.RunFrame(settings.dt);
@@ -211,34 +213,44 @@ SimulationReport Simulate(const SimulationSettings& settings,
     return Levels(*data, settings.level);
   }();
 
-  const std::size_t total = levels.size() * static_cast<std::size_t>(settings.runs);
-  std::vector<RunOutcome> outcomes(total);
+  std::size_t total = 0;
+  if (settings.runs < 1 ||
+      __builtin_mul_overflow(levels.size(), static_cast<std::size_t>(settings.runs), &total))
+    throw std::invalid_argument(std::to_string(settings.runs) + " runs of " +
+                                std::to_string(levels.size()) + " levels cannot be played");
+  SimulationReport report;
+  for (const std::string& level : levels) {
+    LevelOutcomes o;
+    o.level = level;
+    o.runs = settings.runs;
+    report.levels.push_back(std::move(o));
+  }
   const fs::path saveRoot = MakeSaveRoot();
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t job; (job = next.fetch_add(1)) < total;) {
-      const std::size_t level = job / static_cast<std::size_t>(settings.runs);
-      const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
-      outcomes[job] = PlayOnce(settings, players, levels[level], RunSeed(settings.seed, level, run),
-                               saveRoot / std::to_string(job));
-    }
-  };
   unsigned jobs = settings.jobs ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (jobs > total) jobs = static_cast<unsigned>(std::max<std::size_t>(total, 1));
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(work);
-  for (auto& w : workers) w.join();
-  std::error_code ignored;
-  fs::remove_all(saveRoot, ignored);
-
-  SimulationReport report;
-  for (std::size_t l = 0; l < levels.size(); ++l) {
-    LevelOutcomes o;
-    o.level = levels[l];
-    o.runs = settings.runs;
-    for (long r = 0; r < settings.runs; ++r) {
-      const RunOutcome& run =
-          outcomes[l * static_cast<std::size_t>(settings.runs) + static_cast<std::size_t>(r)];
+  // The runs are played a batch at a time and counted in their order, so the memory held for
+  // outcomes is the batch's whatever the number of runs, and the sums are the same for any jobs.
+  const std::size_t batch = std::min<std::size_t>(total, std::size_t{jobs} * 64);
+  std::vector<RunOutcome> outcomes(batch);
+  for (std::size_t first = 0; first < total; first += batch) {
+    const std::size_t count = std::min(batch, total - first);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t slot; (slot = next.fetch_add(1)) < count;) {
+        const std::size_t job = first + slot;
+        const std::size_t level = job / static_cast<std::size_t>(settings.runs);
+        const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
+        outcomes[slot] =
+            PlayOnce(settings, players, levels[level], RunSeed(settings.seed, level, run),
+                     saveRoot / std::to_string(job));
+      }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < std::min<std::size_t>(jobs, count); ++i) workers.emplace_back(work);
+    for (auto& w : workers) w.join();
+    for (std::size_t slot = 0; slot < count; ++slot) {
+      const RunOutcome& run = outcomes[slot];
+      LevelOutcomes& o = report.levels[(first + slot) / static_cast<std::size_t>(settings.runs)];
       if (run.grade >= 0 && run.grade <= 2) {
         ++o.grades[static_cast<std::size_t>(run.grade)];
         o.gradedSeconds += run.seconds;
@@ -250,8 +262,9 @@ SimulationReport Simulate(const SimulationSettings& settings,
         ++o.runsWithErrors;
       }
     }
-    report.levels.push_back(std::move(o));
   }
+  std::error_code ignored;
+  fs::remove_all(saveRoot, ignored);
   return report;
 }
 
@@ -376,11 +389,10 @@ int RunSimulation(const CommandLine& cl, const Wiring& wiring, std::ostream& out
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   WriteTable(report, settings, out);
-  std::ofstream chart(cl.chartFile, std::ios::binary | std::ios::trunc);
-  chart << ChartSvg(report, settings);
-  chart.close();
-  if (!chart) {
-    err << wiring.messagePrefix << "cannot write the chart to \"" << cl.chartFile << "\"\n";
+  try {
+    platform::Files::WriteAllTextAtomic(cl.chartFile, ChartSvg(report, settings));
+  } catch (const std::runtime_error& e) {
+    err << wiring.messagePrefix << e.what() << '\n';
     return 2;
   }
   out << "chart: " << cl.chartFile << '\n';

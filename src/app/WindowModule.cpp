@@ -1,7 +1,13 @@
 #include "app/WindowModule.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -24,6 +30,49 @@ std::string LoaderError(const char* fallback) {
   return reason ? reason : fallback;
 }
 
+// The loader maps a module straight from the file: one cut short faults on the first page past
+// its end (SIGBUS), and a pipe of that name blocks it. So the file must be a regular one whose
+// header, segments and section table all lie within it. Nothing when it is, else the reason.
+// A file that cannot be opened is left for the loader to name the reason.
+std::optional<std::string> WholeModuleFault(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::string("cannot be looked at");
+  if (S_ISDIR(info.st_mode)) return std::string("it is a directory");
+  if (S_ISFIFO(info.st_mode)) return std::string("it is a pipe");
+  if (!S_ISREG(info.st_mode)) return std::string("it is not a regular file");
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const auto within = [size](std::uint64_t offset, std::uint64_t count, std::uint64_t each) {
+    return offset <= size && each != 0 && count <= (size - offset) / each;
+  };
+  const auto readAt = [fd](void* into, std::size_t bytes, std::uint64_t offset) {
+    return ::pread(fd, into, bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes);
+  };
+  Elf64_Ehdr header{};
+  if (!readAt(&header, sizeof header, 0) ||
+      std::string_view(reinterpret_cast<const char*>(header.e_ident), SELFMAG) != ELFMAG ||
+      header.e_ident[EI_CLASS] != ELFCLASS64)
+    return std::string("not a shared object of this machine (invalid ELF header)");
+  const std::string cut = "it is cut short (" + std::to_string(size) + " bytes)";
+  if (header.e_phnum != 0 && (header.e_phentsize != sizeof(Elf64_Phdr) ||
+                              !within(header.e_phoff, header.e_phnum, sizeof(Elf64_Phdr))))
+    return cut;
+  if (header.e_shnum != 0 && !within(header.e_shoff, header.e_shnum, header.e_shentsize))
+    return cut;
+  for (std::uint16_t i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    if (!readAt(&segment, sizeof segment, header.e_phoff + std::uint64_t{i} * sizeof segment))
+      return cut;
+    if (segment.p_type == PT_LOAD && !within(segment.p_offset, segment.p_filesz, 1)) return cut;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 WindowModule::WindowModule(std::string fileName, std::filesystem::path directory)
@@ -33,6 +82,8 @@ const platform::WindowBackends& WindowModule::Backends() {
   if (backends_) return *backends_;
   const std::string file =
       ((directory_.empty() ? BinaryDirectory() : directory_) / fileName_).string();
+  if (const std::optional<std::string> fault = WholeModuleFault(file))
+    throw std::runtime_error("cannot load the window module " + file + ": " + file + ": " + *fault);
   // Bound at once, so that a missing library is this error and not a crash in the first frame.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle)

@@ -83,6 +83,11 @@ std::optional<nlohmann::ordered_json> JsonSaver::ReadObject(const std::string& p
     return std::nullopt;
   }
   if (text.empty()) return std::nullopt;
+  // The parser would stop at a NUL and take what follows for nothing.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    fault = "it holds a NUL byte at offset " + std::to_string(nul);
+    return std::nullopt;
+  }
   if (platform::FindTooDeepNesting(text) != std::string::npos) {
     fault = "it nests deeper than any record";
     return std::nullopt;
@@ -107,6 +112,15 @@ bool JsonSaver::KeepFaultyFile(const std::string& directory, const std::string& 
     try {
       kept = Files::MoveAside(path);
     } catch (const std::runtime_error& e) {
+      // Another run that found it damaged at the same moment moved it aside first: its bytes
+      // are kept, and this run saves to the fresh record as that one does.
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        platform::Log::Error("Save file '" + path + "': " + std::string(fault) + "; " +
+                             Outcome(membersKept) +
+                             "; another run moved its bytes aside at the same time");
+        return true;
+      }
       platform::Log::Error("Save file '" + path + "': " + std::string(fault) + "; " +
                            Outcome(membersKept) + "; " + e.what() +
                            ", so it stays and this run's progress is not saved");

@@ -59,9 +59,15 @@ TEST(CommandLine, ReadsEveryFlag) {
        "ios"},
       {{"--screenshot", "shots/a@b.png@30"},
        [](const CommandLine& c) {
-         return c.screenshotFile == "shots/a@b.png" && c.screenshotFrame == 30;
+         return c.screenshots == std::vector<app::Screenshot>{{"shots/a@b.png", 30}};
        },
        "--screenshot splits at the last @"},
+      {{"--screenshot", "late.png@40", "--screenshot", "early.png@3", "--screenshot", "b.png@40"},
+       [](const CommandLine& c) {
+         return c.screenshots ==
+                std::vector<app::Screenshot>{{"early.png", 3}, {"late.png", 40}, {"b.png", 40}};
+       },
+       "several --screenshot flags, in frame order"},
       {{"--record", "bug.txt", "--watch"},
        [](const CommandLine& c) { return c.recordFile == "bug.txt" && c.watch; },
        "--record --watch"},
@@ -110,6 +116,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingTheFlag) {
       {{"--seed", "-3"}, "--seed expects a number, got \"-3\""},
       {{"--platform", "pc"}, "--platform expects android, ios or other, got \"pc\""},
       {{"--screenshot", "shot.png"}, "--screenshot expects FILE@FRAME, got \"shot.png\""},
+      {{"--headless", "--screenshot", "shot.png@3"},
+       "--screenshot draws the window's picture; a headless run draws none"},
+      {{"--dt", "1e-5"}, "--dt expects at least 0.0001 seconds a frame, got \"1e-5\""},
       {{"--screenshot", "shot.png@x"}, "--screenshot expects a number, got \"x\""},
       {{"--simulate", "0"}, "--simulate expects a count of 1 or more"},
       {{"--simulate", "many"}, "--simulate expects a number, got \"many\""},

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/Check.h"
+#include "platform/base/Log.h"
+#include "platform/data/DataCatalog.h"
 #include "support/TestSupport.h"
 
 using app::DataWatcher;
@@ -82,6 +86,67 @@ TEST_F(DataWatcherTest, AFileSavedAndPutBackAsItWasReloadsNothing) {
   dir_.Write("scenes/Boot.json", R"({"objects": []})");
   std::filesystem::last_write_time(scene, written);
   EXPECT_EQ(FirstReload(watcher, 0.4, 3), -1);
+}
+
+// Only a file the data is read from reloads it: an editor's lock, swap or backup file, notes, or
+// an image nothing names come and go without a restart.
+TEST(DataWatcherFiles, ReloadsForFilesTheDataUsesAndNoOthers) {
+  struct Case {
+    const char* file;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {"scenes/Boot.json", true},       {"scenes/New.json", true},
+      {"sprites/star.png", true},       {"game.json", true},
+      {"scenes/.Boot.json.swp", false}, {"scenes/Boot.json~", false},
+      {"scenes/.#Boot.json", false},    {"NOTES.txt", false},
+      {"sprites/unused.png", false},    {"scenes/notes.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::DataDir data;
+    data.Scene("Boot", R"([{"name": "A", "components": [
+        {"type": "UIRect"}, {"type": "Image", "sprite": "sprites/star.png"}]}])");
+    data.Raw("sprites/star.png", "png");
+    const app::CheckedData checked = app::CheckDataDirectory(data.Path());
+    ASSERT_TRUE(checked.errors.empty()) << checked.errors.front().what();
+    DataWatcher watcher(data.Path(), 0, [&checked](const std::string& relative) {
+      return checked.data->Uses(relative);
+    });
+    data.Raw(c.file, "{\"objects\": []}");
+    double reloaded = -1;
+    for (double t = 0.25; t <= 2 && reloaded < 0; t += 0.25)
+      if (watcher.ShouldReload(t)) reloaded = t;
+    EXPECT_EQ(reloaded >= 0, c.reloads);
+  }
+}
+
+// A folder it cannot read is named once, and the files beside it are still watched.
+TEST(DataWatcherFiles, AnUnreadableFolderIsToldAndTheRestIsWatched) {
+  TempDir dir;
+  dir.Write("scenes/Boot.json", R"({"objects": []})");
+  dir.Write("aaa/locked/inside.json", "{}");
+  std::vector<std::string> errors;
+  platform::Log::SetSink([&errors](platform::Log::Level level, std::string_view text) {
+    if (level == platform::Log::Level::Error) errors.emplace_back(text);
+  });
+  std::filesystem::permissions(dir.Path() / "aaa" / "locked", std::filesystem::perms::none);
+  {
+    const testsupport::FilePermissionsHold hold;
+    if (hold) {
+      DataWatcher watcher(dir.String(), 0);
+      dir.Write("scenes/Boot.json", R"({"objects": [{"name": "A"}]})");
+      EXPECT_TRUE(watcher.ShouldReload(0.25) || watcher.ShouldReload(0.75));
+    }
+  }
+  std::filesystem::permissions(dir.Path() / "aaa" / "locked", std::filesystem::perms::owner_all);
+  platform::Log::SetSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(
+      errors[0].find("--watch cannot read the folder " + (dir.Path() / "aaa" / "locked").string() +
+                     ": Permission denied; the rest of the data is watched"),
+      std::string::npos)
+      << errors[0];
 }
 
 }  // namespace

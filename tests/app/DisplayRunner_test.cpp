@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplayer.h"
+#include "app/CommandLine.h"
+#include "app/Recorder.h"
+#include "platform/base/Files.h"
 #include "platform/device/HeadlessDisplay.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +26,7 @@ class FakeDisplay : public platform::HeadlessDisplay {
   std::vector<std::vector<DisplayEvent>> polls;
   int width = 540, height = 960;
   int draws = 0, presents = 0;
-  std::string screenshot;
+  std::vector<std::string> screenshots;  // in the order taken
   // The UI quads of each drawn list.
   std::vector<std::size_t> uiQuads;
 
@@ -38,9 +41,10 @@ class FakeDisplay : public platform::HeadlessDisplay {
     ++draws;
     uiQuads.push_back(list.ui.size());
   }
-  void SaveScreenshot(const std::string& file) override { screenshot = file; }
+  void SaveScreenshot(const std::string& file) override { screenshots.push_back(file); }
   void Present() override { ++presents; }
-  double Now() const override { return static_cast<double>(draws) / 60.0; }
+  double Now() const override { return static_cast<double>(draws) / refreshRate; }
+  double refreshRate = 60;
   std::size_t LiveGpuObjects() const override { return 7; }
 
  private:
@@ -117,25 +121,76 @@ TEST(DisplayRunner, MouseAndFocusBecomeEngineInputAndClosingEndsTheRun) {
                                   "3 R focus lost", "4 R focus gained"}));
 }
 
-TEST(DisplayRunner, ScreenshotIsOfItsFrameDrawnAndEndsTheRunUnpresented) {
+TEST(DisplayRunner, EachScreenshotIsOfItsFrameDrawnAndTheLastEndsTheRunUnpresented) {
   struct Case {
-    long screenshotFrame;
+    const char* what;
+    std::vector<app::Screenshot> shots;
     long frames, draws, presents;
   };
-  for (const Case c : {Case{0, 0, 1, 0}, Case{3, 3, 3, 2}}) {
+  const Case cases[] = {
+      {"one before the first frame", {{"shot.png", 0}}, 0, 1, 0},
+      {"one at frame 3", {{"shot.png", 3}}, 3, 3, 2},
+      {"three, two of one frame",
+       {{"a.png", 0}, {"b.png", 2}, {"c.png", 2}, {"d.png", 4}},
+       4,
+       5,
+       3},
+  };
+  for (const Case& c : cases) {
     TestEngine engine(HalfScreenButton());
     FakeDisplay display;
     app::DisplayRunSettings settings;
-    settings.screenshotFile = "shot.png";
-    settings.screenshotFrame = c.screenshotFrame;
+    settings.screenshots = c.shots;
     const RunResult run = RunWindow(engine, display, settings);
-    SCOPED_TRACE("screenshot at frame " + std::to_string(c.screenshotFrame));
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(display.screenshot, "shot.png");
+    std::vector<std::string> files;
+    for (const app::Screenshot& shot : c.shots) files.push_back(shot.file);
+    EXPECT_EQ(display.screenshots, files);
     EXPECT_EQ(run.frame, c.frames);
     EXPECT_EQ(display.draws, c.draws);
     EXPECT_EQ(display.presents, c.presents);
   }
+}
+
+// A person's recorded run on a display that shows 120 frames a second goes at the clock's pace,
+// as their plain run does: a hold of 60 frames is half a second of game, not one, and the
+// recording keeps each frame's time for its replay.
+TEST(DisplayRunner, ARecordedRunOnAFastDisplayStepsTheClocksTimeAndRecordsIt) {
+  TestEngine engine(HalfScreenButton());
+  FakeDisplay display;
+  display.refreshRate = 120;
+  using Kind = platform::PointerEvent::Kind;
+  display.polls.resize(80);
+  display.polls[9] = {Pointer(Kind::Down, 0.75f, 0.5f)};
+  display.polls[69] = {Pointer(Kind::Up, 0.75f, 0.5f)};
+  display.polls.push_back({Close()});
+  testsupport::TempDir dir;
+  const std::string file = (dir.Path() / "rec.txt").string();
+  app::Recorder recorder(file, app::CommandLine::Parse({"--save-dir", dir.String()}));
+  app::DisplayRunSettings settings;
+  settings.recorder = &recorder;
+  std::ostringstream err;
+  long frame = 0;
+  const std::vector<app::InputEvent> noScript;
+  EXPECT_EQ(app::DisplayRunner(display, settings).Run(engine.Get(), noScript, nullptr, frame, err),
+            0);
+  recorder.Finish(frame);
+  const app::InputScript script =
+      app::InputScript::Parse(platform::Files::ReadAllText(file).value_or(""), "rec.txt");
+  double held = 0;
+  float frameTime = 0;
+  long down = 0, up = 0;
+  for (const app::InputEvent& e : script.Events()) {
+    if (e.kind == app::InputEvent::Kind::FrameTime) frameTime = e.seconds;
+    if (e.kind == app::InputEvent::Kind::Pointer)
+      (e.pointer.kind == Kind::Down ? down : up) = e.frame;
+  }
+  EXPECT_EQ(frameTime, 1.0f / 120);
+  EXPECT_EQ(up - down, 60);
+  // Every frame from the second on took the display's 1/120 s.
+  for (long f = down; f < up; ++f) held += frameTime;
+  EXPECT_NEAR(held, 0.5, 1e-4);
 }
 
 TEST(DisplayRunner, ScriptQuitAndFrameLimitEndTheRunAndTheLimitReportsFrameTime) {

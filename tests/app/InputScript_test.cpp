@@ -63,7 +63,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"1 up 0.5 0.5 2\n", "f.txt:1: pointer 2 is not down"},
       {"0 down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"0\""},
       {"1.5 down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"1.5\""},
-      {"3\n", "f.txt:1: a frame number needs an event: down, up, focus or quit"},
+      {"3\n", "f.txt:1: a frame number needs an event: down, up, focus, dt or quit"},
       {"3 down 0.5\n", "f.txt:1: down takes nothing, or x y, or x y pointer"},
       {"3 down a b\n", "f.txt:1: x and y are screen fractions from 0 to 1, got \"a\" \"b\""},
       {"3abc down\n", "f.txt:1: a line starts with a frame number of 1 or more, got \"3abc\""},
@@ -84,7 +84,11 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"3 down 0.5 0.5 1x\n", "f.txt:1: pointer must be a whole number from 0 to 31, got \"1x\""},
       {"3 focus away\n", "f.txt:1: focus takes lost or gained"},
       {"3 quit now\n", "f.txt:1: quit takes nothing"},
-      {"3 tap\n", "f.txt:1: unknown event \"tap\" (expected down, up, focus or quit)"},
+      {"3 tap\n", "f.txt:1: unknown event \"tap\" (expected down, up, focus, dt or quit)"},
+      {"3 dt\n", "f.txt:1: dt takes the frame's seconds, from 0 to 10"},
+      {"3 dt -0.01\n", "f.txt:1: dt takes the frame's seconds, from 0 to 10"},
+      {"3 dt nan\n", "f.txt:1: dt takes the frame's seconds, from 0 to 10"},
+      {"3 dt 11\n", "f.txt:1: dt takes the frame's seconds, from 0 to 10"},
       {"4 quit\n3 quit\n", "f.txt:2: frames must not go backwards"},
   };
   for (const BadLine& c : cases) {

@@ -27,9 +27,10 @@ std::string Read(const std::string& path) {
 
 TEST(RecorderLines, EveryEventReadsBackAsTheSameEvent) {
   // Fractions that are not exact in binary must come back as the same float.
-  const std::vector<std::string> lines{"1 down 0.5 0.5", "1 up 0.1 0.7",        "2 down 0 1 3",
-                                       "2 down 1 0",     "3 up 0.33333334 0 3", "3 up 0.5 0.5",
-                                       "4 focus lost",   "4 focus gained",      "9 quit"};
+  const std::vector<std::string> lines{
+      "1 down 0.5 0.5",      "1 up 0.1 0.7", "2 down 0 1 3", "2 down 1 0",
+      "3 up 0.33333334 0 3", "3 up 0.5 0.5", "4 focus lost", "4 focus gained",
+      "5 dt 0.016666668",    "6 dt 0",       "9 quit"};
   std::string script;
   for (const std::string& line : lines) script += line + "\n";
   const std::vector<InputEvent> events = InputScript::Parse(script, "x").Events();
@@ -160,6 +161,61 @@ TEST(RecorderRun, TheRecordingReplaysToTheSameTrace) {
   const testsupport::ProcessResult again = testsupport::RunToyfactory(replay);
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(again.out, first.out);
+}
+
+// --replay FILE: the recording alone, moved anywhere, replays with the command line and the
+// save its header names to the recorded run's trace.
+TEST(RecorderRun, ReplayRunsTheHeadersCommandLineOnTheSaveItNames) {
+  TempDir dir;
+  const std::string script = dir.Write("taps.txt", "10 down\n11 up\n40 down\n90 up\n");
+  dir.Write("save/Prog/SData.json", R"({"Level":0,"PassThrough":4})");
+  const std::string recording = (dir.Path() / "rec.txt").string();
+  const testsupport::ProcessResult first = testsupport::RunToyfactory(
+      {"--headless", "--trace", "--data", std::string(TF_SOURCE_DIR) + "/data", "--save-dir",
+       (dir.Path() / "save").string(), "--input", script, "--frames", "150", "--record",
+       recording});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::string moved = (dir.Path() / "elsewhere.txt").string();
+  std::filesystem::rename(recording, moved);
+  const testsupport::ProcessResult again = testsupport::RunToyfactory({"--replay", moved});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+}
+
+TEST(RecorderHeader, ReadingBackRefusesAHeaderThatCannotBeReplayedAsItIs) {
+  const std::string replay = "#   toyfactory --headless --trace --save-dir SAVE --input r.txt\n";
+  const struct {
+    const char* what;
+    std::string text, said;
+  } cases[] = {
+      {"no replay line", "# save Prog/SData.json {}\n1 quit\n",
+       "r.txt: no \"#   toyfactory\" replay line in its header"},
+      {"an unclosed quote", "#   toyfactory --data '/a b\n",
+       "r.txt: its replay line has an unclosed quote"},
+      {"a save leaving its folder", replay + "# save ../../etc/x {}\n",
+       "r.txt: its save \"../../etc/x\" is no file inside a save folder"},
+      {"an absolute save path", replay + "# save /etc/x {}\n",
+       "r.txt: its save \"/etc/x\" is no file inside a save folder"},
+      {"a flag that writes a file", "#   toyfactory --headless --screenshot /home/x/.profile@1\n",
+       "r.txt: its replay line has \"--screenshot\", which a replay does not take"},
+      {"a save not shown", replay + "# save Prog/SData.json (9000 bytes, not shown)\n",
+       "r.txt: its save \"Prog/SData.json\" is not in it (9000 bytes, not shown)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      app::ReadRecordingHeader(c.text, "r.txt");
+      ADD_FAILURE() << "read";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.said, 0), 0u) << e.what();
+    }
+  }
+  const app::RecordedRun run = app::ReadRecordingHeader(
+      "#   toyfactory --data '/a b'\\''c' --save-dir SAVE\n# save Prog/SData.json {\"Level\":1}\n",
+      "r.txt");
+  EXPECT_EQ(run.args, (std::vector<std::string>{"--data", "/a b'c", "--save-dir", "SAVE"}));
+  ASSERT_EQ(run.saves.size(), 1u);
+  EXPECT_EQ(run.saves[0].second, "{\"Level\":1}");
 }
 
 TEST(RecorderRun, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {

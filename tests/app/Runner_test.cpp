@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,6 +204,66 @@ TEST(RunnerExitCodes, GoodRunIsZeroAndBadCommandLinesAreTwo) {
   EXPECT_EQ(with({"--frames", "many"}).exitCode, 2);
   EXPECT_EQ(with({"--input", (saves.Path() / "missing.txt").string()}).exitCode, 2);
   EXPECT_EQ(with({"--wat"}).exitCode, 2);
+}
+
+// A picture needs the window's renderer: a run without a window says so and ends, rather than
+// run headless and write nothing.
+TEST(RunnerScreenshot, WithoutAWindowEndsTheRunSayingWhyAndWritesNoPicture) {
+  DataDir data;
+  data.Scene("Boot", "[]");
+  TempDir saves;
+  app::Wiring wiring = app::GameWiring();
+  wiring.loadBackends = nullptr;
+  wiring.openWindow = nullptr;
+  const std::string shot = (saves.Path() / "shot.png").string();
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run({"--data", data.Path(), "--save-dir", saves.String(), "--frames", "3",
+                      "--screenshot", shot + "@2"},
+                     wiring, out, err),
+            2);
+  EXPECT_EQ(err.str(),
+            "toyfactory: --screenshot needs a window to draw in (no display, or a build without "
+            "window back end); no picture was taken\n");
+  EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Counts the times its stream is flushed.
+class FlushCounter : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return std::stringbuf::sync();
+  }
+};
+
+// A window run's log is followed as it is written (tail -f beside --watch): every line goes out
+// whole as it is written. A headless run's trace is read when it ends.
+TEST(RunnerLog, AWindowRunFlushesEachLineAndAHeadlessRunItsEnd) {
+  const std::string shipped = std::string(TF_SOURCE_DIR) + "/data";
+  TempDir saves;
+  app::Wiring wiring = app::GameWiring();
+  wiring.loadBackends = nullptr;
+  wiring.openWindow = nullptr;
+  for (const bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    std::vector<std::string> args{"--data",   shipped, "--save-dir", saves.String(),
+                                  "--frames", "30",    "--trace"};
+    if (headless) args.push_back("--headless");
+    FlushCounter counter;
+    std::ostream out(&counter);
+    std::ostringstream err;
+    ASSERT_EQ(app::Run(args, wiring, out, err), 0) << err.str();
+    const std::string text = counter.str();
+    const long lines = std::count(text.begin(), text.end(), '\n');
+    ASSERT_GT(lines, 1);
+    if (headless)
+      EXPECT_LT(counter.flushes, lines);
+    else
+      EXPECT_GE(counter.flushes, lines);
+  }
 }
 
 // Back ends that do not load end a window run before anything else is done, with their one line
@@ -415,6 +476,10 @@ struct Hostile {
   std::string dataPath = data.Path();
   std::vector<std::string> args;
   bool frameLimit = true;  // run 5 frames, or let the run end by itself
+  // Set for the run: "NAME=value" words.
+  std::vector<std::string> env;
+  // What must hold of the files after the run.
+  std::function<void()> afterwards;
 
   std::string Input(const std::string& text) const { return dir.Write("input.txt", text); }
   std::string SavePath() const { return (dir.Path() / "Prog" / "SData.json").string(); }
@@ -481,8 +546,61 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
       h.Save(text);
     };
   };
+  const auto simulate = [](std::vector<std::string> extra) {
+    return [extra](Hostile& h) {
+      h.ShippedGame();
+      h.args = {"--simulate", "1", "--scene", "Drill1",
+                "--jobs",     "1", "--chart", (h.dir.Path() / "simulation.svg").string()};
+      h.args.insert(h.args.end(), extra.begin(), extra.end());
+    };
+  };
+  const auto pipe = [](const Hostile& h, const std::string& name) {
+    const std::string path = (h.dir.Path() / name).string();
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  };
+  const auto stillAPipe = [](const std::string& path) {
+    return [path] {
+      struct stat info {};
+      EXPECT_TRUE(::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) << path;
+    };
+  };
+  // The input file, and a flag writing to it by another spelling: "./" before its name, or a
+  // symbolic or hard link to it.
+  const auto overInput = [](std::string flag, std::string spelling) {
+    return [flag, spelling](Hostile& h) {
+      const std::string in = h.Input("3 quit\n");
+      std::string other = (h.dir.Path() / "other.png").string();
+      if (spelling == "./")
+        other = (h.dir.Path() / "." / std::filesystem::path(in).filename()).string();
+      else if (spelling == "link")
+        std::filesystem::create_symlink(in, other);
+      else
+        std::filesystem::create_hard_link(in, other);
+      h.args = {"--input", in, flag, flag == "--screenshot" ? other + "@2" : other};
+      h.afterwards = [in] { EXPECT_EQ(platform::Files::ReadAllText(in), "3 quit\n"); };
+    };
+  };
+  const std::string withNul("{\"objects\": []}\0{\"junk\"", 24);
   const HostileCase cases[] = {
       // Bad data: exit 3, naming the file and what is wrong.
+      {"text after a NUL byte", [withNul](Hostile& h) { h.data.Raw("scenes/Boot.json", withNul); },
+       3, "scenes/Boot.json: /: a NUL byte at offset 15 (line 1, column 16)"},
+      {"a sprite past the size cap",
+       [](Hostile& h) {
+         h.data.Scene("Boot", R"([{"name": "A", "components": [
+             {"type": "UIRect"}, {"type": "Image", "sprite": "sprites/big.png"}]}])");
+         Hostile::Oversized(h.data.FileAt("sprites/big.png"));
+       },
+       3, "\"sprites/big.png\" is larger than the 64 MB a file may be"},
+      {"an editor's lock file beside a scene",
+       [](Hostile& h) {
+         std::filesystem::create_symlink("user@host.4242", h.data.FileAt("scenes/.#Boot.json"));
+         h.data.Raw("scenes/.Boot.json.swp", "\x01binary");
+         h.data.Raw("scenes/Boot.json~", "{");
+         h.args = {"--check"};
+       },
+       0, "no errors (1 scenes"},
       {"a number too large for a double", scene(R"([{"name": "A", "position": [1e400, 0, 0]}])"), 3,
        "scenes/Boot.json: /: bad JSON: number overflow parsing '1e400'"},
       {"12,000 nested children",
@@ -561,6 +679,60 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
        "--screenshot expects a frame of 1 or more, got \"0\""},
       {"a screenshot past --frames", args({"--screenshot", "shot.png@9"}), 2,
        "--screenshot frame 9 comes after the last of --frames 5"},
+      {"--simulate 2^61, whose runs times levels wraps",
+       simulate({"--simulate", "2305843009213693952"}), 2,
+       "--simulate expects at most 1000000000 runs a level, got 2305843009213693952"},
+      {"--simulate 2^62", simulate({"--simulate", "4611686018427387904"}), 2,
+       "--simulate expects at most 1000000000 runs a level"},
+      {"--simulate 10^12", simulate({"--simulate", "1000000000000"}), 2,
+       "--simulate expects at most 1000000000 runs a level"},
+      {"--simulate --dt 1e-30, whose frame count overflows", simulate({"--dt", "1e-30"}), 2,
+       "--dt expects at least 0.0001 seconds a frame, got \"1e-30\""},
+      {"--simulate --dt 1e-15, which would run for ever", simulate({"--dt", "1e-15"}), 2,
+       "--dt expects at least 0.0001 seconds a frame"},
+      {"--record ./in.txt over its --input in.txt", overInput("--record", "./"), 2,
+       "--record would write over its own --input file"},
+      {"--record through a link to its --input", overInput("--record", "link"), 2,
+       "--record would write over its own --input file"},
+      {"--record through a hard link to its --input", overInput("--record", "hard"), 2,
+       "--record would write over its own --input file"},
+      {"--screenshot through a link to the --input", overInput("--screenshot", "link"), 2,
+       "--screenshot would write over the --input file"},
+      {"--record a pipe that nobody reads",
+       [&pipe, &stillAPipe](Hostile& h) {
+         const std::string path = pipe(h, "rec.fifo");
+         h.args = {"--record", path};
+         h.afterwards = stillAPipe(path);
+       },
+       1, "rec.fifo cannot be written: it is a pipe that no process reads"},
+      {"--record into a folder that is not there",
+       [](Hostile& h) {
+         h.args = {"--record", (h.dir.Path() / "gone" / "rec.txt").string()};
+       },
+       1, "rec.txt cannot be written: No such file or directory"},
+      {"--record a directory",
+       [](Hostile& h) {
+         h.args = {"--record", h.dir.String()};
+       },
+       1, "cannot be written: it is a directory, which is not replaced"},
+      {"--chart a pipe that nobody reads",
+       [&simulate, &pipe, &stillAPipe](Hostile& h) {
+         simulate({})(h);
+         const std::string path = pipe(h, "chart.fifo");
+         h.args.insert(h.args.end(), {"--chart", path});
+         h.afterwards = stillAPipe(path);
+       },
+       2, "chart.fifo': it is a pipe that no process reads"},
+      {"a byte-order mark before the first line",
+       input("\xEF\xBB\xBF"
+             "2 down 0.5 0.5\n3 up\n"),
+       0, ""},
+      {"--stats --frames 0",
+       [](Hostile& h) {
+         h.frameLimit = false;
+         h.args = {"--stats", "--frames", "0"};
+       },
+       0, "frames per second 0,"},
       // Runs that would not end: they stop at the cap with one error line.
       {"a quit line far in the future",
        [](Hostile& h) {
@@ -568,6 +740,36 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
          h.args = {"--input", h.Input("9223372036854775807 quit\n")};
        },
        0, "216000 error The run stopped at frame 216000"},
+      {"a script without a quit line, its last event past the first minute",
+       [](Hostile& h) {
+         h.frameLimit = false;
+         h.args = {"--stats", "--input", h.Input("5000 down 0.5 0.5\n5001 up 0.5 0.5\n")};
+       },
+       0, "stats: frames 5002,"},
+      {"a script without a quit line, its last event past the cap",
+       [](Hostile& h) {
+         h.frameLimit = false;
+         h.args = {"--input", h.Input("1 down\n9223372036854775807 up\n")};
+       },
+       0,
+       "216000 error The run stopped at frame 216000, the most a run without --frames takes; "
+       "the input's last event comes later"},
+      {"stale folders of killed simulations",
+       [&simulate](Hostile& h) {
+         simulate({})(h);
+         // No process runs under a number this high; the live one's folder stays.
+         const std::filesystem::path stale = h.dir.Path() / "toyfactory-simulate-999999999-AbCdEf";
+         const std::filesystem::path live =
+             h.dir.Path() / ("toyfactory-simulate-" + std::to_string(::getppid()) + "-AbCdEf");
+         std::filesystem::create_directories(stale / "0" / "Prog");
+         std::filesystem::create_directories(live);
+         h.env = {"TMPDIR=" + h.dir.String()};
+         h.afterwards = [stale, live] {
+           EXPECT_FALSE(std::filesystem::exists(stale));
+           EXPECT_TRUE(std::filesystem::exists(live));
+         };
+       },
+       0, "Drill1"},
       {"an autoplay that cannot finish",
        [](Hostile& h) {
          h.frameLimit = false;
@@ -583,6 +785,9 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
       {"one bad member", save(R"({"Level":"4","PassThrough":9})"), 0,
        "the members that read well are kept", R"({"Level":"4","PassThrough":9})",
        R"({"Level":0,"PassThrough":9})"},
+      {"a save with text after a NUL byte", save(std::string("{\"Level\":5}\0{\"Level\":9", 21)), 0,
+       "it holds a NUL byte at offset 11", std::string("{\"Level\":5}\0{\"Level\":9", 21),
+       R"({"Level":0,"PassThrough":0})"},
       {"an unreadable save",
        [&save](Hostile& h) {
          save(R"({"Level":5,"PassThrough":13})")(h);
@@ -600,8 +805,14 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
                                      h.dir.String()};
     if (h.frameLimit) runArgs.insert(runArgs.end(), {"--frames", "5"});
     runArgs.insert(runArgs.end(), h.args.begin(), h.args.end());
-    const auto run =
-        c.underPermissions ? RunToyfactoryUnderFilePermissions(runArgs) : RunToyfactory(runArgs);
+    std::vector<std::string> withEnv{"env"};
+    withEnv.insert(withEnv.end(), h.env.begin(), h.env.end());
+    withEnv.push_back(TF_BINARY);
+    withEnv.insert(withEnv.end(), runArgs.begin(), runArgs.end());
+    const auto run = c.underPermissions ? RunToyfactoryUnderFilePermissions(runArgs)
+                     : h.env.empty()    ? RunToyfactory(runArgs)
+                                        : testsupport::RunProgram(withEnv);
+    if (h.afterwards) h.afterwards();
     // So that the directories can be removed again.
     std::error_code ignored;
     std::filesystem::permissions(h.data.FileAt("assets"), std::filesystem::perms::owner_all,
@@ -613,7 +824,8 @@ TEST(RunnerHostileInput, EachFaultEndsInItsExitCodeOrAnErrorLineNeverInACrashHan
       EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
       continue;
     }
-    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    // The trace, or a tool's report and its stats line.
+    EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << run.out << run.err;
     if (c.keptSave.empty()) continue;
     std::filesystem::permissions(h.SavePath() + ".bad", std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::add, ignored);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <exception>
 #include <filesystem>
@@ -80,7 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "invalid ELF header"},
         UnloadableCase{"without the entry", [](const TempDir&) { return CxxLibrary(); },
-                       "has no tf_window_backends"}),
+                       "has no tf_window_backends"},
+        // The loader would map it and fault on the first page past its end.
+        UnloadableCase{"a shared object cut short",
+                       [](const TempDir& dir) {
+                         const auto [libraryDir, library] = CxxLibrary();
+                         const fs::path copy = dir.Path() / "toyfactory-window.so";
+                         fs::copy_file(libraryDir / library, copy);
+                         fs::resize_file(copy, fs::file_size(copy) / 2);
+                         return std::pair{dir.Path(), std::string("toyfactory-window.so")};
+                       },
+                       "it is cut short"},
+        UnloadableCase{"a pipe",
+                       [](const TempDir& dir) {
+                         const fs::path pipe = dir.Path() / "toyfactory-window.so";
+                         if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+                         return std::pair{dir.Path(), std::string("toyfactory-window.so")};
+                       },
+                       "it is a pipe"},
+        UnloadableCase{"a directory",
+                       [](const TempDir& dir) {
+                         fs::create_directories(dir.Path() / "toyfactory-window.so");
+                         return std::pair{dir.Path(), std::string("toyfactory-window.so")};
+                       },
+                       "it is a directory"}),
     testsupport::NamedBy<&UnloadableCase::name>());
 
 // The loader's own report of every library a run loads and looks up.

@@ -182,6 +182,19 @@ TEST_F(GameSaverTest, EachFaultyFileIsKeptUnderItsOwnName) {
   EXPECT_EQ(SaveFile(), kFreshRecord);
 }
 
+// Two runs that find one damaged save at once both move it aside: the one that comes second finds
+// it gone, its bytes kept by the first, and goes on saving to the fresh record as that one does.
+TEST_F(GameSaverTest, AFaultyFileAnotherRunMovedAsideFirstLeavesThisRunSaving) {
+  PutSaveFile("{broken");
+  fs::rename(SavePath(), SavePath() + ".bad");
+  EXPECT_TRUE(Quorvel::GameSaver::JsonSaver::KeepFaultyFile((root_ / "Prog").string(), "SData",
+                                                            "it is not valid JSON", true, false));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("another run moved its bytes aside"), std::string::npos) << errors_[0];
+  EXPECT_EQ(Files::ReadAllText(SavePath() + ".bad"), "{broken");
+  EXPECT_FALSE(fs::exists(SavePath() + ".bad2"));
+}
+
 TEST_F(GameSaverTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
   PutSaveFile(R"({"Level":5,"PassThrough":13})");
   fs::permissions(SavePath(), fs::perms::none);

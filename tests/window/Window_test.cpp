@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "app/InputScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -558,6 +560,46 @@ TEST_F(WindowRecord, ClicksInTheWindowAndItsCloseReplayHeadlessToItsTrace) {
   EXPECT_EQ(replay.out, window.out);
   // However slow the frames, one of the clicks lands on the level's start prompt.
   EXPECT_NE(replay.out.find("raise LevelStart"), std::string::npos) << "the clicks missed";
+}
+
+// A person's recorded window run goes at the clock's pace whatever the frame rate: a touch held
+// half a second of real time is held about as long in game time, however fast the frames come.
+// A run ended by SIGTERM still ends its recording with a quit line, and the recording replays
+// headless to the window's trace.
+TEST_F(WindowRecord, AHoldIsJudgedAsHeldInRealTimeAndATerminatedRunStillReplays) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is missing (tools/setup.sh installs it); no clicks";
+  const std::string hold =
+      "w=$(xdotool search --sync --name 'Toy Factory' | head -n 1) && sleep 1 && "
+      "xdotool mousemove 270 600 mousedown 1 sleep 0.5 mouseup 1 sleep 0.3 && "
+      "kill -TERM $(xdotool getwindowpid \"$w\")";
+  const std::string recording = (dir_.Path() / "rec.txt").string();
+  const WindowRun window = RunInWindow(
+      {"--data", kShipped, "--trace", "--dt", "0.008333", "--record", recording}, dir_, "", hold);
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  const std::string text = Slurp(recording);
+  const app::InputScript script = app::InputScript::Parse(text, recording);
+  std::map<long, float> frameTimes;
+  long down = 0, up = 0, quit = 0;
+  for (const app::InputEvent& e : script.Events()) {
+    if (e.kind == app::InputEvent::Kind::FrameTime) frameTimes[e.frame] = e.seconds;
+    if (e.kind == app::InputEvent::Kind::Quit) quit = e.frame;
+    if (e.kind == app::InputEvent::Kind::Pointer && !down) down = e.frame;
+    if (e.kind == app::InputEvent::Kind::Pointer &&
+        e.pointer.kind == platform::PointerEvent::Kind::Up)
+      up = e.frame;
+  }
+  ASSERT_GT(up, down) << text;
+  EXPECT_GT(quit, up) << "no quit line after the hold:\n" << text;
+  double held = 0;
+  for (long f = down; f < up; ++f) held += std::prev(frameTimes.upper_bound(f))->second;
+  // Loose: the clock runs on while the machine is busy, but a frame never counts for more than
+  // its own time, nor does a fixed step count twice the real time.
+  EXPECT_GT(held, 0.3) << text;
+  EXPECT_LT(held, 1.0) << text;
+  const testsupport::ProcessResult replay = Replay(recording);
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.out, window.out);
 }
 
 // --watch in a real window: a broken save is logged while the game goes on, the mended one

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/FrameCount.h"
+
 namespace app::autoplay {
 
 Hand::Hand(float reaction, float spread, std::uint64_t seed)
@@ -29,7 +31,7 @@ long Hand::DelayFrames(float dt) {
   const double late = reaction_ + (spread_ > 0 ? spread_ * Normal() : 0.0);
   if (!(late > 0)) return 0;
   // A touch lands on the frame nearest the moment meant.
-  return std::lround(std::min(late, 3600.0) / dt);
+  return FramesIn(std::min(late, 3600.0), dt);
 }
 
 }  // namespace app::autoplay

@@ -162,6 +162,13 @@ bool Files::FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+bool Files::SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 namespace {
 
 const char* KindOf(mode_t mode) {
@@ -226,10 +233,64 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
   }
 }
 
+namespace {
+
+enum class WriteKind { Absent, Regular, Stream };
+
+// What a writer finds at `path`, symbolic links followed: nothing yet, a regular file, or a pipe
+// or character device that takes the bytes as they come. `resolved` is the file a link names
+// (left empty when `path` is no link, so the common case takes no heap). Anything else is
+// refused, naming `path` and what is there.
+WriteKind WriteTargetOf(const std::string& path, std::string& resolved) {
+  resolved.clear();
+  struct stat info {};
+  for (int hops = 0;; ++hops) {
+    const char* name = resolved.empty() ? path.c_str() : resolved.c_str();
+    if (::lstat(name, &info) != 0) {
+      if (errno == ENOENT) return WriteKind::Absent;
+      FailWrite(path, ErrnoText(errno));
+    }
+    if (!S_ISLNK(info.st_mode)) break;
+    if (hops == 40) FailWrite(path, ErrnoText(ELOOP));
+    std::error_code ec;
+    const fs::path link(name);
+    const fs::path target = fs::read_symlink(link, ec);
+    if (ec) FailWrite(path, ec.message());
+    resolved = (target.is_absolute() ? target : link.parent_path() / target).string();
+  }
+  if (S_ISREG(info.st_mode)) return WriteKind::Regular;
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteKind::Stream;
+  FailWrite(path, std::string("it is ") + KindOf(info.st_mode) + ", which is not replaced");
+}
+
+// Opens a pipe or character device to write through it. A pipe nobody reads would block the
+// open, and then the game: it is refused instead.
+int OpenStream(const std::string& path, const std::string& resolved) {
+  const char* name = resolved.empty() ? path.c_str() : resolved.c_str();
+  const int fd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENXIO) FailWrite(path, "it is a pipe that no process reads");
+    FailWrite(path, ErrnoText(errno));
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
   FailWritesPastSizeLimit();
+  std::string resolved;
+  if (WriteTargetOf(path, resolved) == WriteKind::Stream) {
+    const FileDescriptor fd(OpenStream(path, resolved));
+    if (!WriteFully(fd.Get(), text)) FailWrite(path, ErrnoText(errno));
+    return;
+  }
+  // A link's file is replaced, not the link.
+  const std::string& target = resolved.empty() ? path : resolved;
   PathText tempPath;
-  const int fd = OpenTemporary(path, tempPath);
+  const int fd = OpenTemporary(target, tempPath);
   if (fd < 0) FailWrite(path, ErrnoText(errno));
 
   const bool written = WriteFully(fd, text) && ::fsync(fd) == 0;
@@ -240,12 +301,12 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
     ::unlink(tempPath.CStr());
     FailWrite(path, ErrnoText(written ? closeError : writeError));
   }
-  if (::rename(tempPath.CStr(), path.c_str()) != 0) {
+  if (::rename(tempPath.CStr(), target.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(tempPath.CStr());
     FailWrite(path, ErrnoText(renameError));
   }
-  SyncDirectoryOf(path);
+  SyncDirectoryOf(target);
 #ifdef __EMSCRIPTEN__
   // In a browser the files live in memory, mirrored to IndexedDB by the page: mirror this write
   // now, so a reload or a closed tab keeps it.
@@ -255,9 +316,63 @@ void Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
 #endif
 }
 
+OutputFile::OutputFile(const std::string& path) {
+  Files::FailWritesPastSizeLimit();
+  std::string resolved;
+  if (WriteTargetOf(path, resolved) == WriteKind::Stream) {
+    fd_ = OpenStream(path, resolved);
+    return;
+  }
+  const std::string& target = resolved.empty() ? path : resolved;
+  fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd_ < 0) FailWrite(path, ErrnoText(errno));
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OutputFile::Write(std::string_view text) {
+  if (!error_.empty()) return false;
+  if (!WriteFully(fd_, text)) error_ = ErrnoText(errno);
+  return error_.empty();
+}
+
 void Files::FailWritesPastSizeLimit() {
   static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
   (void)ignored;
+}
+
+namespace {
+// Whether "<pid>-<rest>" names a process that still runs (or one this process cannot tell of);
+// false for a name of another shape.
+bool OfARunningProcess(const std::string& pidAndRest, bool& wellFormed) {
+  const auto dash = pidAndRest.find('-');
+  wellFormed =
+      dash != 0 && dash != std::string::npos && pidAndRest.find_first_not_of("0123456789") == dash;
+  if (!wellFormed) return false;
+  const long pid = std::strtol(pidAndRest.substr(0, dash).c_str(), nullptr, 10);
+  return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+}  // namespace
+
+std::string Files::MakeTemporaryDirectory(const std::string& prefix) {
+  const fs::path temp = fs::temp_directory_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool wellFormed = false;
+    if (OfARunningProcess(name.substr(prefix.size()), wellFormed) || !wellFormed) continue;
+    std::error_code removeError;
+    if (fs::symlink_status(it->path(), removeError).type() == fs::file_type::directory)
+      fs::remove_all(it->path(), removeError);
+  }
+  std::string pattern = (temp / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a directory under " + temp.string() + ": " +
+                             ErrnoText(errno));
+  return pattern;
 }
 
 int Files::RemoveStaleTemporaries(const std::string& path) {
@@ -271,14 +386,11 @@ int Files::RemoveStaleTemporaries(const std::string& path) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     // "<pid>-<n>": a writer that still runs may be about to rename its file.
     const std::string rest = name.substr(prefix.size());
-    const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos) continue;
-    if (rest.find_first_not_of("0123456789") != dash) continue;
-    if (rest.find_first_not_of("0123456789", dash + 1) != std::string::npos) continue;
-    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-    const bool running =
-        pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-    if (running) continue;
+    if (rest.find_first_not_of("0123456789", rest.find('-') + 1) != std::string::npos) continue;
+    bool wellFormed = false;
+    const bool running = OfARunningProcess(rest, wellFormed);
+    if (!wellFormed || (running && rest.substr(0, rest.find('-')) != std::to_string(::getpid())))
+      continue;
     std::error_code removeError;
     if (fs::remove(it->path(), removeError)) ++removed;
   }

@@ -1,6 +1,7 @@
 #include "platform/data/DataCatalog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -47,6 +48,11 @@ nlohmann::json DataCatalog::ReadJsonFile(const std::string& path, const std::str
   } catch (const std::runtime_error& e) {
     throw DataError(shownName, "", std::string("cannot be read: ") + e.what());
   }
+  // The parser takes a NUL for the end of the text and would pass over whatever follows it.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    throw DataError(shownName, "",
+                    "a NUL byte at offset " + std::to_string(nul) + " (" +
+                        LineAndColumn(text, nul) + "): a data file is text");
   if (const std::size_t deep = FindTooDeepNesting(text); deep != std::string::npos)
     throw DataError(shownName, "",
                     "nests arrays and objects more than " + std::to_string(kMaxJsonNesting) +
@@ -103,12 +109,42 @@ std::vector<fs::path> JsonFiles(const fs::path& dir, DataErrors* errors) {
     return fail(std::string("is ") + KindOf(status.type()) + ", not a folder");
   fs::directory_iterator it(dir, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->path().extension() == ".json") out.push_back(it->path());
+    if (it->path().extension() == ".json" &&
+        !DataCatalog::IsEditorFile(it->path().filename().string()))
+      out.push_back(it->path());
   if (ec) return fail("cannot be read: " + ec.message());
   std::sort(out.begin(), out.end());
   return out;
 }
+
+// The folders whose *.json files are the data, besides game.json.
+constexpr std::array<std::string_view, 4> kDataFolders{"scenes", "templates", "assets",
+                                                       "resources"};
+
 }  // namespace
+
+bool DataCatalog::IsEditorFile(std::string_view name) {
+  return name.starts_with(".#") || name.ends_with("~") ||
+         (name.starts_with(".") &&
+          (name.ends_with(".swp") || name.ends_with(".swo") || name.ends_with(".swx")));
+}
+
+bool DataCatalog::Uses(std::string_view relative) const {
+  const std::size_t slash = relative.rfind('/');
+  const std::string_view name =
+      slash == std::string_view::npos ? relative : relative.substr(slash + 1);
+  if (IsEditorFile(name)) return false;
+  if (relative == "game.json") return true;
+  if (slash != std::string_view::npos && name.ends_with(".json") &&
+      std::find(kDataFolders.begin(), kDataFolders.end(), relative.substr(0, slash)) !=
+          kDataFolders.end())
+    return true;
+  return namedFiles_.find(relative) != namedFiles_.end();
+}
+
+void DataCatalog::NoteNamedFile(std::string_view relative) const {
+  namedFiles_.emplace(fs::path(relative).lexically_normal().generic_string());
+}
 
 std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
   return Load(directory, nullptr);

@@ -75,6 +75,15 @@ class DataCatalog {
   // Parses a JSON file, reporting a syntax error with its line and column.
   static nlohmann::json ReadJsonFile(const std::string& path, const std::string& shownName);
 
+  // An editor's lock, swap or backup file (".#name", ".name.swp", "name~"): never data, and
+  // never a reason to read the data again.
+  static bool IsEditorFile(std::string_view fileName);
+  // Whether the data is read from the file at `relative` (to the data directory, '/'-separated):
+  // game.json, a *.json of a data folder, or a file that loaded data names (a sprite, a sound).
+  bool Uses(std::string_view relative) const;
+  // A file that loaded data names, by its path relative to the data directory.
+  void NoteNamedFile(std::string_view relative) const;
+
  private:
   void LoadGameConfig(const std::string& file, DataErrors* errors);
   void LoadAssets(DataErrors* errors);
@@ -88,6 +97,8 @@ class DataCatalog {
   AssetCatalog assets_;
   std::map<std::string, SceneDef, std::less<>> scenes_;
   std::map<std::string, TemplateDef, std::less<>> templates_;
+  // Noted as the data is built, which happens on a catalog shared read-only by what it builds.
+  mutable std::set<std::string, std::less<>> namedFiles_;
 };
 
 }  // namespace platform
