@@ -174,6 +174,7 @@ void ReportLevel(benchmark::State& state, const PlayThrough& run, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::SetUpProcess();
   platform::RunContext context;
   const platform::RunContext::Scope current(context);
   benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 #include "DataFileInput.h"
 #include "JsonMutator.h"
 #include "TempDirectory.h"
+#include "app/Wiring.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
@@ -37,6 +38,12 @@ const fs::path& WorkDir() {
 }
 
 }  // namespace
+
+// The process's set-up, as the game's main does it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::SetUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   // Each input a fresh run, as a launch would be.

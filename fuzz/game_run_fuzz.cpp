@@ -23,6 +23,7 @@
 #include "JsonMutator.h"
 #include "TempDirectory.h"
 #include "app/Runner.h"
+#include "app/Wiring.h"
 #include "platform/base/RunContext.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,12 @@ void ForgetTheLastRun(std::size_t level) {
 }
 
 }  // namespace
+
+// The process's set-up, as the game's main does it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::SetUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   // Each input a fresh run, as a launch would be.

@@ -88,6 +88,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
 }
 
 int main(int argc, char** argv) {
+  app::SetUpProcess();
   std::ios::sync_with_stdio(false);
   EM_ASM({ performance.mark('tf main'); });
   theRun = std::make_unique<app::Runner>(std::cout, std::cerr, app::GameWiring());

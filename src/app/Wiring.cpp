@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "app/autoplay/Players.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/TovikKit.h"
 #include "startup/InitializeSDK.h"
 
@@ -13,6 +14,10 @@
 #endif
 
 namespace app {
+
+void SetUpProcess() {
+  platform::UsePooledPhysicsAllocation();
+}
 
 Wiring GameWiring() {
   Wiring w;

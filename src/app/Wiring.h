@@ -36,6 +36,10 @@ struct Wiring {
   std::vector<PlayerFactory> players;
 };
 
+// The process's own set-up, at the top of every program's main before anything of a run exists:
+// the physics library's allocations go to the block pool.
+void SetUpProcess();
+
 // The game's wiring. The binary's copy has the window back ends when they were built (a module
 // beside it; the page's built in); the copy the tests and benchmarks link has none.
 Wiring GameWiring();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Wiring.h"
 #include "platform/base/RunContext.h"
 
 namespace {
@@ -31,6 +32,7 @@ class FreshRunContext : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::SetUpProcess();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRunContext);
   return RUN_ALL_TESTS();

@@ -107,11 +107,12 @@ std::vector<std::string> TraceCapture::Lines(std::string_view kind) const {
 
 // ---- TestEngine ----
 
-TestEngine::TestEngine(const DataDir& data, std::string_view firstScene, bool trace)
+TestEngine::TestEngine(const DataDir& data, std::string_view firstScene, bool trace,
+                       platform::EngineSettings settings)
     : capture_(trace), catalog_(platform::DataCatalog::Load(data.Path())) {
   // As the runner does beside the engine it makes.
   platform::Resources::Install(&catalog_->Assets());
-  engine_ = std::make_unique<platform::Engine>(*catalog_);
+  engine_ = std::make_unique<platform::Engine>(*catalog_, settings);
   capture_.SetFrameSource([this] { return engine_ ? engine_->Frame() : 0L; });
   engine_->CheckData();
   engine_->Start(firstScene);

@@ -91,7 +91,8 @@ class TraceCapture {
 // A data directory loaded into an engine that has run frame 0 with `firstScene`.
 class TestEngine {
  public:
-  explicit TestEngine(const DataDir& data, std::string_view firstScene = "Boot", bool trace = true);
+  explicit TestEngine(const DataDir& data, std::string_view firstScene = "Boot", bool trace = true,
+                      platform::EngineSettings settings = {});
   ~TestEngine();
 
   platform::Engine& Get() { return *engine_; }

@@ -19,7 +19,7 @@ namespace platform {
 
 Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
-  if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>());
+  if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>(settings_.physicsConfiguration));
 }
 
 Engine::~Engine() {

@@ -21,6 +21,7 @@ namespace platform {
 
 class Component;
 class DataCatalog;
+class PhysicsConfiguration;
 class DataErrors;
 class Scene;
 class SceneObject;
@@ -39,6 +40,9 @@ struct EngineSettings {
   float screenHeight = 960;
   // Runs a physics world among the frame's systems; rigid bodies and colliders need one.
   bool physics = true;
+  // The physics library's set-up the world runs on, shared with the worlds made before and after
+  // on the same thread (it must outlive the engine); nullptr: the world makes its own.
+  PhysicsConfiguration* physicsConfiguration = nullptr;
 };
 
 // Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,

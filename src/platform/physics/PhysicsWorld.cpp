@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -424,8 +426,31 @@ struct RayCandidate {
   btScalar bound;
 };
 
-struct PhysicsWorld::Impl {
+namespace {
+// The library's objects alive now, in any thread: the allocator may only change while there are
+// none.
+std::atomic<long> liveLibraryObjects{0};
+struct CountedLive {
+  CountedLive() { ++liveLibraryObjects; }
+  ~CountedLive() { --liveLibraryObjects; }
+  CountedLive(const CountedLive&) = delete;
+  CountedLive& operator=(const CountedLive&) = delete;
+};
+}  // namespace
+
+struct PhysicsConfiguration::Impl {
+  CountedLive counted;
   btDefaultCollisionConfiguration config;
+};
+
+PhysicsConfiguration::PhysicsConfiguration() : impl_(std::make_unique<Impl>()) {}
+PhysicsConfiguration::~PhysicsConfiguration() = default;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(btCollisionConfiguration& configuration) : config(configuration) { Prepare(); }
+
+  CountedLive counted;
+  btCollisionConfiguration& config;
   btCollisionDispatcher dispatcher{&config};
   BulkBroadphase broadphase;
   SolverWithRoom solver;
@@ -465,7 +490,7 @@ struct PhysicsWorld::Impl {
     return object && object->IsActiveInHierarchy() && !object->IsDestroyed();
   }
 
-  Impl() {
+  void Prepare() {
     world.setGravity(btVector3(0, 0, 0));
     // Room for a level's contacts, as the solver has (see SolverWithRoom).
     touching.reserve(SolverWithRoom::kBodies);
@@ -923,15 +948,24 @@ void* PhysicsAllocAligned(std::size_t size, int alignment) {
 void PhysicsFree(void* block) {
   BlockPool::Free(block);
 }
-const bool kPhysicsPooled = [] {
-  btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
-  if (BlockPool::kAlignment >= kPhysicsAlignment)
-    btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
-  return true;
-}();
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+void UsePooledPhysicsAllocation() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (liveLibraryObjects > 0)
+      throw std::logic_error(
+          "the physics library's allocations go to the block pool only from the process's "
+          "set-up, before any physics world or configuration exists");
+    btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
+    if (BlockPool::kAlignment >= kPhysicsAlignment)
+      btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
+  });
+}
+
+PhysicsWorld::PhysicsWorld(PhysicsConfiguration* shared)
+    : own_(shared ? nullptr : std::make_unique<PhysicsConfiguration>()),
+      impl_(std::make_unique<Impl>((shared ? *shared : *own_).impl_->config)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {

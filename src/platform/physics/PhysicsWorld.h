@@ -15,6 +15,30 @@ class RigidBody;
 class SceneObject;
 struct Collision;
 
+// Sends the physics library's allocations to the block pool, so that bodies entering and leaving
+// the world take nothing from the heap in play. The process's set-up (the wiring's
+// SetUpProcess) calls it before any of the library's objects exists; throws std::logic_error when
+// one already does, as blocks the library had from the heap would then be handed to the pool.
+// Calling it again does nothing.
+void UsePooledPhysicsAllocation();
+
+// The physics library's collision set-up (its algorithms and their pools). Costly to make, and
+// its pools are handed back whole as each world goes, so one serves every world a thread makes one
+// after another (a simulation worker's runs); it must outlive them and be used on one thread at a
+// time.
+class PhysicsConfiguration {
+ public:
+  PhysicsConfiguration();
+  ~PhysicsConfiguration();
+  PhysicsConfiguration(const PhysicsConfiguration&) = delete;
+  PhysicsConfiguration& operator=(const PhysicsConfiguration&) = delete;
+
+ private:
+  friend class PhysicsWorld;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // The engine's physics: bodies made of an object's rigid body and box colliders, stepped in
 // fixed steps of game time (so a time scale of 0 freezes it), with collision-enter calls after
 // each step and raycasts against where the colliders' transforms are now. Deterministic: the same
@@ -25,7 +49,8 @@ class PhysicsWorld : public FrameSystem, public Tracked {
   // Ten seconds of catch-up in one frame at most: the longest headless frame.
   static constexpr int kMaxStepsPerFrame = 600;
 
-  PhysicsWorld();
+  // On `shared` (it must outlive the world), or on a configuration of the world's own.
+  explicit PhysicsWorld(PhysicsConfiguration* shared = nullptr);
   ~PhysicsWorld() override;
 
   // The engine's world; throws when the engine runs without physics.
@@ -57,6 +82,7 @@ class PhysicsWorld : public FrameSystem, public Tracked {
   // Collision-enter calls to the enabled components of one side.
   static void DeliverTo(SceneObject& to, const Collision& collision);
 
+  std::unique_ptr<PhysicsConfiguration> own_;
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0, -9.81f, 0};
   float accumulated_ = 0;

@@ -55,11 +55,16 @@ std::string Falling(const std::string& name, Vector3 at,
          R"({"type": "BoxCollider"}, {"type": "ContactLogger"}]})";
 }
 
-// A scene of a floor and the given objects, loaded and run to frame 0.
+// A scene of a floor and the given objects, loaded and run to frame 0; on `shared` when given.
 struct World {
-  explicit World(const std::string& objects)
+  explicit World(const std::string& objects, platform::PhysicsConfiguration* shared = nullptr)
       : data(DataDir().Scene("Boot", "[" + std::string(kFloor) + ", " + objects + "]")),
-        engine(data) {}
+        engine(data, "Boot", true, Settings(shared)) {}
+  static platform::EngineSettings Settings(platform::PhysicsConfiguration* shared) {
+    platform::EngineSettings settings;
+    settings.physicsConfiguration = shared;
+    return settings;
+  }
   PhysicsWorld& Physics() { return PhysicsWorld::Of(engine.Get()); }
   platform::Transform& At(const std::string& path) { return engine.Object(path).GetTransform(); }
   RigidBody& Body(const std::string& path) {
@@ -410,6 +415,23 @@ TEST(PhysicsWorld, SameSceneGivesTheSameMotionRunAfterRun) {
   const auto second = run();
   EXPECT_EQ(first.first, second.first);
   EXPECT_EQ(first.second, second.second);
+}
+
+// A simulation worker's runs share one configuration, one world after another, and two worlds
+// alive at once on one thread may share it too: each moves as a world of its own does.
+TEST(PhysicsWorld, WorldsOnASharedConfigurationMoveAsWorldsOfTheirOwn) {
+  const std::string scene = Falling("A", {0, 4, 0}) + ", " + Falling("B", {0.3f, 6, 0.2f});
+  const auto motion = [&](platform::PhysicsConfiguration* shared) {
+    World w(scene, shared);
+    return Motion(w, 120, {"A", "B"});
+  };
+  const auto own = motion(nullptr);
+  platform::PhysicsConfiguration shared;
+  EXPECT_EQ(motion(&shared), own);
+  EXPECT_EQ(motion(&shared), own) << "the second world on it";
+  World alive(scene, &shared);
+  alive.engine.RunFrames(30);
+  EXPECT_EQ(motion(&shared), own) << "beside a world alive on it";
 }
 
 // Many bodies entering the world at once are filed in bulk: each still touches what it would
