@@ -35,7 +35,10 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
 }
 
 int RunCheck(const std::string& dataDir, std::ostream& out) {
-  const CheckedData checked = CheckDataDirectory(dataDir);
+  return WriteCheck(CheckDataDirectory(dataDir), dataDir, out);
+}
+
+int WriteCheck(const CheckedData& checked, const std::string& dataDir, std::ostream& out) {
   for (const auto& e : checked.errors) out << e.what() << '\n';
   const std::size_t count = checked.errors.size();
   if (count > 0) {

@@ -25,5 +25,7 @@ CheckedData CheckDataDirectory(const std::string& dataDir);
 // error on `out`, one a line ("<file>: <JSON path>: <reason>"), then a summary line. Returns 0
 // when the data is sound, 3 when it is not.
 int RunCheck(const std::string& dataDir, std::ostream& out);
+// RunCheck's lines and exit code for a check already made.
+int WriteCheck(const CheckedData& checked, const std::string& dataDir, std::ostream& out);
 
 }  // namespace app

@@ -32,6 +32,7 @@
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace app {
 
@@ -115,9 +116,11 @@ fs::path MakeSaveRoot() {
   }
 }
 
-// One run of one level, in a fresh context of its own, so that nothing of an earlier run on the
-// same worker reaches it.
+// One run of one level, in a fresh context of its own with assets of its own, so that nothing of
+// an earlier run on the same worker reaches it. The data's files and the worker's physics
+// configuration are shared.
 RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFactory> players,
+                    const platform::DataCatalog& shared, platform::PhysicsConfiguration& physics,
                     const std::string& level, std::uint64_t seed, const fs::path& saveDir) {
   RunOutcome outcome;
   platform::RunContext context(seed);
@@ -130,9 +133,11 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
   platform::Files::SetPersistentDataPath(saveDir.string());
   platform::Runtime::SetPlatform(settings.platform);
   try {
-    const auto data = platform::DataCatalog::Load(settings.dataDir);
+    const auto data = shared.Fresh();
     platform::Resources::Install(&data->Assets());
-    platform::Engine engine(*data);
+    platform::EngineSettings engineSettings;
+    engineSettings.physicsConfiguration = &physics;
+    platform::Engine engine(*data, engineSettings);
     std::optional<int> grade;
     float seconds = 0;
     autoplay::ChannelWatch<IntEvent, int> published(engine, kGradeChannel, [&](int g) {
@@ -205,13 +210,16 @@ std::vector<std::string> LevelsToSimulate(const std::string& dataDir, const std:
 
 SimulationReport Simulate(const SimulationSettings& settings,
                           std::span<const PlayerFactory> players) {
-  const std::vector<std::string> levels = [&] {
-    const auto data = platform::DataCatalog::Load(settings.dataDir);
-    if (!dynamic_cast<IntEvent*>(data->Assets().Find(kGradeChannel)))
-      throw std::invalid_argument(std::string("the data has no IntEvent \"") + kGradeChannel +
-                                  "\" for the levels to publish their star grade on");
-    return Levels(*data, settings.level);
-  }();
+  return Simulate(settings, players, *platform::DataCatalog::Load(settings.dataDir));
+}
+
+SimulationReport Simulate(const SimulationSettings& settings,
+                          std::span<const PlayerFactory> players,
+                          const platform::DataCatalog& data) {
+  if (!dynamic_cast<IntEvent*>(data.Assets().Find(kGradeChannel)))
+    throw std::invalid_argument(std::string("the data has no IntEvent \"") + kGradeChannel +
+                                "\" for the levels to publish their star grade on");
+  const std::vector<std::string> levels = Levels(data, settings.level);
 
   std::size_t total = 0;
   if (settings.runs < 1 ||
@@ -232,21 +240,23 @@ SimulationReport Simulate(const SimulationSettings& settings,
   // outcomes is the batch's whatever the number of runs, and the sums are the same for any jobs.
   const std::size_t batch = std::min<std::size_t>(total, std::size_t{jobs} * 64);
   std::vector<RunOutcome> outcomes(batch);
+  // Made once a worker: every run it plays steps its world on its one.
+  std::vector<platform::PhysicsConfiguration> physics(jobs);
   for (std::size_t first = 0; first < total; first += batch) {
     const std::size_t count = std::min(batch, total - first);
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    auto work = [&](platform::PhysicsConfiguration& own) {
       for (std::size_t slot; (slot = next.fetch_add(1)) < count;) {
         const std::size_t job = first + slot;
         const std::size_t level = job / static_cast<std::size_t>(settings.runs);
         const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
-        outcomes[slot] =
-            PlayOnce(settings, players, levels[level], RunSeed(settings.seed, level, run),
-                     saveRoot / std::to_string(job));
+        outcomes[slot] = PlayOnce(settings, players, data, own, levels[level],
+                                  RunSeed(settings.seed, level, run), saveRoot / std::to_string(job));
       }
     };
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::min<std::size_t>(jobs, count); ++i) workers.emplace_back(work);
+    for (unsigned i = 0; i < std::min<std::size_t>(jobs, count); ++i)
+      workers.emplace_back(work, std::ref(physics[i]));
     for (auto& w : workers) w.join();
     for (std::size_t slot = 0; slot < count; ++slot) {
       const RunOutcome& run = outcomes[slot];
@@ -365,16 +375,19 @@ int RunSimulation(const CommandLine& cl, const Wiring& wiring, std::ostream& out
   settings.platform = cl.platform;
   settings.jobs = cl.jobs;
 
-  // Bad data is told as --check tells it, before anything is played.
-  std::ostringstream check;
-  if (RunCheck(cl.dataDir, check) != 0) {
+  // Bad data is told as --check tells it, before anything is played; the data checked is the
+  // data every run plays.
+  const CheckedData checked = CheckDataDirectory(cl.dataDir);
+  if (!checked.errors.empty()) {
+    std::ostringstream check;
+    WriteCheck(checked, cl.dataDir, check);
     err << wiring.messagePrefix << "bad data:\n" << check.str();
     return 3;
   }
   const auto started = std::chrono::steady_clock::now();
   SimulationReport report;
   try {
-    report = Simulate(settings, wiring.players);
+    report = Simulate(settings, wiring.players, *checked.data);
   } catch (const std::invalid_argument& e) {
     err << wiring.messagePrefix << e.what() << '\n';
     return 2;

@@ -10,6 +10,10 @@
 #include "app/Autoplayer.h"
 #include "platform/core/RuntimePlatform.h"
 
+namespace platform {
+class DataCatalog;
+}
+
 namespace app {
 
 struct CommandLine;
@@ -63,6 +67,11 @@ std::vector<std::string> LevelsToSimulate(const std::string& dataDir, const std:
 // "ScorePublished" channel to read the grades from.
 SimulationReport Simulate(const SimulationSettings& settings,
                           std::span<const PlayerFactory> players);
+// The same on data already loaded and checked (settings.dataDir is not read again); every run
+// plays a fresh copy of its assets.
+SimulationReport Simulate(const SimulationSettings& settings,
+                          std::span<const PlayerFactory> players,
+                          const platform::DataCatalog& data);
 
 // The report as a table, one line a level (shares of the runs in per cent).
 void WriteTable(const SimulationReport& report, const SimulationSettings& settings,

@@ -32,13 +32,13 @@ Asset* AssetCatalog::FindResource(std::string_view name) const {
 }
 
 const SceneDef* DataCatalog::FindScene(std::string_view name) const {
-  auto it = scenes_.find(name);
-  return it == scenes_.end() ? nullptr : &it->second;
+  auto it = files_->scenes.find(name);
+  return it == files_->scenes.end() ? nullptr : &it->second;
 }
 
 const TemplateDef* DataCatalog::FindTemplate(std::string_view name) const {
-  auto it = templates_.find(name);
-  return it == templates_.end() ? nullptr : &it->second;
+  auto it = files_->templates.find(name);
+  return it == files_->templates.end() ? nullptr : &it->second;
 }
 
 nlohmann::json DataCatalog::ReadJsonFile(const std::string& path, const std::string& shownName) {
@@ -150,7 +150,8 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory) {
   return Load(directory, nullptr);
 }
 
-void DataCatalog::LoadGameConfig(const std::string& shown, DataErrors* errors) {
+void DataCatalog::LoadGameConfig(Definitions& files, const std::string& shown, DataErrors* errors) {
+  GameConfig& game_ = files.game;
   const auto game = ReadJsonFile(shown, shown);
   if (!game.is_object()) throw DataError(shown, "", "game.json holds an object");
   for (const auto& [key, value] : game.items()) {
@@ -198,7 +199,9 @@ void DataCatalog::LoadGameConfig(const std::string& shown, DataErrors* errors) {
 
 std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, DataErrors* errors) {
   auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
-  catalog->directory_ = directory;
+  auto files = std::make_shared<Definitions>();
+  catalog->files_ = files;
+  files->directory = directory;
   const fs::path root(directory);
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
@@ -209,13 +212,13 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
   const fs::path gamePath = root / "game.json";
   // Optional, but one that is there (even as a broken link) must read.
   if (fs::symlink_status(gamePath, ec).type() != fs::file_type::not_found)
-    DataErrors::Guard(errors, [&] { catalog->LoadGameConfig(gamePath.string(), errors); });
+    DataErrors::Guard(errors, [&] { catalog->LoadGameConfig(*files, gamePath.string(), errors); });
 
   for (const auto& file : JsonFiles(root / "scenes", errors)) {
     const std::string shown = file.string();
     SceneDef def{file.stem().string(), shown, {}};
     def.readable = DataErrors::Guard(errors, [&] { def.data = ReadJsonFile(shown, shown); });
-    catalog->scenes_.emplace(def.name, std::move(def));
+    files->scenes.emplace(def.name, std::move(def));
   }
   for (const auto& file : JsonFiles(root / "templates", errors)) {
     const std::string shown = file.string();
@@ -226,14 +229,35 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
         throw DataError(shown, "", "a template file holds {\"object\": {...}}");
       def.object = j["object"];
     });
-    catalog->templates_.emplace(def.name, std::move(def));
+    files->templates.emplace(def.name, std::move(def));
   }
-  catalog->LoadAssets(errors);
-  if (!catalog->FindScene(catalog->game_.boot))
-    DataErrors::Report(errors,
-                       DataError(gamePath.string(), "/boot",
-                                 "no scene named \"" + catalog->game_.boot + "\" in scenes/"));
+  catalog->LoadAssets(*files, errors);
+  if (!catalog->FindScene(files->game.boot))
+    DataErrors::Report(errors, DataError(gamePath.string(), "/boot",
+                                         "no scene named \"" + files->game.boot + "\" in scenes/"));
   return catalog;
+}
+
+std::unique_ptr<DataCatalog> DataCatalog::Fresh() const {
+  auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
+  catalog->files_ = files_;
+  catalog->assets_.broken_ = files_->broken;
+  catalog->namedFiles_ = namedFiles_;
+  for (const Definitions::AssetBody& body : files_->assets) catalog->MakeAsset(body);
+  catalog->ReadEveryAssetsFields(nullptr);
+  return catalog;
+}
+
+void DataCatalog::MakeAsset(const Definitions::AssetBody& body) {
+  auto asset = CreateAsset(body.name, body.body, body.file, body.path);
+  (body.resource ? assets_.resources_ : assets_.assets_).emplace(body.name, std::move(asset));
+}
+
+void DataCatalog::ReadEveryAssetsFields(DataErrors* errors) {
+  for (const Definitions::AssetBody& b : files_->assets) {
+    Asset* asset = b.resource ? assets_.FindResource(b.name) : assets_.Find(b.name);
+    ReadAssetFields(*asset, b.body, b.file, b.path, errors);
+  }
 }
 
 std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name, const nlohmann::json& body,
@@ -278,16 +302,9 @@ void DataCatalog::ReadAssetFields(Asset& asset, const nlohmann::json& body, cons
   }
 }
 
-void DataCatalog::LoadAssets(DataErrors* errors) {
-  struct Body {
-    Asset* asset;
-    nlohmann::json json;
-    std::string file;
-    std::string path;
-  };
-  std::vector<Body> bodies;
+void DataCatalog::LoadAssets(Definitions& files, DataErrors* errors) {
   // Every asset exists before any field is read, so assets may name each other.
-  for (const auto& file : JsonFiles(fs::path(directory_) / "assets", errors)) {
+  for (const auto& file : JsonFiles(fs::path(files.directory) / "assets", errors)) {
     const std::string shown = file.string();
     nlohmann::json j;
     if (!DataErrors::Guard(errors, [&] {
@@ -295,33 +312,35 @@ void DataCatalog::LoadAssets(DataErrors* errors) {
           if (!j.is_object()) throw DataError(shown, "", "an asset file holds {\"<Name>\": {...}}");
         }))
       continue;
-    for (const auto& [name, body] : j.items()) {
-      DataErrors::Guard(errors, [&, &name = name, &body = body] {
+    for (auto item : j.items()) {
+      const std::string& name = item.key();
+      nlohmann::json& body = item.value();
+      DataErrors::Guard(errors, [&] {
         if (assets_.assets_.count(name) || assets_.broken_.count(name))
           throw DataError(shown, "/" + name,
                           "a shared asset named \"" + name + "\" is already defined");
         try {
-          auto asset = CreateAsset(name, body, shown, "/" + name);
-          bodies.push_back({asset.get(), body, shown, "/" + name});
-          assets_.assets_.emplace(name, std::move(asset));
+          Definitions::AssetBody made{name, std::move(body), shown, "/" + name, false};
+          MakeAsset(made);
+          files.assets.push_back(std::move(made));
         } catch (const DataError&) {
           assets_.broken_.insert(name);
+          files.broken.insert(name);
           throw;
         }
       });
     }
   }
-  for (const auto& file : JsonFiles(fs::path(directory_) / "resources", errors)) {
+  for (const auto& file : JsonFiles(fs::path(files.directory) / "resources", errors)) {
     const std::string shown = file.string();
     DataErrors::Guard(errors, [&] {
-      auto j = ReadJsonFile(shown, shown);
-      const std::string name = file.stem().string();
-      auto asset = CreateAsset(name, j, shown, "");
-      bodies.push_back({asset.get(), j, shown, ""});
-      assets_.resources_.emplace(name, std::move(asset));
+      Definitions::AssetBody made{file.stem().string(), ReadJsonFile(shown, shown), shown, "",
+                                  true};
+      MakeAsset(made);
+      files.assets.push_back(std::move(made));
     });
   }
-  for (const Body& b : bodies) ReadAssetFields(*b.asset, b.json, b.file, b.path, errors);
+  ReadEveryAssetsFields(errors);
 }
 
 }  // namespace platform

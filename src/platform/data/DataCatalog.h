@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,8 @@ class AssetCatalog {
 
 // The loaded data directory: game settings, assets, scene and template files. Loading checks
 // the JSON and every asset; scenes and templates are checked by building them (Engine::Check).
+// What the files say is read once and shared read-only by every catalog made from this one
+// (Fresh); only the assets, which a running game changes, are each catalog's own.
 class DataCatalog {
  public:
   // Throws DataError naming the file, the JSON path and the reason.
@@ -64,13 +67,20 @@ class DataCatalog {
   // Collects every error into `errors` and goes on past each, loading what it can.
   static std::unique_ptr<DataCatalog> Load(const std::string& directory, DataErrors* errors);
 
-  const std::string& Directory() const { return directory_; }
-  const GameConfig& Game() const { return game_; }
+  // A catalog of the same files without reading them again, with assets of its own made afresh
+  // from their definitions, as a fresh load would make them: for a run beside or after others
+  // (the simulator's). Safe to call from several threads at once; throws DataError as Load does.
+  std::unique_ptr<DataCatalog> Fresh() const;
+
+  const std::string& Directory() const { return files_->directory; }
+  const GameConfig& Game() const { return files_->game; }
   const AssetCatalog& Assets() const { return assets_; }
   const SceneDef* FindScene(std::string_view name) const;
   const TemplateDef* FindTemplate(std::string_view name) const;
-  const std::map<std::string, SceneDef, std::less<>>& SceneDefs() const { return scenes_; }
-  const std::map<std::string, TemplateDef, std::less<>>& TemplateDefs() const { return templates_; }
+  const std::map<std::string, SceneDef, std::less<>>& SceneDefs() const { return files_->scenes; }
+  const std::map<std::string, TemplateDef, std::less<>>& TemplateDefs() const {
+    return files_->templates;
+  }
 
   // Parses a JSON file, reporting a syntax error with its line and column.
   static nlohmann::json ReadJsonFile(const std::string& path, const std::string& shownName);
@@ -85,18 +95,37 @@ class DataCatalog {
   void NoteNamedFile(std::string_view relative) const;
 
  private:
-  void LoadGameConfig(const std::string& file, DataErrors* errors);
-  void LoadAssets(DataErrors* errors);
+  // What the directory's files say. Filled by Load alone; read-only once shared.
+  struct Definitions {
+    // An asset's definition, kept for the catalogs made afresh.
+    struct AssetBody {
+      std::string name;
+      nlohmann::json body;
+      std::string file;
+      std::string path;
+      bool resource = false;
+    };
+    std::string directory;
+    GameConfig game;
+    std::map<std::string, SceneDef, std::less<>> scenes;
+    std::map<std::string, TemplateDef, std::less<>> templates;
+    // The assets made, in the order they were made.
+    std::vector<AssetBody> assets;
+    std::set<std::string, std::less<>> broken;
+  };
+
+  void LoadGameConfig(Definitions& files, const std::string& file, DataErrors* errors);
+  void LoadAssets(Definitions& files, DataErrors* errors);
+  // Makes the asset of a definition and files it under its name.
+  void MakeAsset(const Definitions::AssetBody& body);
   std::unique_ptr<Asset> CreateAsset(const std::string& name, const nlohmann::json& body,
                                      const std::string& file, const std::string& path);
   void ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
                        const std::string& path, DataErrors* errors);
+  void ReadEveryAssetsFields(DataErrors* errors);
 
-  std::string directory_;
-  GameConfig game_;
+  std::shared_ptr<const Definitions> files_;
   AssetCatalog assets_;
-  std::map<std::string, SceneDef, std::less<>> scenes_;
-  std::map<std::string, TemplateDef, std::less<>> templates_;
   // Noted as the data is built, which happens on a catalog shared read-only by what it builds.
   mutable std::set<std::string, std::less<>> namedFiles_;
 };
