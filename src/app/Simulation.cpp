@@ -26,6 +26,7 @@
 #include "events/IntEvent.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/base/RunContext.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
@@ -123,7 +124,7 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
                     const platform::DataCatalog& shared, platform::PhysicsConfiguration& physics,
                     const std::string& level, std::uint64_t seed, const fs::path& saveDir) {
   RunOutcome outcome;
-  platform::RunContext context(seed);
+  platform::RunContext context;
   const platform::RunContext::Scope current(context);
   platform::Log::SetSink([&outcome](platform::Log::Level kind, std::string_view text) {
     if (kind != platform::Log::Level::Error || outcome.hadError) return;
@@ -135,6 +136,7 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
   try {
     const auto data = shared.Fresh();
     platform::Resources::Install(&data->Assets());
+    platform::Random::Seed(seed);
     platform::EngineSettings engineSettings;
     engineSettings.physicsConfiguration = &physics;
     platform::Engine engine(*data, engineSettings);
