@@ -4,12 +4,12 @@
 
 namespace platform {
 
-// The engine's shared random generator: one deterministic stream per run, seeded at start-up.
+// The engine's shared random generator: one deterministic stream per run, the current run
+// context's (RunContext), seeded by the runner as it makes the engine.
 class Random {
  public:
-  // Where a stream stands: taken before work that seeds the generator for its own ends (a data
-  // check builds engines, each of which seeds it) and given back after, so that the run's stream
-  // goes on as if that work had not been done.
+  // Where a stream stands, to come back to it (a look at what comes next that must not move
+  // the run's stream).
   struct Position {
     std::uint64_t state, inc;
   };
