@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <new>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,11 +61,13 @@ class RunContext {
   // context's own storage, so that a first use in a steady frame takes nothing from the heap.
   template <class T>
   T& State() {
+    static_assert(alignof(T) <= alignof(std::max_align_t),
+                  "the context's storage is not aligned for it");
     static const std::size_t id = NextStateId();
     if (void* made = states_[Checked(id)].object) return *static_cast<T*>(made);
     void* room = Room(sizeof(T), alignof(T));
-    T* made = new (room) T();
-    states_[id] = {made, [](void* p) { static_cast<T*>(p)->~T(); }};
+    T* made = std::construct_at(static_cast<T*>(room));
+    states_[id] = {made, [](void* p) { std::destroy_at(static_cast<T*>(p)); }};
     madeOrder_[made_++] = id;
     return *made;
   }
