@@ -19,11 +19,10 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
     // stream and resources as they were (a recorded session replays to the same trace); its lines
     // go where the caller's go.
     platform::RunContext own;
-    if (platform::RunContext::HasCurrent()) {
-      const platform::RunContext& caller = platform::RunContext::Current();
-      own.logSink = caller.logSink;
-      own.traceSink = caller.traceSink;
-      own.traceEnabled = caller.traceEnabled;
+    if (const platform::RunContext* caller = platform::RunContext::Find()) {
+      own.logSink = caller->logSink;
+      own.traceSink = caller->traceSink;
+      own.traceEnabled = caller->traceEnabled;
     }
     const platform::RunContext::Scope scope(own);
     platform::Resources::Install(&checked.data->Assets());

@@ -14,14 +14,21 @@ void Log::SetSink(Sink sink) {
   CurrentSink() = std::move(sink);
 }
 
-void Log::Info(std::string_view text) {
-  if (CurrentSink()) return CurrentSink()(Level::Info, text);
+namespace {
+// Code used outside any run (a tool reading data) still speaks.
+void Write(Log::Level level, std::string_view text) {
+  if (const RunContext* run = RunContext::Find())
+    if (run->logSink) return run->logSink(level, text);
   std::cerr << text << '\n';
+}
+}  // namespace
+
+void Log::Info(std::string_view text) {
+  Write(Level::Info, text);
 }
 
 void Log::Error(std::string_view text) {
-  if (CurrentSink()) return CurrentSink()(Level::Error, text);
-  std::cerr << text << '\n';
+  Write(Level::Error, text);
 }
 
 }  // namespace platform

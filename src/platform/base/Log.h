@@ -6,7 +6,8 @@
 namespace platform {
 
 // The game's log and error log, into the current run's sink (RunContext); the runner points it
-// at its trace. Without a sink lines go to stderr so a library used on its own still speaks.
+// at its trace. Without a sink, or outside any run, lines go to stderr so a library used on its
+// own still speaks.
 class Log {
  public:
   enum class Level { Info, Error };

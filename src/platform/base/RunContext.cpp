@@ -40,8 +40,8 @@ RunContext& RunContext::Current() {
   return *current;
 }
 
-bool RunContext::HasCurrent() {
-  return current != nullptr;
+RunContext* RunContext::Find() {
+  return current;
 }
 
 RunContext::Scope::Scope(RunContext& context) : previous_(current) {

@@ -31,7 +31,8 @@ class RunContext {
   // The context current on this thread. Using one where none is current is a bug of the host
   // (every entry point makes one), so it stops the program naming it.
   static RunContext& Current();
-  static bool HasCurrent();
+  // The current context, or nullptr outside any run (for what speaks without one: the log).
+  static RunContext* Find();
 
   // Makes a context current on this thread until the scope ends, then the one before again.
   class Scope {

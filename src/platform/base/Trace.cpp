@@ -30,7 +30,8 @@ Trace::Muted::~Muted() {
 }
 
 void Trace::Line(std::string_view kind, std::string_view text) {
-  if (auto& sink = CurrentSink()) sink(kind, text);
+  if (const RunContext* run = RunContext::Find())
+    if (run->traceSink) run->traceSink(kind, text);
 }
 
 std::string Trace::Format(float v) {

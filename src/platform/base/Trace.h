@@ -18,7 +18,11 @@ class Trace {
   using Sink = RunContext::TraceSink;
 
   // Whether the optional lines (raise, scene, active, text, spawn, destroy, haptic) are wanted.
-  static bool Enabled() { return RunContext::Current().traceEnabled; }
+  // Off outside any run.
+  static bool Enabled() {
+    const RunContext* run = RunContext::Find();
+    return run && run->traceEnabled;
+  }
   static void Install(Sink sink, bool enabled);
   static void Line(std::string_view kind, std::string_view text);
 

@@ -90,4 +90,17 @@ TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnRunOnly) {
   EXPECT_EQ(there, (std::vector<std::string>{"sound", "log"}));
 }
 
+TEST(TraceSinks, OutsideAnyRunLogLinesGoToStderrAndTheTraceIsOff) {
+  testing::internal::CaptureStderr();
+  bool traced = true;
+  std::thread([&] {
+    platform::Log::Info("a tool reading data");
+    platform::Log::Error("and its complaint");
+    traced = Trace::Enabled();
+    Trace::Line("sound", "unheard");
+  }).join();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "a tool reading data\nand its complaint\n");
+  EXPECT_FALSE(traced);
+}
+
 }  // namespace
