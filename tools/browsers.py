@@ -5,6 +5,7 @@ packages. Firefox and WebKit draw WebGL only in a window, so they run on a virtu
 
 Every engine gives pages with the same few calls: open, js, wait_for, pump, screenshot,
 finger (touch, where the engine has touch events), mouse, set_size, console_errors, close."""
+import atexit
 import base64
 import json
 import os
@@ -427,19 +428,34 @@ class Engines:
     def __init__(self):
         self.work = tempfile.mkdtemp(prefix="tf-browsers-")
         self.display = None
+        self.running = []
+        # A script that fails half-way leaves no browser behind.
+        atexit.register(self.close)
 
     def start(self, name):
         if name == "chromium":
-            return Chromium(self.work)
-        if self.display is None:
-            self.display = VirtualDisplay()
-        if name == "firefox":
-            return Firefox(self.work, self.display.display)
-        if name == "webkit":
-            return WebKit(self.work, self.display.display)
-        raise ValueError(f"no engine {name!r}; there are {', '.join(ENGINES)}")
+            engine = Chromium(self.work)
+        else:
+            if self.display is None:
+                self.display = VirtualDisplay()
+            if name == "firefox":
+                engine = Firefox(self.work, self.display.display)
+            elif name == "webkit":
+                engine = WebKit(self.work, self.display.display)
+            else:
+                raise ValueError(f"no engine {name!r}; there are {', '.join(ENGINES)}")
+        self.running.append(engine)
+        return engine
+
+    def stop(self, engine):
+        if engine in self.running:
+            self.running.remove(engine)
+            engine.close()
 
     def close(self):
+        while self.running:
+            self.stop(self.running[-1])
         if self.display:
             self.display.close()
+            self.display = None
         shutil.rmtree(self.work, ignore_errors=True)

@@ -22,8 +22,9 @@ LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactor
           "manifest.webmanifest", "icon.svg", "sw.js"]
 
 # Milestones of the start-up, ms after the page script starts. They overlap: the module
-# downloads and compiles on the browser's threads while the page makes the WebGL2 context.
+# downloads and compiles on the browser's threads while the data arrives and the saves are read.
 MILESTONES = [("files downloaded", "downloaded"), ("page made the WebGL2 context", "tf page context"),
+              ("data package arrived", "tf data arrived"), ("saves read", "tf saves read"),
               ("module compiled", "tf compiled"), ("main starts (saves read, data unpacked)", "tf main"),
               ("data loaded", "tf data loaded"), ("data checked", "tf data checked"),
               ("renderer ready", "tf renderer"), ("audio ready", "tf audio"),
@@ -156,7 +157,6 @@ def main():
               f"{work[int(len(work) * 0.95)]:.1f} ms, longest {work[-1]:.1f} ms")
         page.close()
     finally:
-        engine.close()
         engines.close()
         for server in servers:
             server.shutdown()

@@ -154,6 +154,9 @@ var tfStore = (function () {
     }).catch(function (error) {
       state.readError = error || new Error('unknown');
       return [];
+    }).then(function (entries) {
+      performance.mark('tf saves read');
+      return entries;
     });
   }
 

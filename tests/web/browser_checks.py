@@ -629,7 +629,7 @@ def main():
             try:
                 passed, failed = Checks(args, engine, work).run(args.only)
             finally:
-                engine.close()
+                engines.stop(engine)
             lines.append(f"{name}: {passed} passed, {failed} failed")
             totals[0] += passed
             totals[1] += failed
