@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -131,6 +132,13 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
   EXPECT_EQ(defs["component.UIRect"]["properties"]["anchorMax"]["default"],
             nlohmann::json::parse("[1, 1, 0]"));
   EXPECT_NE(text["description"].get<std::string>().find("SetText(string)"), std::string::npos);
+  // Settings read by their own functions say their defaults too.
+  const auto& bands = defs["component.ScoreCalculator"]["properties"];
+  EXPECT_EQ(bands["_badTime"]["default"], 0.5);
+  EXPECT_EQ(bands["_goodTimeAfter"]["default"], nlohmann::json::parse("0.85"));
+  EXPECT_NE(bands["_badTime"]["description"].get<std::string>().find("seconds a hold lasted"),
+            std::string::npos);
+  EXPECT_EQ(defs["asset.FloatVariable"]["properties"]["_value"]["default"], 0);
 }
 
 // The type reference in docs/scene-format.md says what a call may name: every `Name(...)` in a
@@ -158,6 +166,24 @@ TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
           << row[1] << " documents " << (*it)[0] << ", which the loader refuses";
   }
   EXPECT_GT(rows, 0) << "no type rows under \"## Type reference\"";
+}
+
+// The settings reference is made from the game's schema (without the types only tests add),
+// so the two say the same of every setting.
+TEST(DataFormatSchema, TheSettingsReferenceIsTheOneTheSchemaMakes) {
+  const auto schema = testsupport::RunToyfactory({"--schema"});
+  ASSERT_EQ(schema.exitCode, 0) << schema.err;
+  const TempDir dir;
+  const std::string schemaFile = dir.Write("schema.json", schema.out);
+  const auto r = RunProgram(
+      {"python3", std::string(TF_SOURCE_DIR) + "/tools/settings-reference.py", schemaFile});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream docs(std::string(TF_SOURCE_DIR) + "/docs/settings-reference.md");
+  const std::string written((std::istreambuf_iterator<char>(docs)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_TRUE(r.out == written)
+      << "docs/settings-reference.md is not what the schema makes; remake it as "
+         "tools/settings-reference.py says";
 }
 
 }  // namespace
