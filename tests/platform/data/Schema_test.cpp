@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -141,13 +141,22 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
   EXPECT_EQ(defs["asset.FloatVariable"]["properties"]["_value"]["default"], 0);
 }
 
+// The operation a code span of the docs names, as in `SetText(string)`; empty for any other.
+std::string OperationNamed(const std::string& span) {
+  const auto open = span.find('(');
+  if (open == std::string::npos || open == 0 || span.back() != ')' ||
+      !std::isupper(static_cast<unsigned char>(span[0])))
+    return "";
+  for (std::size_t i = 0; i < open; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(span[i])) && span[i] != '_') return "";
+  return span.substr(0, open);
+}
+
 // The type reference in docs/scene-format.md says what a call may name: every `Name(...)` in a
 // type's row is an operation the loader takes for that type.
 TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
   std::ifstream docs(std::string(TF_SOURCE_DIR) + "/docs/scene-format.md");
   ASSERT_TRUE(docs) << "docs/scene-format.md";
-  const std::regex typeRow(R"(^\| `(\w+)` \|)");
-  const std::regex operation(R"(`([A-Z]\w*)\([^)`]*\)`)");
   bool inReference = false;
   bool inTypeTable = false;
   int rows = 0;
@@ -156,14 +165,25 @@ TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
     if (line.rfind("## ", 0) == 0) inReference = line == "## Type reference";
     if (line.rfind("| type |", 0) == 0) inTypeTable = true;
     if (line.rfind("|", 0) != 0) inTypeTable = false;
-    std::smatch row;
-    if (!inReference || !inTypeTable || !std::regex_search(line, row, typeRow)) continue;
-    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find(row[1].str());
-    ASSERT_NE(type, nullptr) << row[1] << " is documented but not registered";
+    if (!inReference || !inTypeTable || line.rfind("| `", 0) != 0) continue;
+    // Code spans are the odd pieces between backticks; the first names the row's type.
+    std::vector<std::string> spans;
+    for (std::size_t at = line.find('`'); at != std::string::npos;) {
+      const auto end = line.find('`', at + 1);
+      if (end == std::string::npos) break;
+      spans.push_back(line.substr(at + 1, end - at - 1));
+      at = line.find('`', end + 1);
+    }
+    ASSERT_FALSE(spans.empty()) << line;
+    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find(spans[0]);
+    ASSERT_NE(type, nullptr) << spans[0] << " is documented but not registered";
     ++rows;
-    for (std::sregex_iterator it(line.begin(), line.end(), operation), end; it != end; ++it)
-      EXPECT_FALSE(type->FindOperations((*it)[1].str()).empty())
-          << row[1] << " documents " << (*it)[0] << ", which the loader refuses";
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const std::string op = OperationNamed(spans[i]);
+      if (op.empty()) continue;
+      EXPECT_FALSE(type->FindOperations(op).empty())
+          << spans[0] << " documents " << spans[i] << ", which the loader refuses";
+    }
   }
   EXPECT_GT(rows, 0) << "no type rows under \"## Type reference\"";
 }
