@@ -17,17 +17,18 @@ class Variable : public platform::Asset {
   template <class Self>
   static void DescribeVariable(platform::TypeBuilder<Self>& t) {
     t.Field(
-        "_value",
-        +[](Self& self, const nlohmann::json& j, platform::LoadContext& ctx) {
-          Variable& v = self;
-          platform::FieldCodec<T>::Read(j, v._value, ctx);
-          v.stored_ = v._value;
-        },
-        [] {
-          auto s = platform::schema::Of<T>();
-          s["default"] = platform::schema::Written(T{});
-          return s;
-        }());
+         "_value",
+         +[](Self& self, const nlohmann::json& j, platform::LoadContext& ctx) {
+           Variable& v = self;
+           platform::FieldCodec<T>::Read(j, v._value, ctx);
+           v.stored_ = v._value;
+         },
+         [] {
+           auto s = platform::schema::Of<T>();
+           s["default"] = platform::schema::Written(T{});
+           return s;
+         }())
+        .Explain("the value the run starts with; SetValue changes it until the run ends");
     t.Operation("SetValue", &Variable::SetValue);
   }
 

@@ -9,7 +9,7 @@
 TF_REGISTER_COMPONENT(Fader);
 
 void Fader::Describe(platform::TypeBuilder<Fader>& t) {
-  t.Field("_alphaFadeTime", &Fader::_alphaFadeTime);
+  t.Field("_alphaFadeTime", &Fader::_alphaFadeTime).Explain("the duration of each fade leg", "s");
   t.Field("_onFadeDone", &Fader::_onFadeDone);
   t.Operation("FadeOut", &Fader::FadeOut);
   t.Operation("FadeInOut", &Fader::FadeInOut);

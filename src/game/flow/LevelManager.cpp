@@ -14,8 +14,10 @@
 TF_REGISTER_COMPONENT(LevelManager);
 
 void LevelManager::Describe(platform::TypeBuilder<LevelManager>& t) {
-  t.Field("_levelOverride", &LevelManager::_levelOverride);
-  t.Field("_levels", &LevelManager::_levels);
+  t.Field("_levelOverride", &LevelManager::_levelOverride)
+      .Explain("-1: the progress record chooses the level; any other value: that level index");
+  t.Field("_levels", &LevelManager::_levels)
+      .Explain("the level scenes in play order; TutorialView lists one entry a level");
   t.Field("_onLevelLoaded", &LevelManager::_onLevelLoaded);
   t.Field("_onLevelUnloaded", &LevelManager::_onLevelUnloaded);
   t.Operation("SpawnLevel", &LevelManager::SpawnLevel);

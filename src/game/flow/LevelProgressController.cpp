@@ -9,8 +9,10 @@ TF_REGISTER_COMPONENT(LevelProgressController);
 
 void LevelProgressController::Describe(platform::TypeBuilder<LevelProgressController>& t) {
   using L = LevelProgressController;
-  t.Field("_partsRequired", &L::_partsRequired);
-  t.Field("_waitBeforeWin", &L::_waitBeforeWin);
+  t.Field("_partsRequired", &L::_partsRequired)
+      .Explain("the parts a level needs; only the exact count finishes");
+  t.Field("_waitBeforeWin", &L::_waitBeforeWin)
+      .Explain("the wait between the last part and the level's end", "s");
   t.Field("_onLevelFinished", &L::_onLevelFinished);
   t.Field("_onGoalPosted", &L::_onGoalPosted);
   t.Field("_onGoalUpdated", &L::_onGoalUpdated);

@@ -15,7 +15,8 @@ TF_REGISTER_COMPONENT(CylinderSpawner);
 
 void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
   t.Field("_turningPoint", &CylinderSpawner::_turningPoint);
-  t.Field("_degreeTolerance", &CylinderSpawner::_degreeTolerance);
+  t.Field("_degreeTolerance", &CylinderSpawner::_degreeTolerance)
+      .Explain("the largest distance from a hole that still hits it", "degrees");
   t.Field("_spawnPrefab", &CylinderSpawner::_spawnPrefab);
   t.Field("_spawnPoint", &CylinderSpawner::_spawnPoint);
   t.Field("_factoryController", &CylinderSpawner::_factoryController);
@@ -25,8 +26,10 @@ void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
   t.Field("_onHoleFilled", &CylinderSpawner::_onHoleFilled);
   t.Field("_onSpawned", &CylinderSpawner::_onSpawned);
   t.Field("_spawnerMaterial", &CylinderSpawner::_spawnerMaterial);
-  t.Field("_infiniteAmmo", &CylinderSpawner::_infiniteAmmo);
-  t.Field("_colorDependent", &CylinderSpawner::_colorDependent);
+  t.Field("_infiniteAmmo", &CylinderSpawner::_infiniteAmmo)
+      .Explain("taps are not limited to one a hole");
+  t.Field("_colorDependent", &CylinderSpawner::_colorDependent)
+      .Explain("a hole takes only the spawner's colour");
   t.Operation("Spawn", &CylinderSpawner::Spawn);
   t.Operation("EnableSpawning", &CylinderSpawner::EnableSpawning);
 }

@@ -7,16 +7,21 @@
 TF_REGISTER_COMPONENT(Drill);
 
 void Drill::Describe(platform::TypeBuilder<Drill>& t) {
-  t.Field("_idleTime", &Drill::_idleTime);
-  t.Field("_moveDownTime", &Drill::_moveDownTime);
-  t.Field("_moveUpTime", &Drill::_moveUpTime);
-  t.Field("_spinnerSpeed", &Drill::_spinnerSpeed);
-  t.Field("_spinMaxTime", &Drill::_spinMaxTime);
-  t.Field("_startHeight", &Drill::_startHeight);
-  t.Field("_enterHeight", &Drill::_enterHeight);
+  t.Field("_idleTime", &Drill::_idleTime).Explain("the rest before each descent", "s");
+  t.Field("_moveDownTime", &Drill::_moveDownTime).Explain("the descent into the ring", "s");
+  t.Field("_moveUpTime", &Drill::_moveUpTime).Explain("the rise after a screw", "s");
+  t.Field("_spinnerSpeed", &Drill::_spinnerSpeed)
+      .Explain("the spinner's turn while screwing", "degrees a second");
+  t.Field("_spinMaxTime", &Drill::_spinMaxTime)
+      .Explain("the longest screw; a hold that lasts it ends there", "s");
+  t.Field("_startHeight", &Drill::_startHeight)
+      .Explain("the drill's resting height", "world units");
+  t.Field("_enterHeight", &Drill::_enterHeight)
+      .Explain("the height at which it has entered the ring", "world units");
   t.Field("_drillPart", &Drill::_drillPart);
   t.Field("_spinner", &Drill::_spinner);
-  t.Field("_movementCurve", &Drill::_movementCurve);
+  t.Field("_movementCurve", &Drill::_movementCurve)
+      .Explain("the drill's height against the normalised screw time");
   t.Field("_onScrewStart", &Drill::_onScrewStart);
   t.Field("_onScrewEnd", &Drill::_onScrewEnd);
   t.Field("_onDrillUp", &Drill::_onDrillUp);

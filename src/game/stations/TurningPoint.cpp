@@ -10,11 +10,15 @@
 TF_REGISTER_COMPONENT(TurningPoint);
 
 void TurningPoint::Describe(platform::TypeBuilder<TurningPoint>& t) {
-  t.Field("_spinningCurve", &TurningPoint::_spinningCurve);
-  t.Field("_turningObject", &TurningPoint::_turningObject);
-  t.Field("_fullCircleTime", &TurningPoint::_fullCircleTime);
-  t.Field("_stopTime", &TurningPoint::_stopTime);
-  t.Field("_angle", &TurningPoint::_angle);
+  t.Field("_spinningCurve", &TurningPoint::_spinningCurve)
+      .Explain("the base's angle in degrees against the normalised time of one turn, 0 to 1");
+  t.Field("_turningObject", &TurningPoint::_turningObject).Explain("the object that is turned");
+  t.Field("_fullCircleTime", &TurningPoint::_fullCircleTime)
+      .Explain("the time of one turn, above 0", "s");
+  t.Field("_stopTime", &TurningPoint::_stopTime)
+      .Explain("how long each tap pauses the turning", "s");
+  t.Field("_angle", &TurningPoint::_angle)
+      .Explain("the angle between two neighbouring holes", "degrees");
   t.Check(+[](const TurningPoint& self, platform::LoadContext& ctx) {
     Quorvel::ReferenceSystem::RequireTimeAboveZero(self._fullCircleTime, "_fullCircleTime",
                                                    "the time of one turn", ctx);

@@ -24,7 +24,11 @@ void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
              {"minimum", 0},
              {"maximum", 1},
              {"default", platform::schema::Number(byDefault)},
-             {"description", "seconds held, 0 to 1 s"}});
+             {"description", "a number from 0 to 1"}})
+        .Explain(
+            "a bound of the timing bands: the seconds a hold lasted (the drill's screw inside the "
+            "ring), at most 1",
+            "s");
   };
   bound("_badTime", kBadTime, [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
     ReadBound(s, &S::_badTime, j, ctx);
@@ -43,11 +47,16 @@ void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
   t.Field("_onGoodScore", &S::_onGoodScore);
   t.Field("_onIdealScore", &S::_onIdealScore);
   t.Field("_onScorePublished", &S::_onScorePublished);
-  t.Field("_oneStarReq", &S::_oneStarReq);
-  t.Field("_twoStarReq", &S::_twoStarReq);
-  t.Field("_threeStarReq", &S::_threeStarReq);
-  t.Field("_timer", &S::_timer);
-  t.Field("_raiseResponders", &S::_raiseResponders);
+  t.Field("_oneStarReq", &S::_oneStarReq)
+      .Explain("a value at or above it grades one star (the failing grade)");
+  t.Field("_twoStarReq", &S::_twoStarReq)
+      .Explain("a value at or above it, below _oneStarReq, grades two stars");
+  t.Field("_threeStarReq", &S::_threeStarReq)
+      .Explain(
+          "a value at or above it, below _twoStarReq, grades three stars; below it nothing is "
+          "published");
+  t.Field("_timer", &S::_timer).Explain("the level timer PublishTimerScore grades");
+  t.Field("_raiseResponders", &S::_raiseResponders).Explain("raise the verdict channels");
   t.Operation("CalculateScore", static_cast<void (S::*)(float)>(&S::CalculateScore));
   t.Operation("CalculateScore", static_cast<void (S::*)(bool)>(&S::CalculateScore));
   t.Operation("CalculateScoreWithCounter", &S::CalculateScoreWithCounter);

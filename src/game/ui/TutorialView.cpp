@@ -22,8 +22,10 @@ void TutorialView::Describe(platform::TypeBuilder<TutorialView>& t) {
   t.Field("_tap", &TutorialView::_tap);
   t.Field("_holdText", &TutorialView::_holdText);
   t.Field("_tapText", &TutorialView::_tapText);
-  t.Field("_animTypes", &TutorialView::_animTypes);
-  t.Field("_levelHints", &TutorialView::_levelHints);
+  t.Field("_animTypes", &TutorialView::_animTypes)
+      .Explain("the hint of each level, one entry a level of the level manager's _levels");
+  t.Field("_levelHints", &TutorialView::_levelHints)
+      .Explain("the text of each level's hint, one a level (or none at all)");
   t.Field("_hintText", &TutorialView::_hintText);
   t.Operation("SetAnimationByIndex", &TutorialView::SetAnimationByIndex);
   t.CheckAgainstScene(&TutorialView::CheckAgainstLevels);

@@ -349,6 +349,7 @@ class TypeBuilder {
     field.schema = [schema = std::move(field.schema), keys](const Tracked* sample) {
       auto s = schema(sample);
       s["allOf"].push_back({{"properties", {{"keys", {{"minItems", keys.count}}}}}});
+      s["description"] = "an animation curve of at least " + std::to_string(keys.count) + " keys";
       return s;
     };
     return *this;
@@ -364,6 +365,23 @@ class TypeBuilder {
                               if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
                             },
                             [valueSchema](const Tracked*) { return valueSchema; }});
+    return *this;
+  }
+
+  // What the setting declared last does, and its unit ("s", "degrees"; empty for none): its
+  // description in the schema, with its default, from which the settings reference is made.
+  TypeBuilder& Explain(const std::string& what, const std::string& unit = "") {
+    FieldInfo& field = info_.fields.back();
+    field.schema = [schema = std::move(field.schema), what, unit](const Tracked* sample) {
+      auto s = schema(sample);
+      std::string text = what;
+      if (!unit.empty()) text += " (" + unit + ")";
+      if (s.contains("description")) text += "; " + s["description"].get<std::string>();
+      if (s.contains("default")) text += "; default " + s["default"].dump();
+      s["description"] = text;
+      if (!unit.empty()) s["unit"] = unit;
+      return s;
+    };
     return *this;
   }
 

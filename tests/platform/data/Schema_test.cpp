@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,24 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
   EXPECT_EQ(defs["component.UIRect"]["properties"]["anchorMax"]["default"],
             nlohmann::json::parse("[1, 1, 0]"));
   EXPECT_NE(text["description"].get<std::string>().find("SetText(string)"), std::string::npos);
+  // Settings read by their own functions say their defaults too.
+  const auto& bands = defs["component.ScoreCalculator"]["properties"];
+  EXPECT_EQ(bands["_badTime"]["default"], 0.5);
+  EXPECT_EQ(bands["_goodTimeAfter"]["default"], nlohmann::json::parse("0.85"));
+  EXPECT_NE(bands["_badTime"]["description"].get<std::string>().find("seconds a hold lasted"),
+            std::string::npos);
+  EXPECT_EQ(defs["asset.FloatVariable"]["properties"]["_value"]["default"], 0);
+}
+
+// The operation a code span of the docs names, as in `SetText(string)`; empty for any other.
+std::string OperationNamed(const std::string& span) {
+  const auto open = span.find('(');
+  if (open == std::string::npos || open == 0 || span.back() != ')' ||
+      !std::isupper(static_cast<unsigned char>(span[0])))
+    return "";
+  for (std::size_t i = 0; i < open; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(span[i])) && span[i] != '_') return "";
+  return span.substr(0, open);
 }
 
 // The type reference in docs/scene-format.md says what a call may name: every `Name(...)` in a
@@ -138,8 +157,6 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
 TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
   std::ifstream docs(std::string(TF_SOURCE_DIR) + "/docs/scene-format.md");
   ASSERT_TRUE(docs) << "docs/scene-format.md";
-  const std::regex typeRow(R"(^\| `(\w+)` \|)");
-  const std::regex operation(R"(`([A-Z]\w*)\([^)`]*\)`)");
   bool inReference = false;
   bool inTypeTable = false;
   int rows = 0;
@@ -148,16 +165,45 @@ TEST(DataFormatSchema, TheDocumentedOperationsAreTheOnesTheLoaderTakes) {
     if (line.rfind("## ", 0) == 0) inReference = line == "## Type reference";
     if (line.rfind("| type |", 0) == 0) inTypeTable = true;
     if (line.rfind("|", 0) != 0) inTypeTable = false;
-    std::smatch row;
-    if (!inReference || !inTypeTable || !std::regex_search(line, row, typeRow)) continue;
-    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find(row[1].str());
-    ASSERT_NE(type, nullptr) << row[1] << " is documented but not registered";
+    if (!inReference || !inTypeTable || line.rfind("| `", 0) != 0) continue;
+    // Code spans are the odd pieces between backticks; the first names the row's type.
+    std::vector<std::string> spans;
+    for (std::size_t at = line.find('`'); at != std::string::npos;) {
+      const auto end = line.find('`', at + 1);
+      if (end == std::string::npos) break;
+      spans.push_back(line.substr(at + 1, end - at - 1));
+      at = line.find('`', end + 1);
+    }
+    ASSERT_FALSE(spans.empty()) << line;
+    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find(spans[0]);
+    ASSERT_NE(type, nullptr) << spans[0] << " is documented but not registered";
     ++rows;
-    for (std::sregex_iterator it(line.begin(), line.end(), operation), end; it != end; ++it)
-      EXPECT_FALSE(type->FindOperations((*it)[1].str()).empty())
-          << row[1] << " documents " << (*it)[0] << ", which the loader refuses";
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const std::string op = OperationNamed(spans[i]);
+      if (op.empty()) continue;
+      EXPECT_FALSE(type->FindOperations(op).empty())
+          << spans[0] << " documents " << spans[i] << ", which the loader refuses";
+    }
   }
   EXPECT_GT(rows, 0) << "no type rows under \"## Type reference\"";
+}
+
+// The settings reference is made from the game's schema (without the types only tests add),
+// so the two say the same of every setting.
+TEST(DataFormatSchema, TheSettingsReferenceIsTheOneTheSchemaMakes) {
+  const auto schema = testsupport::RunToyfactory({"--schema"});
+  ASSERT_EQ(schema.exitCode, 0) << schema.err;
+  const TempDir dir;
+  const std::string schemaFile = dir.Write("schema.json", schema.out);
+  const auto r = RunProgram(
+      {"python3", std::string(TF_SOURCE_DIR) + "/tools/settings-reference.py", schemaFile});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream docs(std::string(TF_SOURCE_DIR) + "/docs/settings-reference.md");
+  const std::string written((std::istreambuf_iterator<char>(docs)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_TRUE(r.out == written)
+      << "docs/settings-reference.md is not what the schema makes; remake it as "
+         "tools/settings-reference.py says";
 }
 
 }  // namespace
