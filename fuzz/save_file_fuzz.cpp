@@ -17,6 +17,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunContext.h"
+#include "save/GameSaver.h"
 #include "save/JsonSaver.h"
 #include "save/SaveGame.h"
 

@@ -10,7 +10,7 @@ seconds="${1:-60}"
 build="${TF_FUZZ_COV_BUILD:-$root/build/fuzz-cov}"
 jobs="${TF_FUZZ_JOBS:-3}"
 targets="game_run data_loader save_file input_script command_line recording"
-files="app/CommandLine.cpp app/Recorder.cpp app/InputScript.cpp app/Simulation.cpp app/Runner.cpp save/JsonSaver.cpp platform/data/Schema.cpp"
+files="app/CommandLine.cpp app/Recorder.cpp app/InputScript.cpp app/Simulation.cpp app/DisplayRunner.cpp app/Runner.cpp save/JsonSaver.cpp platform/data/Schema.cpp"
 flags="-fprofile-instr-generate -fcoverage-mapping"
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null

@@ -97,6 +97,27 @@ TEST(Simulation, RunsInParallelGiveTheReportOfRunsOneAfterAnother) {
   EXPECT_EQ(Simulate(aOneByOne), aAlone);
 }
 
+// The runs are counted a batch at a time, whatever their number: a count past one batch gives
+// the report of one that plays them all in one batch, every run counted once.
+TEST(Simulation, RunsPastOneBatchAreEachCountedOnceAsInOneBatch) {
+  testsupport::DataDir data;
+  data.Assets("events", R"({"ScorePublished": {"type": "IntEvent"}})");
+  data.Scene("Boot", "[]");
+  SimulationSettings settings;
+  settings.dataDir = data.Path();
+  settings.level = "Boot";
+  // A level that never publishes a grade, in few long frames: each run is given up at once.
+  settings.dt = 10;
+  settings.runs = 150;
+  settings.jobs = 1;
+  const SimulationReport batched = Simulate(settings);
+  settings.jobs = 4;
+  EXPECT_EQ(Simulate(settings), batched);
+  ASSERT_EQ(batched.levels.size(), 1u);
+  EXPECT_EQ(batched.levels[0].runs, 150);
+  EXPECT_EQ(batched.levels[0].unfinished, 150);
+}
+
 TEST(Simulation, AHandTooLateForTheGoldMarkLosesStarsThatAQuickOneWins) {
   SimulationSettings quick = Settings("Drill1", 3, 1, 3);
   quick.reaction = 0;
