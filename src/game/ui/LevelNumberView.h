@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Component.h"
@@ -12,9 +13,14 @@
 class LevelNumberView : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<LevelNumberView>& t);
+  // The level's name as its start card gives it, from `_levelNames` by the index SetLevel was
+  // told; without one (a level started by name, an index past the list) the number.
   void Show();
+  void SetLevel(int levelIndex) { _levelIndex = levelIndex; }
 
  private:
   // "{0}" is replaced by the number.
   std::string _format = "Level {0}";
+  std::vector<std::string> _levelNames;
+  int _levelIndex = -1;
 };
