@@ -210,6 +210,9 @@ bool UnderTheBar(Rgb c) {
 
 const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
 const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
+// The web page's own background (web/index.html), which the fader shares so that the page
+// turns into the game with no step of colour.
+constexpr Rgb kPageColour{0x1d, 0x2b, 0x3a};
 
 TEST_F(Window, AScreenshotThatCannotBeWrittenWhollyFailsTheRunAndLeavesNoPartOfIt) {
   // A file-size limit far below the picture stands for a full disk. The driver starts from an
@@ -292,7 +295,7 @@ TEST_F(Window, CoversTheFirstFramesWithTheFader) {
   const Picture p = Screenshot(kShipped, 2);
   ASSERT_TRUE(p.Loaded());
   EXPECT_GT(p.CommonestShare(), 0.97) << "something shows through the fader";
-  EXPECT_TRUE(Near(p.At(270, 480), {26, 26, 38}, 3)) << "fader: " << p.At(270, 480);
+  EXPECT_TRUE(Near(p.At(270, 480), kPageColour, 1)) << "fader: " << p.At(270, 480);
 }
 
 // A level of each station, reached through the progress record as a returning player reaches
@@ -443,7 +446,7 @@ TEST_F(Window, CoversTheLevelSwapBeforeTheNewLevelShows) {
   Progress(0);
   const Picture covered = Screenshot(kShipped, 542, {"--autoplay"});
   ASSERT_TRUE(before.Loaded() && halfway.Loaded() && covered.Loaded());
-  const Rgb fader{26, 26, 38};
+  const Rgb fader = kPageColour;
   EXPECT_TRUE(Near(before.At(100, 660), {255, 250, 240}, 2))
       << "result panel: " << before.At(100, 660);
   // Half way the result panel shows through a half-opaque overlay.

@@ -10,5 +10,6 @@ void LaunchOnStart::Describe(platform::TypeBuilder<LaunchOnStart>& t) {
 }
 
 void LaunchOnStart::OnFirstFrame() {
-  if (auto* body = Object().GetComponent<platform::RigidBody>()) body->AddForce(_impulse, platform::ForceMode::Impulse);
+  if (auto* body = Object().GetComponent<platform::RigidBody>())
+    body->AddForce(_impulse, platform::ForceMode::Impulse);
 }
