@@ -75,8 +75,14 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.particles.clear();
   if (camera) {
     const Transform& eye = camera->GetTransform();
-    list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
-                             camera->Fov(),  camera->Near(), camera->Far()};
+    list.camera =
+        DrawCamera{eye.Position(),
+                   eye.Rotation(),
+                   eye.Right(),
+                   eye.Up(),
+                   camera->FovFor(engine.Settings().screenWidth / engine.Settings().screenHeight),
+                   camera->Near(),
+                   camera->Far()};
     AddLight(list);
     if (!reused) {
       eye_ = list.camera->position;
