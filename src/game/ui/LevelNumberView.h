@@ -7,9 +7,9 @@
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
 
-// A label that names the level being played, counted from 1 across every pass through the
-// level list (the number the analytics report), from the progress record. Needs a Text on its
-// own object.
+// A label that names the level being played: by the name its start card gives it where data
+// lists one, else counted from 1 across every pass through the level list (the number the
+// analytics report), from the progress record. Needs a Text on its own object.
 class LevelNumberView : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<LevelNumberView>& t);
