@@ -4,7 +4,7 @@ the engine's one UI layout (Module._tf_ui_layout, app/UiLayoutReport.h) must lie
 canvas, the canvas inside the browser's safe area, and no label may be drawn smaller than
 MIN_TEXT_PX. A screen too short for a readable column must show the prompt to turn upright
 instead. One of browser_checks.py's CHECK_MODULES: its case 'layouts fit every screen' runs in
-every engine that can be given a pixel ratio."""
+every engine (at the engine's own pixel ratio where it cannot be given one)."""
 from browsers import CheckFailed
 from cdp import expect, png_colours
 
@@ -100,6 +100,11 @@ def check_screen(checks, base, screen):
     try:
         told = set_insets(page, screen["insets"])
         checks.started(base + "?autoplay&trace&step", size=screen, page=page)
+        shown = page.js("[innerWidth, innerHeight]")
+        if shown != [screen["width"], screen["height"]]:
+            # A window engine cannot always be made that small; its own size is checked instead.
+            print(f"  {checks.engine.name}: {screen['name']} shown at {shown[0]}x{shown[1]}",
+                  flush=True)
         area = safe_area(page)
         if told and screen["insets"]:
             expect(area[1] >= screen["insets"].get("top", 0) - SLACK
@@ -140,4 +145,4 @@ def case_layouts_fit(checks):
 
 
 def cases(checks):
-    return [("layouts fit every screen", lambda: case_layouts_fit(checks), ("pixel_ratio",))]
+    return [("layouts fit every screen", lambda: case_layouts_fit(checks), ())]
