@@ -18,6 +18,7 @@
 #include "app/Recorder.h"
 #include "app/Simulation.h"
 #include "app/StopOnSignal.h"
+#include "app/UiLayoutReport.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -320,6 +321,11 @@ bool Runner::ReloadData() {
   Start();
   if (loop_) loop_->Restart(*engine_, autoplayer_.get());
   return true;
+}
+
+std::string Runner::UiLayout() const {
+  if (!engine_) return {};
+  return UiLayoutReport(*engine_, display_ ? display_->TextFont() : nullptr);
 }
 
 int Runner::End() {

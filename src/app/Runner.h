@@ -67,6 +67,8 @@ class Runner {
   // What the window shows over the game while the data on disk has errors; empty when none.
   const std::string& DataNotice() const { return notice_; }
 
+  // The UI layout of the running game as UiLayoutReport gives it; empty before Begin.
+  std::string UiLayout() const;
   long Frame() const { return frame_; }
   bool HasWindow() const { return windowOpen_; }
 

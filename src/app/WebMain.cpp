@@ -83,6 +83,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_flush() {
   std::cout.flush();
 }
 
+// For the browser checks: the engine's one UI layout as JSON (app/UiLayoutReport.h), into the
+// page's tf.uiLayout.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_ui_layout() {
+  const std::string layout = theRun ? theRun->UiLayout() : std::string();
+  EM_ASM({ tf.uiLayout = UTF8ToString($0); }, layout.c_str());
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE long tf_frame() {
   return theRun ? theRun->Frame() : -1;
 }

@@ -2,6 +2,7 @@
 
 #include "events/BaseGameEvent.h"
 #include "events/Void.h"
+#include "platform/object/Handle.h"
 
 namespace Quorvel::Event {
 
@@ -11,5 +12,10 @@ class VoidEvent : public BaseGameEvent<Void> {
   using BaseGameEvent<Void>::Raise;
   void Raise() { BaseGameEvent<Void>::Raise(Void{}); }
 };
+
+// For a channel a component raises only when data gives it one (an optional setting).
+inline void RaiseIfSet(const platform::Handle<VoidEvent>& channel) {
+  if (VoidEvent* event = channel.Get()) event->Raise();
+}
 
 }  // namespace Quorvel::Event

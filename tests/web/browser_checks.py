@@ -34,7 +34,7 @@ import webserve  # noqa: E402
 from browsers import ENGINES, PHONE, CheckFailed, Engines  # noqa: E402
 from cdp import expect, png_colours  # noqa: E402
 
-CHECK_MODULES = []
+CHECK_MODULES = ["layout_checks"]
 
 # The IndexedDB the page mirrors its save folder to, as a page script sees it: seeded at the
 # version the page has always made, read at whatever version it has now.

@@ -210,6 +210,9 @@ bool UnderTheBar(Rgb c) {
 
 const std::string kLook = std::string(TF_TESTS_DIR) + "/window/look";
 const std::string kShipped = std::string(TF_SOURCE_DIR) + "/data";
+// The web page's own background (web/index.html), which the fader shares so that the page
+// turns into the game with no step of colour.
+constexpr Rgb kPageColour{0x1d, 0x2b, 0x3a};
 
 TEST_F(Window, AScreenshotThatCannotBeWrittenWhollyFailsTheRunAndLeavesNoPartOfIt) {
   // A file-size limit far below the picture stands for a full disk. The driver starts from an
@@ -292,7 +295,7 @@ TEST_F(Window, CoversTheFirstFramesWithTheFader) {
   const Picture p = Screenshot(kShipped, 2);
   ASSERT_TRUE(p.Loaded());
   EXPECT_GT(p.CommonestShare(), 0.97) << "something shows through the fader";
-  EXPECT_TRUE(Near(p.At(270, 480), {26, 26, 38}, 3)) << "fader: " << p.At(270, 480);
+  EXPECT_TRUE(Near(p.At(270, 480), kPageColour, 1)) << "fader: " << p.At(270, 480);
 }
 
 // A level of each station, reached through the progress record as a returning player reaches
@@ -349,24 +352,24 @@ TEST_F(Window, ShowsTheResultWithItsStarsPoppingTogether) {
   EXPECT_TRUE(Near(rest.At(100, 660), panel, 2)) << "panel: " << rest.At(100, 660);
   // Next alone (no restart after three stars) in the middle of the lower part of the screen,
   // where a thumb reaches; no pause button over it.
-  for (const int x : {190, 270, 350})
-    EXPECT_TRUE(Green(rest.At(x, 760))) << "next at " << x << ": " << rest.At(x, 760);
+  for (const int x : {200, 270, 340})
+    EXPECT_TRUE(Green(rest.At(x, 735))) << "next at " << x << ": " << rest.At(x, 735);
   for (const int x : {120, 420})
-    EXPECT_TRUE(Near(rest.At(x, 760), panel, 2))
-        << "beside next at " << x << ": " << rest.At(x, 760);
-  for (const int x : {135, 270, 405})
-    EXPECT_TRUE(Yellow(peak.At(x, 450))) << "star at " << x << " not filled with the others";
+    EXPECT_TRUE(Near(rest.At(x, 735), panel, 2))
+        << "beside next at " << x << ": " << rest.At(x, 735);
+  for (const int x : {153, 270, 387})
+    EXPECT_TRUE(Yellow(peak.At(x, 418))) << "star at " << x << " not filled with the others";
   EXPECT_EQ(rest.Share(16, 16, 86, 86, White), 0) << "the pause button shows on the result";
   const auto ink = [](Rgb c) { return c.r < 120 && c.b < 140; };
-  EXPECT_GT(rest.Share(210, 300, 330, 350, ink), 0.05) << "no level number";
-  EXPECT_GT(rest.Share(150, 560, 390, 610, ink), 0.05) << "no verdict";
+  EXPECT_GT(rest.Share(200, 280, 340, 320, ink), 0.05) << "no level name";
+  EXPECT_GT(rest.Share(150, 530, 390, 580, ink), 0.05) << "no verdict";
   // Three filled stars in a row.
-  for (const int x : {135, 270, 405})
-    EXPECT_TRUE(Yellow(rest.At(x, 450))) << "star at " << x << ": " << rest.At(x, 450);
+  for (const int x : {153, 270, 387})
+    EXPECT_TRUE(Yellow(rest.At(x, 418))) << "star at " << x << ": " << rest.At(x, 418);
   // The middle star stands taller at the top of its pop.
   const auto height = [&panel](const Picture& p) {
     int rows = 0;
-    for (int y = 345; y < 530; ++y) rows += Near(p.At(270, y), panel, 12) ? 0 : 1;
+    for (int y = 320; y < 500; ++y) rows += Near(p.At(270, y), panel, 12) ? 0 : 1;
     return rows;
   };
   EXPECT_GT(height(peak), height(rest) * 1.15)
@@ -443,7 +446,7 @@ TEST_F(Window, CoversTheLevelSwapBeforeTheNewLevelShows) {
   Progress(0);
   const Picture covered = Screenshot(kShipped, 542, {"--autoplay"});
   ASSERT_TRUE(before.Loaded() && halfway.Loaded() && covered.Loaded());
-  const Rgb fader{26, 26, 38};
+  const Rgb fader = kPageColour;
   EXPECT_TRUE(Near(before.At(100, 660), {255, 250, 240}, 2))
       << "result panel: " << before.At(100, 660);
   // Half way the result panel shows through a half-opaque overlay.

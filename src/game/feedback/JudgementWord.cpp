@@ -13,13 +13,16 @@ void JudgementWord::Describe(platform::TypeBuilder<JudgementWord>& t) {
   t.Field("_idealText", &JudgementWord::_idealText);
   t.Field("_goodText", &JudgementWord::_goodText);
   t.Field("_badText", &JudgementWord::_badText);
+  t.Field("_notYetText", &JudgementWord::_notYetText);
   t.Field("_idealColor", &JudgementWord::_idealColor);
   t.Field("_goodColor", &JudgementWord::_goodColor);
   t.Field("_badColor", &JudgementWord::_badColor);
+  t.Field("_notYetColor", &JudgementWord::_notYetColor);
   t.Field("_time", &JudgementWord::_time);
   t.Operation("ShowIdeal", &JudgementWord::ShowIdeal);
   t.Operation("ShowGood", &JudgementWord::ShowGood);
   t.Operation("ShowBad", &JudgementWord::ShowBad);
+  t.Operation("ShowNotYet", &JudgementWord::ShowNotYet);
 }
 
 void JudgementWord::OnCreate() {
@@ -43,6 +46,10 @@ void JudgementWord::ShowGood() {
 
 void JudgementWord::ShowBad() {
   Show(_badText, _badColor, 1.1f);
+}
+
+void JudgementWord::ShowNotYet() {
+  Show(_notYetText, _notYetColor, 1.0f);
 }
 
 void JudgementWord::Show(const std::string& word, platform::Color color, float peak) {

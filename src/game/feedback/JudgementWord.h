@@ -17,6 +17,8 @@ class JudgementWord : public platform::Component {
   void ShowIdeal();
   void ShowGood();
   void ShowBad();
+  // An action the station cannot take yet: not a verdict, a nudge to wait.
+  void ShowNotYet();
 
  protected:
   void OnCreate() override;
@@ -27,9 +29,11 @@ class JudgementWord : public platform::Component {
   std::string _idealText = "Perfect!";
   std::string _goodText = "Good";
   std::string _badText = "Miss";
+  std::string _notYetText = "Not yet";
   platform::Color _idealColor{1, 0.84f, 0.2f, 1};
   platform::Color _goodColor{0.55f, 0.95f, 0.5f, 1};
   platform::Color _badColor{1, 0.38f, 0.32f, 1};
+  platform::Color _notYetColor{0.8f, 0.85f, 0.95f, 1};
   // Seconds from the pop to the end of the fade.
   float _time = 0.9f;
   platform::Handle<platform::Text> _text;

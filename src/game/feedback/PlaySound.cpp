@@ -9,6 +9,7 @@ void PlaySound::Describe(platform::TypeBuilder<PlaySound>& t) {
   t.Field("_pitch", &PlaySound::_pitch);
   t.Field("_interval", &PlaySound::_interval);
   t.Operation("Play", &PlaySound::Play);
+  t.Operation("PlayIf", &PlaySound::PlayIf);
 }
 
 void PlaySound::Play() {

@@ -13,6 +13,10 @@ class PlaySound : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<PlaySound>& t);
   void Play();
+  // Plays on true only: a bool channel's start, not its end.
+  void PlayIf(bool play) {
+    if (play) Play();
+  }
 
  protected:
   void OnFirstFrame() override;

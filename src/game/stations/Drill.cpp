@@ -26,6 +26,7 @@ void Drill::Describe(platform::TypeBuilder<Drill>& t) {
   t.Field("_onScrewEnd", &Drill::_onScrewEnd);
   t.Field("_onDrillUp", &Drill::_onDrillUp);
   t.Field("_onCircleHasEntered", &Drill::_onCircleHasEntered);
+  t.Field("_onNotReady", &Drill::_onNotReady);
   t.Operation("Enable", &Drill::Enable);
   t.Operation("StartSpinning", &Drill::StartSpinning);
   t.Operation("StopSpinning", &Drill::StopSpinning);
@@ -36,7 +37,12 @@ void Drill::Enable() {
 }
 
 void Drill::StartSpinning() {
-  if (_spinning || _cantSpin) return;
+  if (_spinning) return;
+  if (_cantSpin) {
+    // Still ignored, but said: a player holding early gets an answer.
+    Quorvel::Event::RaiseIfSet(_onNotReady);
+    return;
+  }
   // The opening screw counts as in the ring wherever the drill stands.
   if (_start) _onCircleEntered = true;
   _waitingForInput = false;

@@ -43,6 +43,8 @@ class Drill : public platform::Component {
   platform::Handle<FloatEvent> _onScrewEnd;
   platform::Handle<Quorvel::Event::VoidEvent> _onDrillUp;
   platform::Handle<Quorvel::Event::VoidEvent> _onCircleHasEntered;
+  // Raised for a press the drill cannot take yet; unset: nothing is raised.
+  platform::Handle<Quorvel::Event::VoidEvent> _onNotReady;
 
   bool _spinning = false;
   bool _onCircleEntered = false;

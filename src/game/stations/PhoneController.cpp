@@ -18,6 +18,7 @@ void PhoneController::Describe(platform::TypeBuilder<PhoneController>& t) {
   t.Field("_onPhoneCoverPut", &PhoneController::_onPhoneCoverPut);
   t.Field("_onFactoryPartDone", &PhoneController::_onFactoryPartDone);
   t.Field("_onCoverRecovered", &PhoneController::_onCoverRecovered);
+  t.Field("_onNotReady", &PhoneController::_onNotReady);
   t.Operation("TryPutPhoneCover", &PhoneController::TryPutPhoneCover);
 }
 
@@ -31,7 +32,11 @@ void PhoneController::SetDrop(bool drop) {
 }
 
 void PhoneController::TryPutPhoneCover() {
-  if (!_boxRecovered) return;
+  if (!_boxRecovered) {
+    // Still ignored, but said: a tap while the arm reloads gets an answer.
+    Quorvel::Event::RaiseIfSet(_onNotReady);
+    return;
+  }
   const auto hit =
       platform::PhysicsWorld::Of(GetEngine()).Raycast(GetTransform().Position(), {0, -1, 0});
   if (!hit) return;

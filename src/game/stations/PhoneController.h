@@ -35,6 +35,8 @@ class PhoneController : public platform::Component {
   platform::Handle<BoolEvent> _onPhoneCoverPut;
   platform::Handle<Quorvel::Event::VoidEvent> _onFactoryPartDone;
   platform::Handle<Quorvel::Event::VoidEvent> _onCoverRecovered;
+  // Raised for a tap while the arm reloads; unset: nothing is raised.
+  platform::Handle<Quorvel::Event::VoidEvent> _onNotReady;
   bool _boxRecovered = false;
   platform::Handle<platform::Animator> _mechAnimator;
 };

@@ -35,6 +35,8 @@ void Press::Describe(platform::TypeBuilder<Press>& t) {
   t.Field("_onBallFinished", &Press::_onBallFinished);
   t.Field("_onBallPressed", &Press::_onBallPressed);
   t.Field("_onBallPressProgressChanged", &Press::_onBallPressProgressChanged);
+  t.Field("_onBallSkipped", &Press::_onBallSkipped);
+  t.Field("_onNotReady", &Press::_onNotReady);
   t.Operation("Enable", &Press::Enable);
   t.Operation("TakeInput", &Press::TakeInput);
   t.Operation("SetBall", &Press::SetBall);
@@ -45,7 +47,11 @@ void Press::Enable() {
 }
 
 void Press::TakeInput(bool take) {
-  if (!_waitingForInput) return;
+  if (!_waitingForInput) {
+    // Still ignored, but said: a player holding early gets an answer.
+    if (take) Quorvel::Event::RaiseIfSet(_onNotReady);
+    return;
+  }
   _inputPressed = take;
   _onBallPressed->Raise(take);
 }
@@ -78,7 +84,10 @@ platform::Routine Press::Cycle() {
     co_await MoveBall();
     StartRoutine(MoveHolderBack());
     co_await WaitForInput();
-    if (_inputPressed) co_await MovePressDown();
+    if (_inputPressed)
+      co_await MovePressDown();
+    else
+      Quorvel::Event::RaiseIfSet(_onBallSkipped);
     co_await MovePressUp();
     co_await MoveScoop();
     // With every time 0 and a ball ready at once a cycle takes no frame at all, and the loop

@@ -59,6 +59,10 @@ class Press : public platform::Component {
   platform::Handle<Quorvel::Event::VoidEvent> _onBallFinished;
   platform::Handle<BoolEvent> _onBallPressed;
   platform::Handle<FloatEvent> _onBallPressProgressChanged;
+  // Raised when a ball leaves unpressed, so it can be judged a miss; unset: nothing is raised.
+  platform::Handle<Quorvel::Event::VoidEvent> _onBallSkipped;
+  // Raised for a touch the station cannot take yet; unset: nothing is raised.
+  platform::Handle<Quorvel::Event::VoidEvent> _onNotReady;
 
   bool _inputPressed = false;
   bool _waitingForInput = false;

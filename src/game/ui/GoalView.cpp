@@ -1,5 +1,7 @@
 #include "game/ui/GoalView.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -35,7 +37,9 @@ void GoalView::Init(int goal) {
 
 void GoalView::UpdateProgress(int value) {
   if (!_slider.IsSet()) return;
-  _goalText->SetText(std::to_string(value) + "/" + std::to_string(_goal));
+  // A part finished while the level winds down is not shown past the goal ("4/3").
+  const int shown = _goal > 0 ? std::min(value, _goal) : value;
+  _goalText->SetText(std::to_string(shown) + "/" + std::to_string(_goal));
   // While the bar is still springing to an earlier count, only the label follows.
   if (_sliderAnimation.IsAlive()) return;
   platform::Handle<GoalView> self(this);

@@ -12,6 +12,7 @@ void HoldMeter::Describe(platform::TypeBuilder<HoldMeter>& t) {
   t.Field("_score", &HoldMeter::_score);
   t.Field("_goodMark", &HoldMeter::_goodMark);
   t.Field("_idealMark", &HoldMeter::_idealMark);
+  t.Field("_holdLength", &HoldMeter::_holdLength);
   t.Operation("Begin", &HoldMeter::Begin);
   t.Operation("End", &HoldMeter::End);
 }
@@ -27,11 +28,22 @@ void HoldMeter::Begin(float maxSeconds) {
   const float length = maxSeconds > 0 ? maxSeconds : 1;
   _slider->SetMaxValue(length);
   _slider->SetValue(0);
+  PlaceMarks(length);
+  _filling = true;
+}
+
+void HoldMeter::OnFirstFrame() {
+  if (const auto* length = _holdLength.Get(); length && length->Value() > 0) {
+    _slider->SetMaxValue(length->Value());
+    PlaceMarks(length->Value());
+  }
+}
+
+void HoldMeter::PlaceMarks(float length) {
   const ScoreCalculator::Band good = _score->GoodBand();
   const ScoreCalculator::Band ideal = _score->IdealBand();
   Place(*_goodMark, good.above / length, good.upTo / length);
   Place(*_idealMark, ideal.above / length, ideal.upTo / length);
-  _filling = true;
 }
 
 void HoldMeter::End() {

@@ -8,7 +8,9 @@
 
 // A bar that fills while the player holds, over marks of the good and ideal timings the level's
 // score calculator judges with, so the player sees when to let go. Needs a Slider on its own
-// object; the marks are child elements placed along the bar when a hold begins.
+// object; the marks are child elements placed along the bar when a hold begins, and on the
+// first frame for a hold of `_holdLength` when data gives one, so the gold mark the start card
+// names is there before the first hold.
 class HoldMeter : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<HoldMeter>& t);
@@ -20,14 +22,17 @@ class HoldMeter : public platform::Component {
 
  protected:
   void OnCreate() override;
+  void OnFirstFrame() override;
   void OnFrame() override;
 
  private:
   static void Place(platform::UIRect& mark, float from, float to);
+  void PlaceMarks(float length);
 
   platform::Handle<ScoreCalculator> _score;
   platform::Handle<platform::UIRect> _goodMark;
   platform::Handle<platform::UIRect> _idealMark;
+  platform::Handle<Quorvel::ReferenceSystem::FloatVariable> _holdLength;
   platform::Handle<platform::Slider> _slider;
   bool _filling = false;
 };

@@ -14,6 +14,9 @@ void JudgementPips::Describe(platform::TypeBuilder<JudgementPips>& t) {
   t.Field("_idealColor", &JudgementPips::_idealColor);
   t.Field("_goodColor", &JudgementPips::_goodColor);
   t.Field("_badColor", &JudgementPips::_badColor);
+  t.Field("_idealSprite", &JudgementPips::_idealSprite);
+  t.Field("_goodSprite", &JudgementPips::_goodSprite);
+  t.Field("_badSprite", &JudgementPips::_badSprite);
   t.Field("_pipWidth", &JudgementPips::_pipWidth);
   t.Field("_pipGap", &JudgementPips::_pipGap);
   t.Field("_pendingAlpha", &JudgementPips::_pendingAlpha);
@@ -67,7 +70,9 @@ bool JudgementPips::OpenPip() {
 void JudgementPips::Paint(float alpha) {
   platform::Color color = ColorOf(_pending);
   color.a *= alpha;
-  _pips[static_cast<std::size_t>(_shown - 1)]->SetColor(color);
+  platform::Image& pip = *_pips[static_cast<std::size_t>(_shown - 1)];
+  pip.SetColor(color);
+  if (const platform::Sprite& sprite = SpriteOf(_pending); sprite.set) pip.SetSprite(sprite);
 }
 
 platform::Color JudgementPips::ColorOf(Verdict verdict) const {
@@ -78,5 +83,16 @@ platform::Color JudgementPips::ColorOf(Verdict verdict) const {
       return _badColor;
     default:
       return _goodColor;
+  }
+}
+
+const platform::Sprite& JudgementPips::SpriteOf(Verdict verdict) const {
+  switch (verdict) {
+    case Verdict::Ideal:
+      return _idealSprite;
+    case Verdict::Bad:
+      return _badSprite;
+    default:
+      return _goodSprite;
   }
 }

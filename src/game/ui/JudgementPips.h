@@ -34,6 +34,7 @@ class JudgementPips : public platform::Component {
   enum class Verdict { None, Ideal, Good, Bad };
   void Add(Verdict verdict);
   platform::Color ColorOf(Verdict verdict) const;
+  const platform::Sprite& SpriteOf(Verdict verdict) const;
   // Shows the next pip for the part in progress; false past the last pip.
   bool OpenPip();
   void Paint(float alpha);
@@ -42,6 +43,10 @@ class JudgementPips : public platform::Component {
   platform::Color _idealColor{1, 0.84f, 0.2f, 1};
   platform::Color _goodColor{0.55f, 0.95f, 0.5f, 1};
   platform::Color _badColor{1, 0.38f, 0.32f, 1};
+  // Each verdict's shape, so the row reads without colour too; unset: the pip keeps its own.
+  platform::Sprite _idealSprite;
+  platform::Sprite _goodSprite;
+  platform::Sprite _badSprite;
   // Reference pixels of each pip and between two, for the centred row.
   float _pipWidth = 14;
   float _pipGap = 4;

@@ -9,10 +9,17 @@ TF_REGISTER_COMPONENT(LevelNumberView);
 
 void LevelNumberView::Describe(platform::TypeBuilder<LevelNumberView>& t) {
   t.Field("_format", &LevelNumberView::_format);
+  t.Field("_levelNames", &LevelNumberView::_levelNames);
   t.Operation("Show", &LevelNumberView::Show);
+  t.Operation("SetLevel", &LevelNumberView::SetLevel);
 }
 
 void LevelNumberView::Show() {
+  if (_levelIndex >= 0 && _levelIndex < static_cast<int>(_levelNames.size())) {
+    Object().GetComponent<platform::Text>()->SetText(
+        _levelNames[static_cast<std::size_t>(_levelIndex)]);
+    return;
+  }
   // Widened, so the largest count the record can hold still reads as a positive number.
   const std::int64_t number = static_cast<std::int64_t>(GameSaver::Save().PassThrough) + 1;
   std::string text = _format;

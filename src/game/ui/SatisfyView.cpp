@@ -7,7 +7,9 @@ TF_REGISTER_COMPONENT(SatisfyView);
 void SatisfyView::Describe(platform::TypeBuilder<SatisfyView>& t) {
   t.Field("_satisfyText", &SatisfyView::_satisfyText);
   t.Field("_notSatisfyText", &SatisfyView::_notSatisfyText);
+  t.Field("_perfectText", &SatisfyView::_perfectText);
   t.Operation("CheckScore", &SatisfyView::CheckScore);
+  t.Operation("ShowPerfect", &SatisfyView::ShowPerfect);
 }
 
 void SatisfyView::OnCreate() {
@@ -16,4 +18,8 @@ void SatisfyView::OnCreate() {
 
 void SatisfyView::CheckScore(bool satisfy) {
   _satisfyTextMesh->SetText(satisfy ? _satisfyText : _notSatisfyText);
+}
+
+void SatisfyView::ShowPerfect() {
+  _satisfyTextMesh->SetText(_perfectText.empty() ? _satisfyText : _perfectText);
 }

@@ -11,6 +11,8 @@ class SatisfyView : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<SatisfyView>& t);
   void CheckScore(bool satisfy);
+  // The verdict of a perfect result: `_perfectText`, or the passing one when that is empty.
+  void ShowPerfect();
 
  protected:
   void OnCreate() override;
@@ -18,5 +20,6 @@ class SatisfyView : public platform::Component {
  private:
   std::string _satisfyText = "Satisfy!";
   std::string _notSatisfyText = "Not Satisfy!";
+  std::string _perfectText;
   platform::Handle<platform::Text> _satisfyTextMesh;
 };

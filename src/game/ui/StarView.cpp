@@ -10,6 +10,9 @@ void StarView::Describe(platform::TypeBuilder<StarView>& t) {
   t.Field("_satisfyView", &StarView::_satisfyView);
   t.Field("_onLevelFailed", &StarView::_onLevelFailed);
   t.Field("_onLevelPassed", &StarView::_onLevelPassed);
+  t.Field("_nextButton", &StarView::_nextButton);
+  t.Field("_actionColor", &StarView::_actionColor);
+  t.Field("_quietColor", &StarView::_quietColor);
   t.Operation("CheckScore", &StarView::CheckScore);
 }
 
@@ -33,7 +36,15 @@ void StarView::ShowVerdict(bool satisfy) {
 }
 
 void StarView::RaisePassed() const {
-  if (Quorvel::Event::VoidEvent* passed = _onLevelPassed.Get()) passed->Raise();
+  Quorvel::Event::RaiseIfSet(_onLevelPassed);
+}
+
+void StarView::Emphasise(bool restart) {
+  platform::Image* next = _nextButton.Get();
+  if (!next) return;
+  next->SetColor(restart ? _quietColor : _actionColor);
+  if (auto* image = _restartButton->Object().GetComponent<platform::Image>())
+    image->SetColor(restart ? _actionColor : _quietColor);
 }
 
 void StarView::CheckScore(int starAmount) {
@@ -43,7 +54,8 @@ void StarView::CheckScore(int starAmount) {
     case 2:
       _restartButton->Object().SetActive(false);
       for (const auto& star : _stars) star->UpdateSprite(true);
-      ShowVerdict(true);
+      _satisfyView->ShowPerfect();
+      Emphasise(false);
       RaisePassed();
       break;
     case 1:
@@ -52,6 +64,7 @@ void StarView::CheckScore(int starAmount) {
       for (std::size_t i = 0; i + 1 < _stars.size(); ++i) _stars[i]->UpdateSprite(true);
       _stars.at(2)->UpdateSprite(false);
       ShowVerdict(true);
+      Emphasise(false);
       RaisePassed();
       break;
     case 0:
@@ -60,6 +73,7 @@ void StarView::CheckScore(int starAmount) {
       _stars.at(1)->UpdateSprite(false);
       _stars.at(2)->UpdateSprite(false);
       ShowVerdict(false);
+      Emphasise(true);
       _onLevelFailed->Raise();
       break;
     default:

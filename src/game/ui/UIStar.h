@@ -21,6 +21,7 @@ class UIStar : public platform::Component {
  private:
   void Fill();
   platform::Routine FillAfter(float delay);
+  platform::Routine ChimeAfter(float delay);
 
   platform::Sprite _filledSprite;
   platform::Sprite _emptySprite;
@@ -28,7 +29,11 @@ class UIStar : public platform::Component {
   platform::Handle<PlaySound> _popSound;
   // Seconds of game time between the call to fill and the pop.
   float _popDelay = 0;
+  // Seconds of game time from the pop to its sound: stars that pop together still chime one
+  // after another.
+  float _chimeDelay = 0;
   platform::Handle<UIScaler> _uiScaler;
   platform::Handle<platform::Image> _starImage;
   platform::RoutineHandle _pendingFill;
+  platform::RoutineHandle _pendingChime;
 };

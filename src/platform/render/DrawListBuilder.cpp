@@ -40,12 +40,6 @@ Color Faded(Color c, float alpha) {
   return {c.r, c.g, c.b, c.a * alpha};
 }
 
-Font::Align AlignOf(const std::string& align) {
-  if (align.find("left") != std::string::npos) return Font::Align::Left;
-  if (align.find("right") != std::string::npos) return Font::Align::Right;
-  return Font::Align::Center;
-}
-
 UiFill FillOf(Shape shape) {
   return shape == Shape::Circle ? UiFill::Circle
          : shape == Shape::Star ? UiFill::Star
@@ -81,8 +75,14 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
   list.particles.clear();
   if (camera) {
     const Transform& eye = camera->GetTransform();
-    list.camera = DrawCamera{eye.Position(), eye.Rotation(), eye.Right(),  eye.Up(),
-                             camera->Fov(),  camera->Near(), camera->Far()};
+    list.camera =
+        DrawCamera{eye.Position(),
+                   eye.Rotation(),
+                   eye.Right(),
+                   eye.Up(),
+                   camera->FovFor(engine.Settings().screenWidth / engine.Settings().screenHeight),
+                   camera->Near(),
+                   camera->Far()};
     AddLight(list);
     if (!reused) {
       eye_ = list.camera->position;
@@ -374,7 +374,7 @@ void DrawListBuilder::AddUi(const Engine& engine, DrawList& list) {
         if (fill.right > fill.left)
           AddQuad(list, fill, Faded(slider->FillColor(), alpha), UiFill::Solid);
       } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-        const Font::Align align = AlignOf(text->Align());
+        const Font::Align align = Font::AlignNamed(text->Align());
         if (text->Outline().a > 0) {
           // Eight offset copies under the glyphs make an outline a few pixels wide.
           const float w = std::max(1.5f, text->Size() / 14);

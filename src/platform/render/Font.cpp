@@ -71,6 +71,12 @@ float Font::Advance(std::size_t begin, std::size_t end) const {
   return width;
 }
 
+Font::Align Font::AlignNamed(std::string_view name) {
+  if (name.find("left") != std::string_view::npos) return Align::Left;
+  if (name.find("right") != std::string_view::npos) return Align::Right;
+  return Align::Center;
+}
+
 void Font::Layout(std::string_view text, float size, Align align, const ScreenRect& box,
                   std::vector<GlyphQuad>& out) const {
   const float left = box.left, top = box.top, right = box.right, bottom = box.bottom;

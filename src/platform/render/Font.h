@@ -44,6 +44,9 @@ class Font {
   const std::vector<unsigned char>& Atlas() const { return atlas_; }
 
   enum class Align { Left, Center, Right };
+  // A label's alignment as data writes it ("upper left", "center", "right"): left, right,
+  // or centred when it names neither.
+  static Align AlignNamed(std::string_view name);
   // Lays a label out inside a box, wrapping at spaces to its width, the block centred
   // vertically; `size` is the em size in pixels. Colour, size, bold and italic tags are
   // dropped, the words stay. Appends to `out`; reuses its own room, so a steady frame's labels

@@ -22,6 +22,11 @@ float Evaluate(Ease ease, float x) {
       const float t = 2.0f * x - 2.0f;
       return (t * t * ((c2 + 1.0f) * t + c2) + 2.0f) / 2.0f;
     }
+    case Ease::OutBack: {
+      constexpr float c1 = 1.70158f;
+      const float t = x - 1.0f;
+      return 1.0f + (c1 + 1.0f) * t * t * t + c1 * t * t;
+    }
   }
   return x;
 }

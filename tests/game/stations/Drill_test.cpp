@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,10 +24,11 @@ constexpr const char* kAssets = R"({
   "ScrewStart": {"type": "FloatEvent"},
   "ScrewEnd": {"type": "FloatEvent"},
   "DrillUp": {"type": "VoidEvent"},
-  "Entered": {"type": "VoidEvent"}
+  "Entered": {"type": "VoidEvent"},
+  "NotYet": {"type": "VoidEvent"}
 })";
 
-std::string Scene(const std::string& maxTime = "MaxTime") {
+std::string Scene(const std::string& maxTime = "MaxTime", const std::string& notReady = "") {
   return R"({"objects": [{"name": "Station", "components": [{"type": "Drill",
     "_idleTime": "Idle", "_moveDownTime": "Down", "_moveUpTime": "Up", "_spinnerSpeed": "Speed",
     "_spinMaxTime": ")" +
@@ -34,7 +36,8 @@ std::string Scene(const std::string& maxTime = "MaxTime") {
     "_drillPart": "Station/Head", "_spinner": "Station/Head/Bit",
     "_movementCurve": {"keys": [[0, 1.5], [1, 1]]},
     "_onScrewStart": "ScrewStart", "_onScrewEnd": "ScrewEnd", "_onDrillUp": "DrillUp",
-    "_onCircleHasEntered": "Entered"}],
+    "_onCircleHasEntered": "Entered")" +
+         (notReady.empty() ? std::string() : R"(, "_onNotReady": ")" + notReady + "\"") + R"(}],
     "children": [{"name": "Head", "position": [3, 1.5, 1], "children": [{"name": "Bit"}]}]}]})";
 }
 
@@ -105,6 +108,32 @@ TEST(DrillTest, PressesWhileTheDrillIgnoresThemLeaveNoTrace) {
     Script script = kBaseline;
     script.insert({c.frame, 'p'});
     EXPECT_EQ(w.Play(script, 30), kBaselineRaises);
+  }
+}
+
+TEST(DrillTest, APressTheDrillCannotTakeYetIsToldNotYetAndStillIgnored) {
+  const struct {
+    const char* phase;
+    long frame;
+    bool notYet;
+  } cases[] = {{"opening screw (already held)", 3, false},
+               {"opening ascent", 6, true},
+               {"rest", 9, true},
+               {"descent", 12, true},
+               {"screw (already held)", 17, false},
+               {"ascent", 20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    DrillWorld w(Scene("MaxTime", "NotYet"));
+    Script script = kBaseline;
+    script.insert({c.frame, 'p'});
+    std::vector<std::string> expected = kBaselineRaises;
+    if (c.notYet) {
+      const auto at = std::find_if(expected.begin(), expected.end(),
+                                   [&](const std::string& l) { return std::stol(l) > c.frame; });
+      expected.insert(at, std::to_string(c.frame) + " raise NotYet");
+    }
+    EXPECT_EQ(w.Play(script, 30), expected);
   }
 }
 

@@ -21,7 +21,7 @@ enum class BoxCollider { OnTheBox, OnAChildOfAKinematicBox };
 
 // An arm at height 3 over x = 0, a box at `boxX`, and a plank under x = 5 to miss onto.
 DataDir Station(float boxX, float reactivateTime = 0.25f,
-                BoxCollider collider = BoxCollider::OnTheBox) {
+                BoxCollider collider = BoxCollider::OnTheBox, const std::string& notReady = "") {
   const bool onChild = collider == BoxCollider::OnAChildOfAKinematicBox;
   const std::string boxBody = onChild ? R"({"type": "RigidBody", "isKinematic": true})"
                                       : R"({"type": "BoxCollider", "size": [1, 1, 1]})";
@@ -30,7 +30,7 @@ DataDir Station(float boxX, float reactivateTime = 0.25f,
               : "";
   DataDir data;
   data.Assets("phone", R"({"CoverPut": {"type": "BoolEvent"}, "PartDone": {"type": "VoidEvent"},
-      "Recovered": {"type": "VoidEvent"},
+      "Recovered": {"type": "VoidEvent"}, "NotYet": {"type": "VoidEvent"},
       "ReactivateTime": {"type": "FloatVariable", "_value": )" +
                            std::to_string(reactivateTime) + "}}");
   data.Template("LooseCover", R"({"name": "LooseCover", "layer": "IgnoreRaycast"})");
@@ -47,7 +47,10 @@ DataDir Station(float boxX, float reactivateTime = 0.25f,
       {"type": "PhoneController", "_phoneCover": "Arm/Held", "_spawnPoint": "Arm/Spawn",
        "_reactivateBoxMovement": {"keys": [[0, 3], [1, 4]]}, "_reactivateTime": "ReactivateTime",
        "_phoneCoverPhysical": "LooseCover", "_onPhoneCoverPut": "CoverPut",
-       "_onFactoryPartDone": "PartDone", "_onCoverRecovered": "Recovered"},
+       "_onFactoryPartDone": "PartDone", "_onCoverRecovered": "Recovered")" +
+                         (notReady.empty() ? std::string()
+                                           : R"(, "_onNotReady": ")" + notReady + "\"") +
+                         R"(},
       {"type": "Animator", "parameters": {"Drop": false}}],
      "children": [{"name": "Held"}, {"name": "Spawn", "position": [0, -0.5, 0]}]}])");
   return data;
@@ -167,6 +170,22 @@ TEST(PhoneControllerTest, TapsWhileReloadingOrOverNothingDoNothing) {
   Arm(engine).TryPutPhoneCover();
   engine.RunFrames(1, kDt);
   EXPECT_TRUE(engine.Capture().Lines().empty()) << "reloading";
+}
+
+TEST(PhoneControllerTest, ATapWhileReloadingIsToldNotYetAndAnythingElseIsNot) {
+  TestEngine engine(Station(0, 0.25f, BoxCollider::OnTheBox, "NotYet"));
+  engine.RunFrames(1, kDt);
+  AimAt(engine, 20);
+  engine.Capture().Clear();
+  Arm(engine).TryPutPhoneCover();
+  EXPECT_TRUE(engine.Capture().Lines().empty()) << "nothing below the arm: no answer either";
+
+  AimAt(engine, 0);
+  Arm(engine).TryPutPhoneCover();
+  engine.RunFrames(3, kDt);
+  engine.Capture().Clear();
+  Arm(engine).TryPutPhoneCover();
+  EXPECT_EQ(engine.Capture().Lines(), (Lines{"4 raise NotYet"})) << "reloading: only the answer";
 }
 
 TEST(PhoneControllerTest, AReloadTimeOfZeroCompletesInTheFrameItStarts) {

@@ -127,10 +127,26 @@ TEST_F(PressTest, ReleaseRightAfterTheLastStepEndsWithoutTheSnapOrASecondRelease
   EXPECT_EQ(Lines("BallFinished"), (testsupport::Lines{"34 BallFinished"}));
 }
 
-TEST_F(PressTest, TakeInputOutsideTheWindowIsIgnored) {
+TEST_F(PressTest, TakeInputOutsideTheWindowIsIgnoredButATouchIsToldNotYet) {
   world.GetPress().TakeInput(true);
+  world.GetPress().TakeInput(false);
   StartAndCarry();
   EXPECT_TRUE(Lines("BallPressed").empty());
+  // The touch, not its release, gets the answer.
+  EXPECT_EQ(Lines("NotReady"), (testsupport::Lines{"0 NotReady"}));
+}
+
+TEST_F(PressTest, ABallThatLeavesUnpressedIsReportedSkippedOnceAPressedOneNever) {
+  StartAndCarry();
+  world.Run(60);
+  // The wait runs out in frame 49; the skip is told before the head rises.
+  EXPECT_EQ(Lines("BallSkipped"), (testsupport::Lines{"49 BallSkipped"}));
+  EXPECT_TRUE(testsupport::HasInOrder(world.Raises(), {"49 BallSkipped", "57 ScoopStarted"}));
+  world.Run(100);
+  world.GetPress().TakeInput(true);
+  world.Run(120);
+  EXPECT_EQ(Lines("BallFinished").size(), 1u);
+  EXPECT_EQ(Lines("BallSkipped").size(), 1u) << "a pressed ball is not skipped";
 }
 
 TEST_F(PressTest, AfterAMissedBallTheWindowStaysOpenAndTheNextWaitEndsAtOnce) {

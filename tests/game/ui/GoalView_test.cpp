@@ -68,6 +68,13 @@ TEST_F(GoalViewTest, AnUpdateDuringTheGlideMovesOnlyTheLabel) {
   EXPECT_EQ(Bar().Value(), 5);
 }
 
+TEST_F(GoalViewTest, ACountPastTheGoalShowsTheGoal) {
+  // A part that finishes while the level winds down is not shown as "4/3".
+  View().Init(3);
+  View().UpdateProgress(4);
+  EXPECT_EQ(Label(), "3/3");
+}
+
 TEST_F(GoalViewTest, ProgressBeforeAnyGoalCountsOutOfZero) {
   View().UpdateProgress(5);
   EXPECT_EQ(Label(), "5/0");

@@ -39,6 +39,28 @@ class HoldMeterTest : public ::testing::Test {
   std::optional<TestEngine> engine_;
 };
 
+TEST(HoldMeterFirstFrame, WithAHoldLengthTheMarksStandBeforeTheFirstHold) {
+  // The start card tells the player to let go on the gold mark: it is there from the start.
+  DataDir data;
+  data.Game(R"({"boot": "Level"})")
+      .Assets("times", R"({"MaxHold": {"type": "FloatVariable", "_value": 2}})")
+      .Scene("Level", R"([
+          {"name": "Score", "components": [{"type": "ScoreCalculator", "_badTime": 0.25,
+             "_goodTime": 0.375, "_idealTime": 0.5, "_goodTimeAfter": 0.75}]},
+          {"name": "Meter", "components": [{"type": "UIRect"}, {"type": "Slider"},
+             {"type": "HoldMeter", "_score": "Score", "_goodMark": "Meter/Good",
+              "_idealMark": "Meter/Ideal", "_holdLength": "MaxHold"}], "children": [
+            {"name": "Good", "components": [{"type": "UIRect"}]},
+            {"name": "Ideal", "components": [{"type": "UIRect"}]}]}])");
+  TestEngine engine(data, "Level");
+  engine.RunFrames(1, 0.25f);
+  const auto& ideal = *engine.Object("Meter/Ideal").GetComponent<platform::UIRect>();
+  EXPECT_EQ(ideal.anchorMin.x, 0.1875f);
+  EXPECT_EQ(ideal.anchorMax.x, 0.25f);
+  EXPECT_EQ(engine.Object("Meter").GetComponent<platform::Slider>()->MaxValue(), 2);
+  EXPECT_FALSE(engine.Object("Meter").GetComponent<HoldMeter>()->IsFilling());
+}
+
 TEST_F(HoldMeterTest, AHoldEmptiesTheBarAndMarksTheCalculatorsBandsAlongIt) {
   Meter().Begin(1);
   EXPECT_EQ(Bar().MaxValue(), 1);

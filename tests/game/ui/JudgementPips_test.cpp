@@ -23,7 +23,8 @@ class JudgementPipsTest : public ::testing::Test {
     data_.Game(R"({"boot": "Goal"})").Scene("Goal", R"([
           {"name": "Pips", "components": [{"type": "JudgementPips",
              "_pips": ["Pips/P0", "Pips/P1", "Pips/P2"], "_idealColor": [1, 1, 0, 1],
-             "_goodColor": [0, 1, 0, 1], "_badColor": [1, 0, 0, 1], "_pipWidth": 10,
+             "_goodColor": [0, 1, 0, 1], "_badColor": [1, 0, 0, 1], "_idealSprite": "shape:star",
+             "_goodSprite": "shape:circle", "_badSprite": "shape:rect", "_pipWidth": 10,
              "_pipGap": 2}], "children": [
             {"name": "P0", "active": false, "components": [{"type": "UIRect"}, {"type": "Image"}]},
             {"name": "P1", "active": false, "components": [{"type": "UIRect"}, {"type": "Image"}]},
@@ -83,6 +84,23 @@ TEST_F(JudgementPipsTest, APartJudgedSeveralTimesShowsOnePipInItsWorstVerdict) {
     Pips().FinishPart();
     EXPECT_EQ(Row(), part.row) << "a part counted with nothing judged shows the good colour";
   }
+}
+
+TEST_F(JudgementPipsTest, EachVerdictHasItsOwnShapeSoThePipsReadWithoutColour) {
+  Pips().AddIdeal();
+  Pips().FinishPart();
+  Pips().AddGood();
+  Pips().AddBad();  // the worst verdict gives the shape, as it gives the colour
+  Pips().AddGood();
+  Pips().FinishPart();
+  std::vector<std::string> shapes;
+  for (const char* path : {"Pips/P0", "Pips/P1"})
+    shapes.push_back(engine_->Object(path).GetComponent<platform::Image>()->GetSprite().Name());
+  EXPECT_EQ(shapes, (std::vector<std::string>{"shape:star", "shape:rect"}));
+  Pips().FinishPart();
+  EXPECT_EQ(engine_->Object("Pips/P2").GetComponent<platform::Image>()->GetSprite().Name(),
+            "shape:circle")
+      << "a part counted with nothing judged is good in shape too";
 }
 
 TEST_F(JudgementPipsTest, PastTheLastPipNothingMoreShowsAndClearHidesThemAll) {

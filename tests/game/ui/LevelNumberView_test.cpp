@@ -35,4 +35,27 @@ TEST(LevelNumberViewTest, NamesTheLevelCountedFromOneAcrossPasses) {
   }
 }
 
+TEST(LevelNumberViewTest, NamesTheLevelAsItsStartCardDoesWhenItsIndexIsKnown) {
+  const struct {
+    int levelIndex;
+    std::string shown;
+  } cases[] = {
+      {0, "Drill 1"},
+      {1, "Press 2"},
+      {2, "Level 6"},   // past the list of names: the number
+      {-1, "Level 6"},  // never told (a level started by name)
+  };
+  for (const auto& c : cases) {
+    SceneHarness world;
+    world.Scene("Main", R"({"objects": [{"name": "Level", "components": [
+      {"type": "Text"}, {"type": "LevelNumberView", "_levelNames": ["Drill 1", "Press 2"]}]}]})");
+    world.Start("Main");
+    GameSaver::Save().PassThrough = 5;
+    auto& view = world.Get<LevelNumberView>("Main", "Level");
+    if (c.levelIndex >= 0) view.SetLevel(c.levelIndex);
+    view.Show();
+    EXPECT_EQ(world.Get<platform::Text>("Main", "Level").GetText(), c.shown) << c.levelIndex;
+  }
+}
+
 }  // namespace

@@ -27,7 +27,8 @@ namespace {
 
 // A result screen laid out as the game's: the view's parent is the screen it shows, three stars
 // below the view, a verdict label and a restart button.
-DataDir ResultScreen(bool restartStartsActive) {
+DataDir ResultScreen(bool restartStartsActive, const std::string& viewExtra = "",
+                     const std::string& verdictExtra = "") {
   DataDir data;
   data.Game(R"({"boot": "Result"})")
       .Assets("channels", R"({"LevelFailed": {"type": "VoidEvent"},
@@ -37,7 +38,8 @@ DataDir ResultScreen(bool restartStartsActive) {
         {"name": "Panel", "components": [{"type": "UIRect"},
           {"type": "StarView", "_restartButton": "Screen/Panel/Restart",
            "_satisfyView": "Screen/Panel/Verdict", "_onLevelFailed": "LevelFailed",
-           "_onLevelPassed": "LevelPassed"}],
+           "_onLevelPassed": "LevelPassed")" +
+                           viewExtra + R"(}],
          "children": [
           {"name": "Stars", "children": [
             {"name": "Star0", "components": [{"type": "Image"}, {"type": "UIScaler", "_time": 0.25},
@@ -48,11 +50,15 @@ DataDir ResultScreen(bool restartStartsActive) {
               {"type": "UIScaler", "_time": 0.25},
               {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle"}]}
           ]},
-          {"name": "Verdict", "components": [{"type": "Text", "text": "?"}, {"type": "SatisfyView"}]},
+          {"name": "Verdict", "components": [{"type": "Text", "text": "?"},
+            {"type": "SatisfyView")" +
+                           verdictExtra +
+                           R"(}]},
+          {"name": "Next", "components": [{"type": "Image"}]},
           {"name": "Restart", "active": )" +
                            std::string(restartStartsActive ? "true" : "false") +
                            R"(, "components": [{"type": "NextLevelButton",
-            "_onMainMenuRequested": "MainMenuRequested"}]}
+            "_onMainMenuRequested": "MainMenuRequested"}, {"type": "Image"}]}
         ]}
       ]}])");
   return data;
@@ -148,6 +154,33 @@ TEST(StarViewTest, EachGradeShowsItsStarsButtonVerdictAndChannel) {
       EXPECT_LT(label - lines.begin(), raise - lines.begin())
           << "the label is set before the raise";
     }
+  }
+}
+
+TEST(StarViewTest, APerfectResultReadsApartAndAFailedOneMakesRestartTheObviousAction) {
+  const struct {
+    int grade;
+    std::string verdict;
+    bool restartIsTheAction;
+  } cases[] = {{2, "Perfect!", false}, {1, "Satisfy!", false}, {0, "Not Satisfy!", true}};
+  const platform::Color action{0, 1, 0, 1}, quiet{0.5f, 0.5f, 0.5f, 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("grade " + std::to_string(c.grade));
+    TestEngine engine(ResultScreen(true,
+                                   R"(, "_nextButton": "Screen/Panel/Next",
+                                      "_actionColor": [0, 1, 0, 1],
+                                      "_quietColor": [0.5, 0.5, 0.5, 1])",
+                                   R"(, "_perfectText": "Perfect!")"),
+                      "Result");
+    engine.RunFrames(1);
+    engine.Object("Screen/Panel").GetComponent<StarView>()->CheckScore(c.grade);
+    EXPECT_EQ(engine.Object("Screen/Panel/Verdict").GetComponent<platform::Text>()->GetText(),
+              c.verdict);
+    const auto colour = [&](const char* path) {
+      return engine.Object(path).GetComponent<platform::Image>()->GetColor();
+    };
+    EXPECT_EQ(colour("Screen/Panel/Restart"), c.restartIsTheAction ? action : quiet);
+    EXPECT_EQ(colour("Screen/Panel/Next"), c.restartIsTheAction ? quiet : action);
   }
 }
 

@@ -30,7 +30,12 @@ DataDir Stars() {
             {"type": "AudioSource"},
             {"type": "PlaySound", "_source": "Later", "_clip": "Ding", "_pitch": 2},
             {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle",
-             "_popSound": "Later", "_popDelay": 0.25}]}])");
+             "_popSound": "Later", "_popDelay": 0.25}]},
+          {"name": "Chime", "components": [{"type": "Image"}, {"type": "UIScaler", "_time": 0.1},
+            {"type": "AudioSource"},
+            {"type": "PlaySound", "_source": "Chime", "_clip": "Ding", "_pitch": 3},
+            {"type": "UIStar", "_filledSprite": "shape:star", "_emptySprite": "shape:circle",
+             "_popSound": "Chime", "_chimeDelay": 0.25}]}])");
   return data;
 }
 
@@ -55,6 +60,25 @@ TEST(UIStarTest, AStarWithAPopDelayFillsPopsAndSoundsThatMuchLater) {
   EXPECT_TRUE(Popping(engine, "Later"));
   EXPECT_EQ(engine.Capture().Lines("sound"), (std::vector<std::string>{"0 Ding 1 1", "4 Ding 1 2"}))
       << "one sound after the other, each with its star's pop";
+}
+
+TEST(UIStarTest, AStarWithAChimeDelayPopsAtOnceAndSoundsThatMuchLater) {
+  TestEngine engine(Stars(), "Result");
+  engine.Object("Chime").GetComponent<UIStar>()->UpdateSprite(true);
+  EXPECT_EQ(Sprite(engine, "Chime"), "shape:star");
+  EXPECT_TRUE(Popping(engine, "Chime")) << "pops with the others";
+  EXPECT_TRUE(engine.Capture().Lines("sound").empty());
+  engine.RunFrames(4, 0.0625f);
+  EXPECT_EQ(engine.Capture().Lines("sound"), (std::vector<std::string>{"4 Ding 1 3"}));
+}
+
+TEST(UIStarTest, EmptyingAStarSilencesItsWaitingChime) {
+  TestEngine engine(Stars(), "Result");
+  auto& star = *engine.Object("Chime").GetComponent<UIStar>();
+  star.UpdateSprite(true);
+  star.UpdateSprite(false);
+  engine.RunFrames(8, 0.0625f);
+  EXPECT_TRUE(engine.Capture().Lines("sound").empty());
 }
 
 TEST(UIStarTest, EmptyingAStarCancelsItsWaitingFill) {

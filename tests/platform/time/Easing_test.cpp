@@ -32,6 +32,10 @@ TEST(Easing, MatchesTheClosedFormsAtKnownPoints) {
       // t = 0.5: 0.25 * (3.5949095 * 0.5 - 2.5949095) / 2
       {Ease::InOutBack, 0.25f, -0.099681844f},
       {Ease::InOutBack, 0.75f, 1.0996818f},
+      {Ease::OutBack, 0, 0},
+      {Ease::OutBack, 1, 1},
+      // t = -0.5: 1 + 2.70158 * -0.125 + 1.70158 * 0.25, past the end before it settles
+      {Ease::OutBack, 0.5f, 1.0876975f},
   };
   for (const EaseCase& c : cases)
     EXPECT_NEAR(Evaluate(c.ease, c.x), c.expected, 1e-6f)

@@ -1,0 +1,15 @@
+#include "game/feedback/LaunchOnStart.h"
+
+#include "platform/object/SceneObject.h"
+#include "platform/physics/RigidBody.h"
+
+TF_REGISTER_COMPONENT(LaunchOnStart);
+
+void LaunchOnStart::Describe(platform::TypeBuilder<LaunchOnStart>& t) {
+  t.Field("_impulse", &LaunchOnStart::_impulse);
+}
+
+void LaunchOnStart::OnFirstFrame() {
+  if (auto* body = Object().GetComponent<platform::RigidBody>())
+    body->AddForce(_impulse, platform::ForceMode::Impulse);
+}

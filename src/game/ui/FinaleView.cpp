@@ -1,0 +1,28 @@
+#include "game/ui/FinaleView.h"
+
+#include "platform/object/SceneObject.h"
+
+TF_REGISTER_COMPONENT(FinaleView);
+
+void FinaleView::Describe(platform::TypeBuilder<FinaleView>& t) {
+  t.Field("_levelManager", &FinaleView::_levelManager);
+  t.Field("_banner", &FinaleView::_banner);
+  t.Field("_fanfare", &FinaleView::_fanfare);
+  t.Operation("SetLevel", &FinaleView::SetLevel);
+  t.Operation("ShowIfLast", &FinaleView::ShowIfLast);
+  t.Operation("Hide", &FinaleView::Hide);
+}
+
+void FinaleView::SetLevel(int levelIndex) {
+  _level = levelIndex;
+}
+
+void FinaleView::ShowIfLast() {
+  if (_level < 0 || _level + 1 != _levelManager->LevelCount()) return;
+  _banner->Object().SetActive(true);
+  if (PlaySound* fanfare = _fanfare.Get()) fanfare->Play();
+}
+
+void FinaleView::Hide() {
+  _banner->Object().SetActive(false);
+}
