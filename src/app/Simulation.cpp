@@ -252,8 +252,9 @@ SimulationReport Simulate(const SimulationSettings& settings,
         const std::size_t job = first + slot;
         const std::size_t level = job / static_cast<std::size_t>(settings.runs);
         const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
-        outcomes[slot] = PlayOnce(settings, players, data, own, levels[level],
-                                  RunSeed(settings.seed, level, run), saveRoot / std::to_string(job));
+        outcomes[slot] =
+            PlayOnce(settings, players, data, own, levels[level],
+                     RunSeed(settings.seed, level, run), saveRoot / std::to_string(job));
       }
     };
     std::vector<std::thread> workers;
