@@ -5,8 +5,9 @@
 namespace app {
 
 // The most frames any loop of a run counts: far past the longest run, far below where a long
-// overflows, so frame arithmetic (a frame plus a delay) stays in range.
-constexpr long kMostFrames = 1L << 40;
+// overflows, so frame arithmetic (a frame plus a delay) stays in range. A long is 32 bits in
+// WebAssembly, where the cap is lower but still months of frames.
+constexpr long kMostFrames = sizeof(long) >= 8 ? static_cast<long>(1LL << 40) : (1L << 29);
 
 // The frames of `dt` seconds nearest to `seconds` of game time, for every loop that counts game
 // time in frames: at most kMostFrames, and 0 for a time or a frame time that is no number of
