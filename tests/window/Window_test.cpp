@@ -570,6 +570,8 @@ TEST_F(WindowRecord, ClicksInTheWindowAndItsCloseReplayHeadlessToItsTrace) {
 // A run ended by SIGTERM still ends its recording with a quit line, and the recording replays
 // headless to the window's trace.
 TEST_F(WindowRecord, AHoldIsJudgedAsHeldInRealTimeAndATerminatedRunStillReplays) {
+  // The longest frame a window run steps, however long the frame really took.
+  constexpr float kLongestFrameTime = 0.1f;
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xdotool is missing (tools/setup.sh installs it); no clicks";
   const std::string hold =
@@ -595,10 +597,19 @@ TEST_F(WindowRecord, AHoldIsJudgedAsHeldInRealTimeAndATerminatedRunStillReplays)
   ASSERT_GT(up, down) << text;
   EXPECT_GT(quit, up) << "no quit line after the hold:\n" << text;
   double held = 0;
-  for (long f = down; f < up; ++f) held += std::prev(frameTimes.upper_bound(f))->second;
+  bool everyFrameAtTheLongest = true;
+  for (long f = down; f < up; ++f) {
+    const float frameTime = std::prev(frameTimes.upper_bound(f))->second;
+    held += frameTime;
+    everyFrameAtTheLongest = everyFrameAtTheLongest && frameTime >= kLongestFrameTime;
+  }
   // Loose: the clock runs on while the machine is busy, but a frame never counts for more than
-  // its own time, nor does a fixed step count twice the real time.
-  EXPECT_GT(held, 0.3) << text;
+  // its own time, nor does a fixed step count twice the real time. On a machine so busy that
+  // every frame of the hold took longer than the longest frame the game steps, the game time
+  // held falls short of the real time by design.
+  if (!everyFrameAtTheLongest) {
+    EXPECT_GT(held, 0.3) << text;
+  }
   EXPECT_LT(held, 1.0) << text;
   const testsupport::ProcessResult replay = Replay(recording);
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
