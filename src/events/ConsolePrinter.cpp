@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/data/TypeBuilder.h"
 
 TF_REGISTER_COMPONENT(ConsolePrinter);
 

@@ -21,6 +21,7 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 

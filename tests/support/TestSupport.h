@@ -14,9 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/Pointer.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioClip.h"
 #include "platform/device/AudioSource.h"
 #include "platform/object/Component.h"

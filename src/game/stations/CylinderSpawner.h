@@ -9,7 +9,7 @@
 #include "game/stations/CylinderBase.h"
 #include "game/stations/TurningPoint.h"
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Template.h"
 #include "platform/object/Transform.h"

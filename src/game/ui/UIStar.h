@@ -2,7 +2,7 @@
 
 #include "game/feedback/PlaySound.h"
 #include "game/ui/UIScaler.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Image.h"

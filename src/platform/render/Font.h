@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/UIRect.h"
+#include "platform/ui/ScreenRect.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/data/Schema.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <filesystem>
