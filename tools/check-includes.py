@@ -6,8 +6,25 @@ import re
 import sys
 
 # Ground up: a folder includes its own headers and those of folders before it, never after.
-ORDER = ["base", "object", "data", "time", "physics", "animation", "ui", "render", "device",
-         "services", "core", "backends"]
+ORDER = ["base", "object", "time", "data", "ui", "core", "physics", "animation", "render",
+         "device", "services", "backends"]
+
+# The only includes that reach up, each a source file (no header does), and why. A listed
+# include that is gone fails the check too, so the list only shrinks.
+REACHING_UP = {
+    # The scene tree tells the engine that owns it of every change (content, activity, a
+    # watched pose, an added component), and a component's routines run on the engine's
+    # scheduler.
+    ("object/Component.cpp", "core"): "the engine hears of its components' changes",
+    ("object/Scene.cpp", "core"): "the engine hears of its scenes' changes",
+    ("object/SceneObject.cpp", "core"): "the engine hears of its objects' changes",
+    # Objects and components name their registered type, which the loader describes.
+    ("object/Asset.cpp", "data"): "an asset's type name is its registered type's",
+    ("object/Component.cpp", "data"): "a component's type name is its registered type's",
+    ("object/SceneObject.cpp", "data"): "the scene object registers its own settings",
+    # The engine makes its physics world when its settings ask for one.
+    ("core/Engine.cpp", "physics"): "the engine makes its physics world",
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([a-z_]+)/')
 
@@ -67,11 +84,19 @@ def main():
     for folder in sorted({a for a, _ in edges} | {b for _, b in edges}):
         if folder not in ORDER:
             failures.append(f"src/platform/{folder}: not in the layer order (tools/check-includes.py)")
+    kept = {}
     for (a, b), where in sorted(edges.items()):
-        if a in ORDER and b in ORDER and ORDER.index(b) > ORDER.index(a):
-            for w in where:
+        for w in where:
+            path = w.rsplit(":", 1)[0]
+            if (path, b) in REACHING_UP:
+                continue
+            kept.setdefault((a, b), []).append(w)
+            if a in ORDER and b in ORDER and ORDER.index(b) > ORDER.index(a):
                 failures.append(f"src/platform/{w}: {a} includes {b}, which lies above it")
-    cycle = find_cycle(edges)
+    used = {(w.rsplit(":", 1)[0], b) for (_, b), where in edges.items() for w in where}
+    for path, b in sorted(set(REACHING_UP) - used):
+        failures.append(f"src/platform/{path} no longer includes {b}: drop it from REACHING_UP")
+    cycle = find_cycle(kept)
     if cycle:
         failures.append("include cycle: " + " -> ".join(cycle))
     for f in failures:

@@ -4,7 +4,7 @@
 #include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioSource.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 namespace Quorvel::Pellatrix {
 

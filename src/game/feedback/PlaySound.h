@@ -4,7 +4,7 @@
 #include "platform/device/AudioClip.h"
 #include "platform/device/AudioSource.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 // Plays one clip at a fixed volume and pitch: the sound of a button, a prompt or a result.
 // With an interval it repeats while enabled, from its first frame on: a machine's soft loop,

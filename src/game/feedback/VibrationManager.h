@@ -2,7 +2,7 @@
 
 #include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 // The feel of the player's actions: single haptic patterns, and a continuous vibration made of
 // soft impacts at a fixed interval.

@@ -10,8 +10,8 @@
 
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
+#include "platform/object/Routine.h"
 #include "platform/object/SceneOperation.h"
-#include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Pointer.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/device/ParticleSystem.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeTest.h"
@@ -15,6 +14,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
