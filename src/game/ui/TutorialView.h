@@ -47,5 +47,4 @@ class TutorialView : public platform::Component {
   platform::Handle<platform::Text> _hintText;
   platform::Handle<platform::AnimationPlayer> _anims;
   AnimType _animType = AnimType::NONE;
-  bool _firstplay = true;
 };

@@ -16,10 +16,6 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   t.Operation("AddForce", static_cast<void (RigidBody::*)(Vector3)>(&RigidBody::AddForce));
 }
 
-void RigidBody::SetMass(float mass) {
-  mass_ = mass;
-}
-
 void RigidBody::SetKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   isKinematic_ = kinematic;

@@ -17,7 +17,6 @@ class RigidBody : public Component {
   static void Describe(TypeBuilder<RigidBody>& t);
 
   float Mass() const { return mass_; }
-  void SetMass(float mass);
   bool IsKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);
   bool UseGravity() const { return useGravity_; }
