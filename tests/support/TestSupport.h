@@ -77,6 +77,8 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   void SetFrameSource(std::function<long()> frame) { frame_ = std::move(frame); }
+  // Points the thread's trace and log at this capture again: another made since took them.
+  void Install();
   const std::vector<std::string>& Lines() const { return lines_; }
   // The lines of one kind ("log", "error", "scene"...), as "<frame> <text>".
   std::vector<std::string> Lines(std::string_view kind) const;
@@ -85,6 +87,7 @@ class TraceCapture {
  private:
   void Add(std::string_view kind, std::string_view text);
 
+  bool traceEnabled_;
   std::function<long()> frame_;
   std::vector<std::string> lines_;
 };
