@@ -38,8 +38,8 @@ class ModuleDisplay : public platform::Display {
   tf_window* window_;
   std::unique_ptr<ModuleLog> log_;
   std::unique_ptr<platform::Font> font_;
-  // The plain copy of the last list, kept from frame to frame so a steady frame allocates
-  // nothing.
+  // The plain copy of the last list; its room is reused from frame to frame, so a steady frame
+  // allocates nothing.
   std::vector<tf_mesh_draw> meshes_;
   std::vector<tf_particle_draw> particles_;
   std::vector<tf_ui_quad> ui_;

@@ -4,12 +4,12 @@
 
 #include "app/ModuleLog.h"
 #include "platform/backends/WindowBackends.h"
-#include "platform/device/ISoundDevice.h"
+#include "platform/device/SoundDevice.h"
 
 namespace app {
 
 // The module's sound device, seen as a sound device of the engine's.
-class ModuleSound : public platform::ISoundDevice {
+class ModuleSound : public platform::SoundDevice {
  public:
   // Takes the device; `log` must stay where it is while the device is open.
   ModuleSound(const tf_window_backends& backends, tf_audio* audio, std::unique_ptr<ModuleLog> log)

@@ -32,9 +32,9 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Draw(const DrawList& list, int pixelWidth, int pixelHeight);
-  // Lets go of the image files' textures, so each is read afresh when next drawn.
+  // Invalidates the image files' cached textures, so each is read again when next drawn.
   void ForgetImages();
-  // GL objects alive, leaving out the one texture kept for each image file shown so far.
+  // GL objects alive, leaving out the one texture cached for each image file shown so far.
   std::size_t LiveObjects() const { return live_ - sprites_.size(); }
 
  private:

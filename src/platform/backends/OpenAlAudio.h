@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/ISoundDevice.h"
+#include "platform/device/SoundDevice.h"
 
 namespace platform {
 
 // The default OpenAL device: one buffer per sound and a small pool of voices, so plays overlap.
-class OpenAlAudio : public ISoundDevice {
+class OpenAlAudio : public SoundDevice {
  public:
   // nullptr, with the reason in `whyNot`, when the machine has no audio device.
   static std::unique_ptr<OpenAlAudio> Open(std::string& whyNot);

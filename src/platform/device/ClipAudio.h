@@ -5,7 +5,7 @@
 
 #include "platform/device/Audio.h"
 #include "platform/device/AudioClip.h"
-#include "platform/device/ISoundDevice.h"
+#include "platform/device/SoundDevice.h"
 #include "platform/object/Handle.h"
 
 namespace platform {
@@ -14,7 +14,7 @@ namespace platform {
 // clip is gone.
 class ClipAudio : public AudioOutput {
  public:
-  explicit ClipAudio(std::unique_ptr<ISoundDevice> device) : device_(std::move(device)) {}
+  explicit ClipAudio(std::unique_ptr<SoundDevice> device) : device_(std::move(device)) {}
   ~ClipAudio() override;
   ClipAudio(const ClipAudio&) = delete;
   ClipAudio& operator=(const ClipAudio&) = delete;
@@ -29,7 +29,7 @@ class ClipAudio : public AudioOutput {
   unsigned SoundFor(const AudioClip& clip);
   void DropStaleSounds();
 
-  std::unique_ptr<ISoundDevice> device_;
+  std::unique_ptr<SoundDevice> device_;
   std::vector<ClipSound> sounds_;
 };
 

@@ -99,8 +99,8 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
 }
 
 bool DrawListBuilder::CanReuse(const Engine& engine, const DrawList& list) const {
-  // The stamp comes before anything kept is read: what it holds may be gone when it moved. An
-  // engine made where the last one was has another watcher.
+  // The content version is compared before anything cached is read: what the cache points at
+  // may be gone once it changed. An engine made where the last one was has another watcher.
   if (reading_ != Reading::WhatChanged || engine_ != &engine || list_ != &list ||
       contentStamp_ != engine.ContentStamp() || !engine.IsPoseWatcher(this) ||
       list.meshes.size() != walked_.size())

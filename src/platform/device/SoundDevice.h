@@ -5,9 +5,9 @@
 namespace platform {
 
 // A sound device that plays sample buffers: what a back end gives, knowing nothing of clips.
-class ISoundDevice {
+class SoundDevice {
  public:
-  virtual ~ISoundDevice() = default;
+  virtual ~SoundDevice() = default;
   // Mono samples in [-1, 1] at `rate`; 0 when no sound was made.
   virtual unsigned MakeSound(const float* samples, std::size_t count, int rate) = 0;
   // Stops every play of the sound and frees it.
