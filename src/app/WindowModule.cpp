@@ -103,12 +103,18 @@ const tf_window_backends& WindowModule::Backends() {
                              ": " + reason);
   }
   const tf_window_backends* backends = reinterpret_cast<decltype(&tf_window_module)>(entry)();
-  if (!backends) throw std::runtime_error("the window module " + file + " gave no back ends");
+  if (!backends) {
+    dlclose(handle);
+    throw std::runtime_error("the window module " + file + " gave no back ends");
+  }
   // Nothing else of the table is read before its version is known to be this build's.
-  if (backends->version != TF_WINDOW_BACKENDS_VERSION)
-    throw std::runtime_error("the window module " + file + " is of version " +
-                             std::to_string(backends->version) + ", not " +
+  if (backends->version != TF_WINDOW_BACKENDS_VERSION) {
+    const std::uint32_t version = backends->version;
+    dlclose(handle);
+    throw std::runtime_error("the window module " + file + ": its table is of version " +
+                             std::to_string(version) + ", not " +
                              std::to_string(TF_WINDOW_BACKENDS_VERSION) + ": rebuild it");
+  }
   backends_ = backends;
   return *backends_;
 }

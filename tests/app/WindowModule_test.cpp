@@ -106,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::create_directories(dir.Path() / "toyfactory-window.so");
                          return std::pair{dir.Path(), std::string("toyfactory-window.so")};
                        },
-                       "it is a directory"}),
+                       "it is a directory"},
+        UnloadableCase{"of another version",
+                       [](const TempDir&) {
+                         const fs::path file = TF_OTHER_VERSION_MODULE;
+                         return std::pair{file.parent_path(), file.filename().string()};
+                       },
+                       "its table is of version " + std::to_string(TF_WINDOW_BACKENDS_VERSION + 1) +
+                           ", not " + std::to_string(TF_WINDOW_BACKENDS_VERSION) + ": rebuild it"}),
     testsupport::NamedBy<&UnloadableCase::name>());
 
 // The loader's own report of every library a run loads and looks up.
