@@ -10,8 +10,6 @@ if(PkgConfig_FOUND)
 endif()
 
 if(TF_GLFW_FOUND AND TF_GLES_FOUND AND TF_OPENAL_FOUND AND TF_STB_FOUND)
-  file(GLOB TF_BACKEND_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/*.cpp)
   # Built in this directory, as the binary is: it looks for the module in its own.
   add_library(toyfactory-window MODULE ${TF_BACKEND_SOURCES})
   set_target_properties(toyfactory-window PROPERTIES PREFIX "")
