@@ -13,8 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/object/Component.h"
+#include "platform/object/Routine.h"
 #include "platform/object/SceneObject.h"
-#include "platform/time/Routine.h"
 
 namespace {
 

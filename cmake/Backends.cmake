@@ -10,17 +10,19 @@ if(PkgConfig_FOUND)
 endif()
 
 if(TF_GLFW_FOUND AND TF_GLES_FOUND AND TF_OPENAL_FOUND AND TF_STB_FOUND)
-  file(GLOB TF_BACKEND_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backends/*.cpp)
   # Built in this directory, as the binary is: it looks for the module in its own.
   add_library(toyfactory-window MODULE ${TF_BACKEND_SOURCES})
   set_target_properties(toyfactory-window PROPERTIES PREFIX "")
-  # The engine's headers only: its code is the binary's, which exports it (ENABLE_EXPORTS), so
-  # there is one copy of every registry and handle table in the process.
+  # Self-contained: it compiles its own copy of the few engine helpers it uses and calls nothing
+  # in the binary, which exports nothing; only its entry is visible.
+  target_sources(toyfactory-window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/base/Files.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/render/Font.cpp)
+  set_target_properties(toyfactory-window PROPERTIES CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(toyfactory-window PRIVATE -Wl,--no-undefined)
   target_include_directories(toyfactory-window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_include_directories(toyfactory-window SYSTEM PRIVATE ${BULLET_INCLUDE_DIRS})
-  target_link_libraries(toyfactory-window PRIVATE nlohmann_json::nlohmann_json
-    PkgConfig::TF_GLFW PkgConfig::TF_GLES PkgConfig::TF_OPENAL PkgConfig::TF_STB tf_warnings)
+  target_link_libraries(toyfactory-window PRIVATE PkgConfig::TF_GLFW PkgConfig::TF_GLES
+    PkgConfig::TF_OPENAL PkgConfig::TF_STB tf_warnings)
   target_compile_definitions(toyfactory-window PRIVATE
     TF_DEFAULT_FONT="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 else()

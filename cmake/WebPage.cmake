@@ -1,10 +1,7 @@
 # The web page: the module with the web back end, its data package and the page's own files in
 # build/web. Everything the page loads comes from its own origin.
 set(TF_PAGE_DIR "${CMAKE_SOURCE_DIR}/build/web")
-file(GLOB TF_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/backends/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
-# Its own display, built in: no window module.
-list(FILTER TF_WEB_BACKEND_SOURCES EXCLUDE REGEX "/(GlDisplay|WindowBackends)\\.cpp$")
+# Its own display, built in: no window module (cmake/Sources.cmake).
 add_library(tf_web_backends OBJECT ${TF_WEB_BACKEND_SOURCES})
 target_link_libraries(tf_web_backends PUBLIC tf_platform PRIVATE tf_warnings)
 target_include_directories(tf_web_backends SYSTEM PRIVATE "${TF_WEB_SYSROOT}/include")

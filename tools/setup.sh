@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test; exits non-zero with the one install line when it may not install.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config nlohmann-json3-dev libbullet-dev libgtest-dev libgmock-dev
+packages=(cmake g++ make ninja-build pkg-config nlohmann-json3-dev libbullet-dev libgtest-dev libgmock-dev
   libbenchmark-dev libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev
   fonts-dejavu-core xvfb xauth
   # clicks in the window for the recording test

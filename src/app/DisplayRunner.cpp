@@ -77,7 +77,7 @@ bool DisplayRunner::TakeScreenshots(long frame, std::ostream& err) {
     try {
       display_->SaveScreenshot(settings_.screenshots[nextShot_].file);
     } catch (const std::exception& e) {
-      err << "toyfactory: " << e.what() << '\n';
+      err << settings_.messagePrefix << e.what() << '\n';
       return false;
     }
   }

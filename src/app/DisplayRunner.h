@@ -43,6 +43,8 @@ struct DisplayRunSettings {
   // Hears every touch and focus change the window and the script give the game (--record);
   // nullptr for none. It must outlive the run.
   Recorder* recorder = nullptr;
+  // Leads each line the loop writes to `err`.
+  std::string messagePrefix;
 };
 
 // The one frame loop, over any display (a window, the page's canvas, or the headless one that

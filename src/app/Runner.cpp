@@ -123,7 +123,7 @@ std::optional<int> Runner::ParseCommandLine(const std::vector<std::string>& args
     }
     if (!cl_.inputFile.empty()) input_ = InputScript::Load(cl_.inputFile);
   } catch (const std::invalid_argument& e) {
-    *err_ << "toyfactory: " << e.what() << '\n' << CommandLine::Usage();
+    *err_ << wiring_.messagePrefix << e.what() << '\n' << CommandLine::Usage();
     return 2;
   }
   return std::nullopt;
@@ -133,7 +133,7 @@ std::optional<int> Runner::RunTool() {
   if (cl_.check) return RunCheck(cl_.dataDir, *out_);
   if (cl_.simulate) return RunSimulation(cl_, wiring_, *out_, *err_);
   if (cl_.schema) {
-    *out_ << platform::DataFormatSchema().dump(2) << '\n';
+    *out_ << platform::DataFormatSchema(wiring_.windowTitle + " data directory").dump(2) << '\n';
     return 0;
   }
   return std::nullopt;
@@ -184,13 +184,13 @@ std::optional<int> Runner::Load() {
     engine_->CheckData();
     StepDone("data checked");
   } catch (const platform::DataError& e) {
-    *err_ << "toyfactory: bad data: " << e.what() << '\n';
+    *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
     return 3;
   }
 
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
   if (!data_->FindScene(firstScene_)) {
-    *err_ << "toyfactory: no scene named \"" << firstScene_ << "\" in " << cl_.dataDir
+    *err_ << wiring_.messagePrefix << "no scene named \"" << firstScene_ << "\" in " << cl_.dataDir
           << "/scenes\n";
     return 2;
   }
@@ -202,7 +202,7 @@ std::optional<int> Runner::OpenRecording() {
   try {
     recorder_ = std::make_unique<Recorder>(cl_.recordFile, cl_);
   } catch (const std::runtime_error& e) {
-    *err_ << "toyfactory: " << e.what() << '\n';
+    *err_ << wiring_.messagePrefix << e.what() << '\n';
     return 1;
   }
   // A recording ended from outside (a window run has no other end but closing) still gets its
@@ -233,7 +233,8 @@ std::optional<int> Runner::Wire() {
     // A picture is drawn by the window's renderer alone; a run without one would take none and
     // say nothing.
     if (!cl_.screenshots.empty()) {
-      *err_ << "toyfactory: --screenshot needs a window to draw in (no display, or a build "
+      *err_ << wiring_.messagePrefix
+            << "--screenshot needs a window to draw in (no display, or a build "
                "without window back end); no picture was taken\n";
       return 2;
     }
@@ -252,6 +253,7 @@ void Runner::Start() {
 
 std::optional<int> Runner::BeginLoop() {
   DisplayRunSettings settings;
+  settings.messagePrefix = wiring_.messagePrefix;
   settings.frames = cl_.frames;
   settings.recorder = recorder_.get();
   if (windowOpen_) {
@@ -265,7 +267,8 @@ std::optional<int> Runner::BeginLoop() {
     settings.fixedDt = cl_.dt;
     settings.framesWhenUnbounded = kUnboundedHeadlessFrames;
     if (cl_.watch)
-      *err_ << "toyfactory: no window to show the data in (no display, or a build without window "
+      *err_ << wiring_.messagePrefix
+            << "no window to show the data in (no display, or a build without window "
                "back end); --watch is off\n";
   }
   settings.stats = cl_.stats;
@@ -334,7 +337,7 @@ int Runner::End() {
   if (recorder_) {
     recorder_->Finish(frame_);
     if (!recorder_->Written()) {
-      *err_ << "toyfactory: " << recorder_->Complaint() << '\n';
+      *err_ << wiring_.messagePrefix << recorder_->Complaint() << '\n';
       if (code == 0) code = 1;
     }
   }

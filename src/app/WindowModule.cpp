@@ -9,8 +9,13 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
+
+#include "app/ModuleDisplay.h"
+#include "app/ModuleSound.h"
+#include "platform/device/ClipAudio.h"
 
 namespace app {
 
@@ -78,7 +83,7 @@ std::optional<std::string> WholeModuleFault(const std::string& file) {
 WindowModule::WindowModule(std::string fileName, std::filesystem::path directory)
     : fileName_(std::move(fileName)), directory_(std::move(directory)) {}
 
-const platform::WindowBackends& WindowModule::Backends() {
+const tf_window_backends& WindowModule::Backends() {
   if (backends_) return *backends_;
   const std::string file =
       ((directory_.empty() ? BinaryDirectory() : directory_) / fileName_).string();
@@ -90,18 +95,51 @@ const platform::WindowBackends& WindowModule::Backends() {
     throw std::runtime_error("cannot load the window module " + file + ": " +
                              LoaderError("no reason given"));
   dlerror();
-  void* entry = dlsym(handle, kWindowBackendsEntry);
+  void* entry = dlsym(handle, TF_WINDOW_BACKENDS_ENTRY);
   if (!entry) {
     const std::string reason = LoaderError("the entry is null");
     dlclose(handle);
-    throw std::runtime_error("the window module " + file + " has no " + kWindowBackendsEntry +
+    throw std::runtime_error("the window module " + file + " has no " + TF_WINDOW_BACKENDS_ENTRY +
                              ": " + reason);
   }
-  const platform::WindowBackends* backends =
-      reinterpret_cast<decltype(&tf_window_backends)>(entry)();
-  if (!backends) throw std::runtime_error("the window module " + file + " gave no back ends");
+  const tf_window_backends* backends = reinterpret_cast<decltype(&tf_window_module)>(entry)();
+  if (!backends) {
+    dlclose(handle);
+    throw std::runtime_error("the window module " + file + " gave no back ends");
+  }
+  // Nothing else of the table is read before its version is known to be this build's.
+  if (backends->version != TF_WINDOW_BACKENDS_VERSION) {
+    const std::uint32_t version = backends->version;
+    dlclose(handle);
+    throw std::runtime_error("the window module " + file + ": its table is of version " +
+                             std::to_string(version) + ", not " +
+                             std::to_string(TF_WINDOW_BACKENDS_VERSION) + ": rebuild it");
+  }
   backends_ = backends;
   return *backends_;
+}
+
+std::unique_ptr<platform::Display> WindowModule::OpenWindow(const platform::DisplayOptions& options,
+                                                            std::ostream& err) {
+  const tf_window_backends& backends = Backends();
+  if (!backends.has_display_server()) return nullptr;
+  auto log = std::make_unique<ModuleLog>(ModuleLog{&err, options.messagePrefix});
+  const tf_window_options plain{options.width, options.height, options.title.c_str(),
+                                options.dataDir.c_str(), options.vsync ? 1 : 0};
+  char why[512] = "";
+  tf_window* window = backends.open_window(&plain, log->ForModule(), tf_error{why, sizeof why});
+  if (!window) throw std::runtime_error(why);
+  return std::make_unique<ModuleDisplay>(backends, window, std::move(log));
+}
+
+std::unique_ptr<platform::AudioOutput> WindowModule::OpenAudio(std::ostream& err,
+                                                               const std::string& messagePrefix) {
+  const tf_window_backends& backends = Backends();
+  auto log = std::make_unique<ModuleLog>(ModuleLog{&err, messagePrefix});
+  tf_audio* audio = backends.open_audio(log->ForModule());
+  if (!audio) return nullptr;
+  return std::make_unique<platform::ClipAudio>(
+      std::make_unique<ModuleSound>(backends, audio, std::move(log)));
 }
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "platform/backends/WindowBackends.h"
+#include "platform/device/Audio.h"
+#include "platform/device/Display.h"
 
 namespace app {
 
@@ -17,13 +21,23 @@ class WindowModule {
   explicit WindowModule(std::string fileName, std::filesystem::path directory = {});
 
   // Loads the module on the first call. Throws std::runtime_error, one line naming the file and
-  // the loader's reason, when it cannot.
-  const platform::WindowBackends& Backends();
+  // the loader's reason, when it cannot, or when its table is of another version.
+  const tf_window_backends& Backends();
+
+  // A window over the module; nullptr without a display server. Throws std::runtime_error
+  // saying why no window opens. The problems it draws around are lines on `err` led by the
+  // options' message prefix: off the trace, which a window run writes as a headless one does.
+  std::unique_ptr<platform::Display> OpenWindow(const platform::DisplayOptions& options,
+                                                std::ostream& err);
+  // The module's sound device playing the game's clips; nullptr, after a line on `err` led by
+  // `messagePrefix`, when none opens.
+  std::unique_ptr<platform::AudioOutput> OpenAudio(std::ostream& err,
+                                                   const std::string& messagePrefix);
 
  private:
   std::string fileName_;
   std::filesystem::path directory_;
-  const platform::WindowBackends* backends_ = nullptr;
+  const tf_window_backends* backends_ = nullptr;
 };
 
 }  // namespace app

@@ -6,11 +6,14 @@
 #include "startup/InitializeSDK.h"
 
 #if TF_WINDOW_BACKENDS
+#include <iostream>
+
 #include "app/WindowModule.h"
 #elif TF_WEB_BACKENDS
 #include "platform/backends/OpenAlAudio.h"
 #include "platform/backends/web/WebDisplay.h"
 #include "platform/backends/web/WebHaptics.h"
+#include "platform/device/ClipAudio.h"
 #endif
 
 namespace app {
@@ -38,18 +41,22 @@ Wiring GameWiring() {
   auto module = std::make_shared<WindowModule>(TF_WINDOW_MODULE);
   w.loadBackends = [module] { module->Backends(); };
   w.openWindow = [module](const platform::DisplayOptions& options) {
-    return module->Backends().openWindow(options);
+    return module->OpenWindow(options, std::cerr);
   };
-  w.openAudio = [module, prefix](std::ostream& err) {
-    return module->Backends().openAudio(err, prefix);
-  };
-  w.openHaptics = [module] { return module->Backends().openHaptics(); };
+  w.openAudio = [module, prefix](std::ostream& err) { return module->OpenAudio(err, prefix); };
+  // A desktop has no haptics: the trace alone feels them.
 #elif TF_WEB_BACKENDS
   w.openWindow = [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
     return std::make_unique<platform::WebDisplay>(options);
   };
   w.openAudio = [prefix](std::ostream& err) -> std::unique_ptr<platform::AudioOutput> {
-    return platform::OpenAlAudio::Open(err, prefix);
+    std::string whyNot;
+    std::unique_ptr<platform::OpenAlAudio> device = platform::OpenAlAudio::Open(whyNot);
+    if (!device) {
+      err << prefix << whyNot << '\n';
+      return nullptr;
+    }
+    return std::make_unique<platform::ClipAudio>(std::move(device));
   };
   w.openHaptics = [] { return std::make_unique<platform::WebHaptics>(); };
 #else

@@ -132,7 +132,7 @@ class BaseGameEvent : public platform::Asset {
   }
 
   [[gnu::noinline]] void TraceRaise(const T& item) const {
-    const std::string payload = platform::Trace::Format(platform::PayloadValue(item));
+    const std::string payload = platform::TraceText(platform::PayloadValue(item));
     platform::Trace::Line("raise", payload.empty() ? Name() : Name() + " " + payload);
   }
 

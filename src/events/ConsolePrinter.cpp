@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
+#include "platform/data/TypeBuilder.h"
 
 TF_REGISTER_COMPONENT(ConsolePrinter);
 
@@ -25,7 +26,7 @@ void ConsolePrinter::Print(int thing) {
 }
 void ConsolePrinter::Print(platform::Tracked* thing) {
   platform::Log::Info(
-      platform::Trace::Format(platform::Value(platform::Handle<platform::Tracked>(thing))));
+      platform::TraceText(platform::Value(platform::Handle<platform::Tracked>(thing))));
 }
 void ConsolePrinter::Print(std::string thing) {
   platform::Log::Info(thing);

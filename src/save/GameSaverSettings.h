@@ -27,7 +27,7 @@ class GameSaverSettings : public platform::Asset {
   const std::string& SavesFullDirectory() const;
   const std::string& SavePath() const;
 
-  // Settings with the constructor defaults, made on first demand and kept for the run.
+  // Settings with the constructor defaults, made on first demand and cached for the run.
   static GameSaverSettings& DefaultSettings();
 
   static void Describe(platform::TypeBuilder<GameSaverSettings>& t);

@@ -1,6 +1,7 @@
 #include "scenes/LoadSceneOnStart.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::SceneFieldProperty {
 

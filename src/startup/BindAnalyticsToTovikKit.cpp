@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "platform/base/Boundary.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
-#include "platform/core/Boundary.h"
 #include "platform/data/Errors.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/ServiceTrace.h"

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/TovikGameEvent.h"
 #include "startup/InitializationStep.h"
 

@@ -7,6 +7,7 @@
 #include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RuntimePlatform.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/Adjust.h"
 #include "platform/services/AdjustComponent.h"

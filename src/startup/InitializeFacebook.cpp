@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunContext.h"
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/Facebook.h"
 #include "platform/services/TovikKit.h"
 

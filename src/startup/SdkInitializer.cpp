@@ -1,6 +1,7 @@
 #include "startup/SdkInitializer.h"
 
 #include "platform/core/Resources.h"
+#include "platform/data/TypeBuilder.h"
 #include "startup/InitializeSDK.h"
 
 namespace Quorvel::SdkSeparator {

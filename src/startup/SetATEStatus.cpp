@@ -1,5 +1,6 @@
 #include "startup/SetATEStatus.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/TovikKit.h"
 #include "startup/InitializeFacebook.h"
 

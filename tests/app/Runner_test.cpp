@@ -27,135 +27,20 @@ using testsupport::TempDir;
 
 namespace {
 
-struct File {
-  std::string path;
-  std::string text;
-};
-
-struct BadDataCase {
-  const char* name;
-  std::vector<File> files;
-  // What the message must hold: the file, the JSON path, and the offending key, type or value.
-  std::string file, path, quoted;
-};
-
-const std::string kButtonOn = R"([{"name": "A", "components": [{"type": "ConsolePrinter"},
-    {"type": "Button", "onClick": [)";
-
-std::string Scene(const std::string& objects) {
-  return "{\"objects\": " + objects + "}";
-}
-std::string Calls(const std::string& call) {
-  return Scene(kButtonOn + call + "]}]}]");
-}
-
-TEST(RunnerBadData, EachBrokenDataDirectoryExitsThreeNamingFilePathAndTheOffendingText) {
-  const BadDataCase cases[] = {
-      {"unknown component type",
-       {{"scenes/Boot.json", Scene(R"([{"name": "A", "components": [{"type": "Nope"}]}])")}},
-       "scenes/Boot.json",
-       "/objects/0/components/0/type",
-       "\"Nope\""},
-      {"unknown component type in a template",
-       {{"templates/Crate.json",
-         R"({"object": {"name": "Crate", "components": [{"type": "Nope"}]}})"}},
-       "templates/Crate.json",
-       "/object/components/0/type",
-       "\"Nope\""},
-      {"unknown asset type",
-       {{"assets/Things.json", R"({"Thing": {"type": "Gizmo"}})"}},
-       "assets/Things.json",
-       "/Thing/type",
-       "\"Gizmo\""},
-      {"unknown field",
-       {{"scenes/Boot.json",
-         Scene(R"([{"name": "A", "components": [{"type": "Text", "colour": [1, 0, 0]}]}])")}},
-       "scenes/Boot.json",
-       "/objects/0/components/0/colour",
-       "\"colour\""},
-      {"unknown object key",
-       {{"scenes/Boot.json", Scene(R"([{"name": "A", "children": [{"name": "B", "size": 2}]}])")}},
-       "scenes/Boot.json",
-       "/objects/0/children/0/size",
-       "\"size\""},
-      {"wrong value kind",
-       {{"scenes/Boot.json",
-         Scene(R"([{"name": "A", "components": [{"type": "Text", "size": "big"}]}])")}},
-       "scenes/Boot.json",
-       "/objects/0/components/0/size",
-       "\"big\""},
-      {"wrong value kind in an asset",
-       {{"assets/Looks.json", R"({"Red": {"type": "Material", "color": "red"}})"}},
-       "assets/Looks.json",
-       "/Red/color",
-       "\"red\""},
-      {"missing asset",
-       {{"scenes/Boot.json", Calls(R"({"asset": "Ghost", "call": "Raise"})")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/asset",
-       "\"Ghost\""},
-      {"missing object path",
-       {{"scenes/Boot.json", Calls(R"({"object": "Nowhere", "call": "SetActive", "arg": false})")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/object",
-       "\"Nowhere\""},
-      {"missing component on the object",
-       {{"scenes/Boot.json", Calls(R"({"object": "A", "component": "Text", "call": "SetText"})")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/component",
-       "Text"},
-      {"unknown operation",
-       {{"scenes/Boot.json", Calls(R"({"object": "A", "call": "Explode"})")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/call",
-       "\"Explode\""},
-      {"wrong overload",
-       {{"scenes/Boot.json",
-         Calls(R"j({"object": "A", "component": "ConsolePrinter", "call": "Print(bool)"})j")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/call",
-       "\"Print(bool)\""},
-      {"fixed argument of the wrong kind",
-       {{"scenes/Boot.json",
-         Calls(R"j({"object": "A", "call": "SetActive(bool)", "arg": "yes"})j")}},
-       "scenes/Boot.json",
-       "/objects/0/components/1/onClick/0/arg",
-       "\"yes\""},
-      {"bad JSON",
-       {{"scenes/Boot.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}"}},
-       "scenes/Boot.json",
-       "/",
-       "line 2, column 16"},
-      {"duplicate asset name",
-       {{"assets/a.json", R"({"Dup": {"type": "VoidEvent"}})"},
-        {"assets/b.json", R"({"Dup": {"type": "VoidEvent"}})"}},
-       "assets/b.json",
-       "/Dup",
-       "\"Dup\""},
-      {"bad service delay",
-       {{"game.json", R"({"boot": "Boot", "services": {"publisherInitDelay": "soon"}})"}},
-       "game.json",
-       "/services/publisherInitDelay",
-       "\"soon\""},
-      {"missing boot scene",
-       {{"game.json", R"({"boot": "Start"})"}},
-       "game.json",
-       "/boot",
-       "\"Start\""},
-  };
-  for (const BadDataCase& c : cases) {
-    DataDir data;
-    data.Scene("Boot", R"([{"name": "A"}])");
-    for (const File& f : c.files) data.Raw(f.path, f.text);
-    TempDir saves;
-    const auto run = RunToyfactory(
-        {"--headless", "--data", data.Path(), "--frames", "1", "--save-dir", saves.String()});
-    EXPECT_EQ(run.exitCode, 3) << c.name << ": " << run.err;
-    EXPECT_NE(run.err.find(data.FileAt(c.file) + ": " + c.path), std::string::npos)
-        << c.name << ": " << run.err;
-    EXPECT_NE(run.err.find(c.quoted), std::string::npos) << c.name << ": " << run.err;
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << c.name << ": " << run.err;
-  }
+// The loader's own table of bad data is in tests/platform/data/DataCatalog_test.cpp; a run
+// turns its first error into exit code 3 and a line naming the file and the JSON path.
+TEST(RunnerBadData, ABrokenDataDirectoryExitsThreeNamingFilePathAndTheOffendingText) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "Nope"}]}])");
+  TempDir saves;
+  const auto run = RunToyfactory(
+      {"--headless", "--data", data.Path(), "--frames", "1", "--save-dir", saves.String()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("toyfactory: bad data: " + data.FileAt("scenes/Boot.json") +
+                         ": /objects/0/components/0/type"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("\"Nope\""), std::string::npos) << run.err;
 }
 
 struct InputCase {

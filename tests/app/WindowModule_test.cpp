@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "invalid ELF header"},
         UnloadableCase{"without the entry", [](const TempDir&) { return CxxLibrary(); },
-                       "has no tf_window_backends"},
+                       "has no tf_window_module"},
         // The loader would map it and fault on the first page past its end.
         UnloadableCase{"a shared object cut short",
                        [](const TempDir& dir) {
@@ -104,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::create_directories(dir.Path() / "toyfactory-window.so");
                          return std::pair{dir.Path(), std::string("toyfactory-window.so")};
                        },
-                       "it is a directory"}),
+                       "it is a directory"},
+        UnloadableCase{"of another version",
+                       [](const TempDir&) {
+                         const fs::path file = TF_OTHER_VERSION_MODULE;
+                         return std::pair{file.parent_path(), file.filename().string()};
+                       },
+                       "its table is of version " + std::to_string(TF_WINDOW_BACKENDS_VERSION + 1) +
+                           ", not " + std::to_string(TF_WINDOW_BACKENDS_VERSION) + ": rebuild it"}),
     testsupport::NamedBy<&UnloadableCase::name>());
 
 // The loader's own report of every library a run loads and looks up.
@@ -180,6 +189,47 @@ TEST(WindowModuleBinary, ACopyWithoutItsModuleFailsItsWindowRunsAndStillRunsHead
   headless.push_back("--headless");
   const testsupport::ProcessResult played = testsupport::RunProgram(headless);
   EXPECT_EQ(played.exitCode, 0) << played.err;
+}
+
+// The names a file defines for dynamic linking, without their versions.
+std::set<std::string> DynamicSymbols(const std::string& file) {
+  const testsupport::ProcessResult run =
+      testsupport::RunProgram({"nm", "-D", "--defined-only", "--format=posix", file});
+  EXPECT_EQ(run.exitCode, 0) << file << ": " << run.err;
+  std::set<std::string> names;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(' '));
+    names.insert(name.substr(0, name.find('@')));
+  }
+  return names;
+}
+
+// Every shared library the binary loads, by path, as the loader lists them.
+std::vector<std::string> LoadedLibraries(const std::string& binary) {
+  const testsupport::ProcessResult run =
+      testsupport::RunProgram({"env", "LD_TRACE_LOADED_OBJECTS=1", binary});
+  std::vector<std::string> paths;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t arrow = line.find("=> /");
+    if (arrow != std::string::npos)
+      paths.push_back(line.substr(arrow + 3, line.find(' ', arrow + 3) - arrow - 3));
+  }
+  return paths;
+}
+
+// The window module calls nothing in the binary, so the binary offers none of its own code for
+// dynamic linking: only the allocation functions it replaces for the libraries, and the
+// libraries' own data and tables it holds copies of.
+TEST(WindowModuleBinary, ExportsNoSymbolOfItsOwnButTheAllocationFunctions) {
+  std::set<std::string> libraries;
+  for (const std::string& path : LoadedLibraries(TF_BINARY)) libraries.merge(DynamicSymbols(path));
+  ASSERT_FALSE(libraries.empty()) << "the loader listed no library of " << TF_BINARY;
+  for (const std::string& name : DynamicSymbols(TF_BINARY)) {
+    const bool allocation = name.starts_with("_Znw");
+    EXPECT_TRUE(allocation || libraries.contains(name)) << name << " is exported";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Startup.h"
+#include "platform/data/TypeBuilder.h"
 #include "startup/InitializeSDK.h"
 #include "support/StartupHarness.h"
 

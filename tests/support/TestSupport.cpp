@@ -21,6 +21,7 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Resources.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 
@@ -71,9 +72,13 @@ DataDir& DataDir::Raw(const std::string& relative, std::string_view text) {
 
 // ---- TraceCapture ----
 
-TraceCapture::TraceCapture(bool traceEnabled) {
+TraceCapture::TraceCapture(bool traceEnabled) : traceEnabled_(traceEnabled) {
+  Install();
+}
+
+void TraceCapture::Install() {
   platform::Trace::Install(
-      [this](std::string_view kind, std::string_view text) { Add(kind, text); }, traceEnabled);
+      [this](std::string_view kind, std::string_view text) { Add(kind, text); }, traceEnabled_);
   // Straight to the list, not through the trace: teardown logs still count.
   platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
     Add(level == platform::Log::Level::Error ? "error" : "log", text);
@@ -119,6 +124,8 @@ TestEngine::TestEngine(const DataDir& data, std::string_view firstScene, bool tr
 }
 
 TestEngine::~TestEngine() {
+  // Its teardown lines are its own, whichever engine was made last.
+  capture_.Install();
   engine_.reset();
   platform::Resources::Install(nullptr);
   capture_.SetFrameSource(nullptr);

@@ -14,9 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/Pointer.h"
 
 namespace platform {
@@ -76,6 +77,8 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   void SetFrameSource(std::function<long()> frame) { frame_ = std::move(frame); }
+  // Points the thread's trace and log at this capture again: another made since took them.
+  void Install();
   const std::vector<std::string>& Lines() const { return lines_; }
   // The lines of one kind ("log", "error", "scene"...), as "<frame> <text>".
   std::vector<std::string> Lines(std::string_view kind) const;
@@ -84,6 +87,7 @@ class TraceCapture {
  private:
   void Add(std::string_view kind, std::string_view text);
 
+  bool traceEnabled_;
   std::function<long()> frame_;
   std::vector<std::string> lines_;
 };

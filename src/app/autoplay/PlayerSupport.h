@@ -46,9 +46,9 @@ class ChannelWatch : public Quorvel::Event::IGameEventListener<T> {
 };
 
 // Objects that carry a C (and have the given name, if one is given), found once when the loaded
-// scenes change and kept as checked handles, inactive ones too: each frame only asks which of them
-// is active now. The order is the scene's hierarchy order, so the first active one is the object
-// a search of the tree would find.
+// scenes change and cached as checked handles, inactive ones too: each frame only asks which of
+// them is active now. The order is the scene's hierarchy order, so the first active one is the
+// object a search of the tree would find.
 template <class C>
 class Found {
  public:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/GameAnalytics.h"
 #include "platform/services/TovikKit.h"
 #include "save/GameSaver.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/flow/LevelManager.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 // Reports level starts, failures and completions to the publisher's SDK and to GameAnalytics,

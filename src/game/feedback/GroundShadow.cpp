@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 

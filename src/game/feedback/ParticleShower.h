@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/data/TypeBuilder.h"
-#include "platform/device/ParticleSystem.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 // Plays its particle effects at a few fixed places in turn when an outcome of its kind is
 // reported: a success shower on good and ideal results, a failure shower on bad ones.

@@ -1,6 +1,7 @@
 #include "game/feedback/PlayRandomSound.h"
 
 #include "platform/base/Random.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::Pellatrix {
 

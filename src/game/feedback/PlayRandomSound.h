@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/feedback/RandomSound.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioSource.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 namespace Quorvel::Pellatrix {
 

@@ -1,5 +1,7 @@
 #include "game/feedback/PlaySound.h"
 
+#include "platform/data/TypeBuilder.h"
+
 TF_REGISTER_COMPONENT(PlaySound);
 
 void PlaySound::Describe(platform::TypeBuilder<PlaySound>& t) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioClip.h"
 #include "platform/device/AudioSource.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 // Plays one clip at a fixed volume and pitch: the sound of a button, a prompt or a result.
 // With an interval it repeats while enabled, from its first frame on: a machine's soft loop,

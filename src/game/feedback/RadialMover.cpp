@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(RadialMover);

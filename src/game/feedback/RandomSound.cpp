@@ -5,6 +5,7 @@
 
 #include "platform/base/BlockPool.h"
 #include "platform/base/Random.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace Quorvel::Pellatrix {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioClip.h"
 #include "platform/object/Asset.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/stations/Floor.h"
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/Template.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
-#include "platform/object/Template.h"
 
 // A loose object that turns into another (a template) where it lands on a floor.
 class ReplaceOnTouch : public platform::Component {

@@ -1,6 +1,7 @@
 #include "game/feedback/Repulser.h"
 
 #include "game/stations/Ball.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"

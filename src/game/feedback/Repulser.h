@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "references/Variable.h"
 

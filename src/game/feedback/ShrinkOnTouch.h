@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 // A loose object that shrinks away once it lands on a floor, then is destroyed.

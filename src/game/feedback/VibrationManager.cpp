@@ -1,5 +1,6 @@
 #include "game/feedback/VibrationManager.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/device/Haptics.h"
 
 using platform::HapticPattern;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 // The feel of the player's actions: single haptic patterns, and a continuous vibration made of
 // soft impacts at a fixed interval.

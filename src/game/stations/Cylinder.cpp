@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/Errors.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(Cylinder);

@@ -3,7 +3,7 @@
 #include "game/line/IResettable.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/AnimationCurve.h"

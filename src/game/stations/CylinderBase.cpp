@@ -1,5 +1,6 @@
 #include "game/stations/CylinderBase.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(CylinderBase);

@@ -5,7 +5,7 @@
 #include "game/line/IResettable.h"
 #include "game/stations/Cylinder.h"
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 // The ring of holes on a factory part: each hole's colour and its cylinder, in hole order.

@@ -8,6 +8,7 @@
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Errors.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
 

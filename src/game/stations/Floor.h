@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 // Marks a collider as the floor that a falling ball lands on. It needs a collider on its object

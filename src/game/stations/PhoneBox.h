@@ -2,7 +2,7 @@
 
 #include "game/line/IConveyorLoad.h"
 #include "platform/animation/Animator.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 

@@ -5,8 +5,8 @@
 #include "events/VoidEvent.h"
 #include "game/line/FactoryPart.h"
 #include "platform/object/Component.h"
+#include "platform/object/Routine.h"
 #include "platform/time/AnimationCurve.h"
-#include "platform/time/Routine.h"
 #include "references/Variable.h"
 
 namespace platform {

@@ -6,6 +6,7 @@
 #include "platform/base/Saturate.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 
 TF_REGISTER_COMPONENT(TurningPoint);
 

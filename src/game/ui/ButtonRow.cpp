@@ -4,6 +4,7 @@
 
 #include "game/ui/RowLayout.h"
 #include "platform/base/BlockPool.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(ButtonRow);

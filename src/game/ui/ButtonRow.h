@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/UIRect.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(GoalView);

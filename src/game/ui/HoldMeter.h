@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ui/ScoreCalculator.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Image.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "save/GameSaver.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
 

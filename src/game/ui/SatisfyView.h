@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
 

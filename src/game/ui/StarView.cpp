@@ -1,6 +1,7 @@
 #include "game/ui/StarView.h"
 
 #include "platform/base/Log.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(StarView);

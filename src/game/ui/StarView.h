@@ -6,7 +6,7 @@
 #include "game/flow/NextLevelButton.h"
 #include "game/ui/SatisfyView.h"
 #include "game/ui/UIStar.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Image.h"
 

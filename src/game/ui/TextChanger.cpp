@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(TextChanger);

@@ -4,6 +4,7 @@
 #include "game/ui/UIScaler.h"
 #include "platform/base/Log.h"
 #include "platform/data/LoadContext.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Text.h"
 
@@ -47,5 +47,4 @@ class TutorialView : public platform::Component {
   platform::Handle<platform::Text> _hintText;
   platform::Handle<platform::AnimationPlayer> _anims;
   AnimType _animType = AnimType::NONE;
-  bool _firstplay = true;
 };

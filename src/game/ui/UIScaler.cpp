@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(UIScaler);

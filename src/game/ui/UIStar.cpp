@@ -1,5 +1,6 @@
 #include "game/ui/UIStar.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 TF_REGISTER_COMPONENT(UIStar);

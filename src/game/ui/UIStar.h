@@ -2,9 +2,9 @@
 
 #include "game/feedback/PlaySound.h"
 #include "game/ui/UIScaler.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 #include "platform/ui/Image.h"
 
 // One star of the result screen: filled (and popping) or empty. With a pop delay a filled star

@@ -11,7 +11,7 @@ class SceneObject;
 class Transform;
 
 // The transforms a clip's curves write, found by path below the animated object when the clip is
-// first sampled there and kept as checked handles, so a frame of animation walks no paths. A
+// first sampled there and cached as checked handles, so a frame of animation walks no paths. A
 // target that was missing or has gone is looked for again.
 class AnimationBinding {
  public:

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 
 #include "platform/animation/AnimationBinding.h"
 #include "platform/animation/AnimationClip.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
 

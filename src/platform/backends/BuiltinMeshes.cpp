@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/base/Math.h"
+
 namespace platform {
 
 namespace {

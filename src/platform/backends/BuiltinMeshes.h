@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
 

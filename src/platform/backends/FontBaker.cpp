@@ -37,7 +37,7 @@ Font BakeFont(const std::string& file) {
   metrics.lineGap = static_cast<float>(gap) * scale;
 
   // Packing clears the atlas itself. Made from a copy of zeroed memory rather than filled a
-  // byte at a time, which the page's compiled code did slowly (several ms at its start).
+  // byte at a time, which the page's compiled code did slowly at its start.
   const auto atlasBytes = static_cast<std::size_t>(kAtlasSize * kAtlasSize);
   const auto zeros = std::make_unique<unsigned char[]>(atlasBytes);
   std::vector<unsigned char> atlas(zeros.get(), zeros.get() + atlasBytes);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/backends/FontBaker.h"
@@ -30,7 +29,8 @@ std::string FontFile(const std::string& dataDir) {
 
 }  // namespace
 
-GlDisplay::GlDisplay(const DisplayOptions& options) : messagePrefix_(options.messagePrefix) {
+GlDisplay::GlDisplay(const DisplayOptions& options, GlRenderer::ErrorLine logError)
+    : logError_(std::move(logError)) {
   if (!glfwInit()) throw std::runtime_error("the window system does not start: " + GlfwProblem());
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -59,7 +59,7 @@ GlDisplay::GlDisplay(const DisplayOptions& options) : messagePrefix_(options.mes
   glfwSetWindowCloseCallback(window_, &GlDisplay::OnClose);
   try {
     font_ = std::make_unique<Font>(BakeFont(FontFile(options.dataDir)));
-    renderer_ = std::make_unique<GlRenderer>(*font_, options.messagePrefix);
+    renderer_ = std::make_unique<GlRenderer>(*font_, logError_);
   } catch (...) {
     glfwDestroyWindow(window_);
     glfwTerminate();
@@ -155,7 +155,7 @@ void GlDisplay::CheckGlErrors(const char* where) {
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", e);
-    std::cerr << messagePrefix_ << "GL error " << code << " while " << where << '\n';
+    logError_(std::string("GL error ") + code + " while " + where);
   }
 #else
   (void)where;

@@ -17,8 +17,9 @@ class GlDisplay : public Display {
  public:
   // Whether there is a display server to open a window on (X11 or Wayland).
   static bool HasDisplayServer();
-  // Throws std::runtime_error saying why no window could be opened.
-  explicit GlDisplay(const DisplayOptions& options);
+  // Throws std::runtime_error saying why no window could be opened. Problems it draws around
+  // go to `logError`.
+  GlDisplay(const DisplayOptions& options, GlRenderer::ErrorLine logError);
   ~GlDisplay() override;
   GlDisplay(const GlDisplay&) = delete;
   GlDisplay& operator=(const GlDisplay&) = delete;
@@ -41,7 +42,7 @@ class GlDisplay : public Display {
   static void OnClose(GLFWwindow* window);
   void CheckGlErrors(const char* where);
 
-  std::string messagePrefix_;
+  GlRenderer::ErrorLine logError_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<Font> font_;
   std::unique_ptr<GlRenderer> renderer_;

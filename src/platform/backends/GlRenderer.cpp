@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -126,8 +125,7 @@ GLuint Compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(const Font& font, std::string messagePrefix)
-    : messagePrefix_(std::move(messagePrefix)) {
+GlRenderer::GlRenderer(const Font& font, ErrorLine logError) : logError_(std::move(logError)) {
   try {
     litProgram_ = Program(kLitVertex, kLitFragment);
     litModel_ = glGetUniformLocation(litProgram_, "uModel");
@@ -287,8 +285,8 @@ GLuint GlRenderer::SpriteTexture(const std::string& path) {
     const unsigned char white[4] = {255, 255, 255, 255};
     texture = Texture(1, 1, GL_RGBA8, white);
     // Not on the game's log: drawing must leave the trace as a headless run writes it.
-    std::cerr << messagePrefix_ << "cannot read the image \"" << path << "\" ("
-              << stbi_failure_reason() << "); drawing it plain\n";
+    logError_("cannot read the image \"" + path + "\" (" + stbi_failure_reason() +
+              "); drawing it plain");
   }
   sprites_.emplace(path, texture);
   return texture;

@@ -3,9 +3,11 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backends/Matrix4.h"
@@ -21,17 +23,18 @@ namespace platform {
 // file), so swapping levels makes none.
 class GlRenderer {
  public:
-  // The glyph quads it draws sample `font`'s atlas. `messagePrefix` leads the lines it writes
-  // to stderr.
-  GlRenderer(const Font& font, std::string messagePrefix);
+  // Writes one line of a problem it draws around (an image it cannot read).
+  using ErrorLine = std::function<void(std::string_view line)>;
+  // The glyph quads it draws sample `font`'s atlas.
+  GlRenderer(const Font& font, ErrorLine logError);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Draw(const DrawList& list, int pixelWidth, int pixelHeight);
-  // Lets go of the image files' textures, so each is read afresh when next drawn.
+  // Invalidates the image files' cached textures, so each is read again when next drawn.
   void ForgetImages();
-  // GL objects alive, leaving out the one texture kept for each image file shown so far.
+  // GL objects alive, leaving out the one texture cached for each image file shown so far.
   std::size_t LiveObjects() const { return live_ - sprites_.size(); }
 
  private:
@@ -63,7 +66,7 @@ class GlRenderer {
   std::array<GpuMesh, 6> meshes_{};
   GLuint flatArray_ = 0, flatBuffer_ = 0;
   std::vector<FlatVertex> batch_;
-  std::string messagePrefix_;
+  ErrorLine logError_;
   GLuint fontTexture_ = 0, whiteTexture_ = 0, boundSprite_ = 0;
   std::map<std::string, GLuint> sprites_;
   Matrix4 uiMatrix_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ostream>
 
 namespace platform {
 
@@ -11,17 +10,17 @@ namespace {
 constexpr std::size_t kVoices = 16;
 }
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::ostream& err, std::string_view messagePrefix) {
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string& whyNot) {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    err << messagePrefix << "no audio device; the game plays silent\n";
+    whyNot = "no audio device; the game plays silent";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
-    err << messagePrefix << "the audio device does not start; the game plays silent\n";
+    whyNot = "the audio device does not start; the game plays silent";
     return nullptr;
   }
   return std::make_unique<OpenAlAudio>(device, context);
@@ -40,42 +39,38 @@ OpenAlAudio::OpenAlAudio(ALCdevice* device, ALCcontext* context)
 OpenAlAudio::~OpenAlAudio() {
   for (const ALuint v : voices_) alSourceStop(v);
   alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-  for (const ClipBuffer& b : buffers_) alDeleteBuffers(1, &b.buffer);
+  for (const ALuint b : buffers_) alDeleteBuffers(1, &b);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
 }
 
-void OpenAlAudio::DropStaleBuffers() {
-  for (const ClipBuffer& b : buffers_) {
-    if (b.clip) continue;
-    for (const ALuint v : voices_) {
-      ALint used = 0;
-      alGetSourcei(v, AL_BUFFER, &used);
-      if (static_cast<ALuint>(used) == b.buffer) {
-        alSourceStop(v);
-        alSourcei(v, AL_BUFFER, 0);
-      }
-    }
-    alDeleteBuffers(1, &b.buffer);
-  }
-  std::erase_if(buffers_, [](const ClipBuffer& b) { return !b.clip; });
-}
-
-ALuint OpenAlAudio::BufferFor(const AudioClip& clip) {
-  DropStaleBuffers();
-  for (const ClipBuffer& b : buffers_)
-    if (b.clip.Get() == &clip) return b.buffer;
-  std::vector<std::int16_t> pcm(clip.Samples().size());
-  std::transform(clip.Samples().begin(), clip.Samples().end(), pcm.begin(), [](float s) {
+unsigned OpenAlAudio::MakeSound(const float* samples, std::size_t count, int rate) {
+  std::vector<std::int16_t> pcm(count);
+  std::transform(samples, samples + count, pcm.begin(), [](float s) {
     return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
   });
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.SampleRate());
-  buffers_.push_back({Handle<const AudioClip>(&clip), buffer});
+               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate);
+  buffers_.push_back(buffer);
   return buffer;
+}
+
+void OpenAlAudio::FreeSound(unsigned sound) {
+  if (std::find(buffers_.begin(), buffers_.end(), sound) == buffers_.end()) return;
+  for (const ALuint v : voices_) {
+    ALint used = 0;
+    alGetSourcei(v, AL_BUFFER, &used);
+    if (static_cast<ALuint>(used) == sound) {
+      alSourceStop(v);
+      alSourcei(v, AL_BUFFER, 0);
+    }
+  }
+  const ALuint buffer = sound;
+  alDeleteBuffers(1, &buffer);
+  std::erase(buffers_, sound);
 }
 
 ALuint OpenAlAudio::FreeVoice() {
@@ -92,11 +87,9 @@ ALuint OpenAlAudio::FreeVoice() {
   return v;
 }
 
-void OpenAlAudio::PlayOneShot(const AudioClip& clip, float volume, float pitch, Vector3) {
-  if (clip.Samples().empty()) return;
-  const ALuint buffer = BufferFor(clip);
+void OpenAlAudio::PlaySound(unsigned sound, float volume, float pitch) {
   const ALuint voice = FreeVoice();
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(sound));
   alSourcef(voice, AL_GAIN, std::max(volume, 0.0f));
   alSourcef(voice, AL_PITCH, std::clamp(pitch, 0.01f, 4.0f));
   alSourcePlay(voice);

@@ -17,13 +17,13 @@ constexpr std::size_t kClasses = BlockPool::kLargest / kGranule + 1;
 constexpr std::size_t kLarge = 0;
 constexpr std::size_t kSlabBytes = 16 * 1024;
 constexpr std::size_t kMostBlocksInSlab = 128;
-// How many takings ahead a free block is asked for.
-constexpr std::size_t kTakingsAhead = 8;
+// How many allocations ahead a free block is prefetched.
+constexpr std::size_t kPrefetchAhead = 8;
 
 // The free blocks of one size, as a stack of their addresses: the next few blocks to be handed
-// out are known without reading any of them, so each is asked of the memory some takings
-// ahead. (Blocks given back after a large unload lie all over memory, and a list threaded
-// through the blocks could only ask for one ahead.) The stack has room for every block the
+// out are known without reading any of them, so each is prefetched some allocations ahead.
+// (Blocks given back after a large unload lie all over memory, and a free list threaded through
+// the blocks could only prefetch one ahead.) The stack has room for every block the
 // class ever made, so giving a block back never reaches the heap.
 struct FreeStack {
   void** blocks = nullptr;
@@ -64,8 +64,8 @@ void* BlockPool::Allocate(std::size_t size) {
   FreeStack& stack = lists.stacks[sizeClass];
   if (stack.count > 0) {
     void* block = stack.blocks[--stack.count];
-    if (stack.count >= kTakingsAhead)
-      __builtin_prefetch(stack.blocks[stack.count - kTakingsAhead], 1);
+    if (stack.count >= kPrefetchAhead)
+      __builtin_prefetch(stack.blocks[stack.count - kPrefetchAhead], 1);
     return block;
   }
   // An empty stack takes a slab of blocks at once, so that a game whose peak of some block grows

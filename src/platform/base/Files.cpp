@@ -1,7 +1,5 @@
 #include "platform/base/Files.h"
 
-#include "platform/base/RunContext.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,18 +122,6 @@ void SyncDirectoryOf(std::string_view path) {
 }
 
 }  // namespace
-
-std::string& Files::PersistentPath() {
-  return RunContext::Current().persistentDataPath;
-}
-
-void Files::SetPersistentDataPath(std::string path) {
-  PersistentPath() = std::move(path);
-}
-
-const std::string& Files::PersistentDataPath() {
-  return PersistentPath();
-}
 
 std::string Files::Join(std::string_view base, std::string_view part) {
   return (fs::path(base) / fs::path(part)).string();

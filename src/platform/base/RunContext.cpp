@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "platform/base/Files.h"
 #include "platform/base/Random.h"
 
 namespace platform {
@@ -68,6 +71,20 @@ void* RunContext::Room(std::size_t size, std::size_t align) {
   if (at + size > kRoom) Stop("the run state outgrew the run context's storage");
   used_ = at + size;
   return room_ + at;
+}
+
+// Beside the context that holds it, so that Files.cpp needs no run (the window module carries
+// its own copy of it).
+std::string& Files::PersistentPath() {
+  return RunContext::Current().persistentDataPath;
+}
+
+void Files::SetPersistentDataPath(std::string path) {
+  PersistentPath() = std::move(path);
+}
+
+const std::string& Files::PersistentDataPath() {
+  return PersistentPath();
 }
 
 }  // namespace platform

@@ -3,9 +3,6 @@
 #include <iostream>
 
 #include "platform/base/FloatText.h"
-#include "platform/object/Asset.h"
-#include "platform/object/Component.h"
-#include "platform/object/SceneObject.h"
 
 namespace platform {
 
@@ -40,26 +37,6 @@ std::string Trace::Format(float v) {
 
 std::string Trace::Format(Vector3 v) {
   return "(" + Format(v.x) + ", " + Format(v.y) + ", " + Format(v.z) + ")";
-}
-
-std::string Trace::Format(const Value& v) {
-  struct Visitor {
-    std::string operator()(std::monostate) const { return {}; }
-    std::string operator()(bool b) const { return Format(b); }
-    std::string operator()(int i) const { return Format(i); }
-    std::string operator()(float f) const { return Format(f); }
-    std::string operator()(const std::string& s) const { return s; }
-    std::string operator()(Vector3 p) const { return Format(p); }
-    std::string operator()(const Handle<Tracked>& h) const {
-      Tracked* t = h.Get();
-      if (!t) return "null";
-      if (auto* c = dynamic_cast<Component*>(t)) return c->Object().Name();
-      if (auto* o = dynamic_cast<SceneObject*>(t)) return o->Name();
-      if (auto* a = dynamic_cast<Asset*>(t)) return a->Name();
-      return "object";
-    }
-  };
-  return std::visit(Visitor{}, v);
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include "platform/base/Math.h"
 #include "platform/base/RunContext.h"
-#include "platform/data/Value.h"
 
 namespace platform {
 
@@ -45,7 +44,6 @@ class Trace {
   static std::string Format(int v) { return std::to_string(v); }
   static std::string Format(bool v) { return v ? "true" : "false"; }
   static std::string Format(Vector3 v);
-  static std::string Format(const Value& v);
 
  private:
   static Sink& CurrentSink();

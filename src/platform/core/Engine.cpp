@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/base/Assert.h"
+#include "platform/base/Boundary.h"
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
-#include "platform/core/Boundary.h"
 #include "platform/data/DataCatalog.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/ObjectBuilder.h"

@@ -10,8 +10,8 @@
 
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
+#include "platform/object/Routine.h"
 #include "platform/object/SceneOperation.h"
-#include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Pointer.h"
@@ -101,10 +101,10 @@ class Engine : public Tracked {
   void Destroy(SceneObject& object);
   std::size_t LiveObjectCount() const;
 
-  // For the one reader that keeps what it read of the scenes from frame to frame (the draw list
-  // builder). The content stamp changes whenever objects come or go, move in or between trees or
+  // For the one reader that caches what it read of the scenes from frame to frame (the draw list
+  // builder). The content version changes whenever objects come or go, move in or between trees or
   // turn active or inactive, a scene comes, goes or becomes the active one, or components come,
-  // go, turn on or off or take their own materials: the reader must then read the scenes afresh.
+  // go, turn on or off or take their own materials: the reader's cache is then invalid.
   // Poses alone change in most frames, so they are told an object at a time: each object the
   // watcher watches (SceneObject::WatchPose) is listed at the first change of its world pose.
   std::uint64_t ContentStamp() const { return contentChanges_; }

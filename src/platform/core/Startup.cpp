@@ -1,6 +1,6 @@
 #include "platform/core/Startup.h"
 
-#include "platform/core/Boundary.h"
+#include "platform/base/Boundary.h"
 
 namespace platform {
 

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/base/NamedError.h"
+#include "platform/object/NullReferenceError.h"
 
 namespace platform {
 
-// A read of a reference that is unset or whose target is gone.
-class NullReferenceError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Bad data found while loading the data directory: file, JSON path and reason.
-class DataError : public std::runtime_error {
+class DataError : public NamedError {
  public:
   DataError(std::string file, std::string path, std::string reason)
-      : std::runtime_error(file + ": " + (path.empty() ? "/" : path) + ": " + reason),
+      : NamedError("DataError", file + ": " + (path.empty() ? "/" : path) + ": " + reason),
         file_(std::move(file)),
         path_(std::move(path)),
         reason_(std::move(reason)) {}
@@ -28,8 +24,5 @@ class DataError : public std::runtime_error {
   std::string path_;
   std::string reason_;
 };
-
-// The name an error log line gives a caught failure: "<TypeName>: <message>".
-const char* ErrorTypeName(const std::exception& e);
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Boundary.h"
 #include "platform/base/Log.h"
-#include "platform/core/Boundary.h"
 #include "platform/object/Asset.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"

@@ -165,7 +165,7 @@ json GameSchema() {
 
 }  // namespace
 
-json DataFormatSchema() {
+json DataFormatSchema(const std::string& title) {
   std::vector<const TypeInfo*> components, assets;
   const TypeInfo* objectType = nullptr;
   for (const auto& [name, info] : TypeRegistry::Instance().All()) {
@@ -235,7 +235,7 @@ json DataFormatSchema() {
   json templateOrRest = {{"if", isTemplate}, {"then", schema::Ref("templateFile")}};
   templateOrRest["else"] = resourceOrRest;
   json root = {{"$schema", "http://json-schema.org/draft-07/schema#"},
-               {"title", "Toy Factory data directory"},
+               {"title", title},
                {"description",
                 "Any file of a data directory: game.json, scenes/, templates/, assets/, "
                 "resources/"}};

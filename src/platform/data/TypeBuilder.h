@@ -10,6 +10,7 @@
 #include "platform/base/Concat.h"
 #include "platform/base/Math.h"
 #include "platform/data/LoadContext.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/Value.h"
 #include "platform/object/Asset.h"
@@ -18,12 +19,6 @@
 #include "platform/time/AnimationCurve.h"
 
 namespace platform {
-
-// Names of an enum's values as data writes them. Specialise beside the enum:
-//   template <> struct EnumNames<AnimType> { static constexpr std::pair<AnimType, const char*>
-//   values[] = {{AnimType::NONE, "NONE"}, ...}; };
-template <class E>
-struct EnumNames;
 
 // How a setting of type T is read from JSON. Specialise for a new setting type beside it:
 //   static void Read(const nlohmann::json&, T&, LoadContext&);

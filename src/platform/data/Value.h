@@ -31,4 +31,7 @@ using Value = std::variant<std::monostate, bool, int, float, std::string, Vector
 
 const char* ParamKindName(ParamKind kind);
 
+// A value as the trace writes it (Trace::Format's forms); an object by its name.
+std::string TraceText(const Value& v);
+
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/base/Files.h"
-#include "platform/device/DataFile.h"
+#include "platform/data/DataFile.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/device/AudioSource.h"
 
 #include "platform/base/Trace.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/device/Audio.h"
 #include "platform/object/Transform.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/device/AudioClip.h"
 #include "platform/object/Component.h"
 

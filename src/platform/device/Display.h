@@ -52,7 +52,7 @@ class Display {
   virtual void Present() = 0;
   // Seconds on a steady clock.
   virtual double Now() const = 0;
-  // GL objects alive now (buffers, textures, programs), to show none leak; the one texture kept
+  // GL objects alive now (buffers, textures, programs), to show none leak; the one texture cached
   // for each image file shown so far is left out.
   virtual std::size_t LiveGpuObjects() const = 0;
 };

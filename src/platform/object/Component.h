@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/object/Handle.h"
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/BlockPool.h"
-#include "platform/data/Errors.h"
+#include "platform/object/NullReferenceError.h"
 
 namespace platform {
 

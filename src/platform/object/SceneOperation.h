@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@ namespace platform {
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent. World values are
-// derived through the parent chain when asked for and kept until this transform, one above it
-// or the chain itself changes; rotations are kept as quaternions.
+// derived through the parent chain when asked for and cached until this transform, one above it
+// or the chain itself changes; rotations are held as quaternions.
 class Transform : public Tracked {
  public:
   explicit Transform(SceneObject& object) : object_(&object) {}
@@ -62,17 +62,17 @@ class Transform : public Tracked {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
-  // Changes each time world values this transform keeps are forgotten. Taken right after reading
-  // world values, the same stamp later says they still are what was read, so a reader that
-  // follows many transforms can skip the ones that did not move.
+  // A version that changes each time this transform's cached world values are invalidated.
+  // Taken right after reading world values, the same version later says they still are what was
+  // read, so a reader that follows many transforms can skip the ones that did not move.
   std::uint32_t WorldStamp() const { return worldStamp_; }
 
  private:
   friend class SceneObject;  // tells it when the object moves to another parent
 
-  // Forgets the world values here and below. A transform whose world values are all forgotten
-  // has none kept below it either (each is worked out from the one above), so the walk stops
-  // there.
+  // Invalidates the cached world values here and below. A transform whose world values are all
+  // invalid has none cached below it either (each is worked out from the one above), so the walk
+  // stops there.
   void WorldChanged() {
     if (kept_ == 0) return;
     ForgetWorld();

@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 
 #include "platform/base/BlockPool.h"
 
-#include "platform/core/Boundary.h"
+#include "platform/base/Boundary.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"

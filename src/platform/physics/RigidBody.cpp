@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/data/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -13,10 +14,6 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   t.Operation("SetKinematic", &RigidBody::SetKinematic);
   t.Operation("SetUseGravity", &RigidBody::SetUseGravity);
   t.Operation("AddForce", static_cast<void (RigidBody::*)(Vector3)>(&RigidBody::AddForce));
-}
-
-void RigidBody::SetMass(float mass) {
-  mass_ = mass;
 }
 
 void RigidBody::SetKinematic(bool kinematic) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/physics/ForceMode.h"
 
@@ -17,7 +17,6 @@ class RigidBody : public Component {
   static void Describe(TypeBuilder<RigidBody>& t);
 
   float Mass() const { return mass_; }
-  void SetMass(float mass);
   bool IsKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);
   bool UseGravity() const { return useGravity_; }

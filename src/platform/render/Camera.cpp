@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Math.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 

@@ -29,7 +29,7 @@ struct DrawList {
   float screenWidth = 540, screenHeight = 960;
   // Later quads lie on top of earlier ones.
   std::vector<UiQuad> ui;
-  // Every image file a UI quad has named, by full path. Kept from frame to frame, so naming the
+  // Every image file a UI quad has named, by full path. Cached from frame to frame, so naming the
   // same files again allocates nothing.
   std::vector<std::string> sprites;
 };

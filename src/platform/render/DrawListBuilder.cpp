@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/device/ParticleSystem.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeTest.h"
@@ -15,6 +14,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -99,8 +99,8 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
 }
 
 bool DrawListBuilder::CanReuse(const Engine& engine, const DrawList& list) const {
-  // The stamp comes before anything kept is read: what it holds may be gone when it moved. An
-  // engine made where the last one was has another watcher.
+  // The content version is compared before anything cached is read: what the cache points at
+  // may be gone once it changed. An engine made where the last one was has another watcher.
   if (reading_ != Reading::WhatChanged || engine_ != &engine || list_ != &list ||
       contentStamp_ != engine.ContentStamp() || !engine.IsPoseWatcher(this) ||
       list.meshes.size() != walked_.size())

@@ -24,10 +24,11 @@ class SceneObject;
 // puts them. It and the list keep their room from frame to frame, so building a steady frame
 // allocates nothing.
 //
-// The meshes are read afresh only when the scenes' content changed (Engine::ContentStamp), the
-// camera moved, a material drawn changed colour or the list is another one. Otherwise the list's
-// meshes are the last build's, and only the renderers on objects that moved since are read
-// again and put back in order: a frame of a large scene in which little moves costs what moved.
+// The cached meshes are invalidated only when the scenes' content changed (the content version,
+// Engine::ContentStamp), the camera moved, a material drawn changed colour or the list is
+// another one. Otherwise the list's meshes are the last build's, and only the renderers on
+// objects that moved since (the dirty ones) are read again and put back in order: a frame of a
+// large scene in which little moves costs what moved.
 class DrawListBuilder {
  public:
   enum class Reading {
@@ -94,8 +95,9 @@ class DrawListBuilder {
   Reading reading_;
   // What the scene walk found: the first enabled camera of the active scene and of any, the
   // first enabled light and every enabled particle system, in walk order; the draws of the mesh
-  // renderers go straight into the list, in walk order until they are sorted. Kept for the next
-  // build while the content stamp holds, which every change that could take them away changes.
+  // renderers go straight into the list, in walk order until they are sorted. Cached for the
+  // next build while the content version holds, which every change that could take them away
+  // invalidates.
   const Camera* activeCamera_ = nullptr;
   const Camera* anyCamera_ = nullptr;
   const Light* light_ = nullptr;
@@ -106,9 +108,10 @@ class DrawListBuilder {
   std::vector<std::uint32_t> lastOrder_;
   std::vector<Sorted> ordered_;
   std::vector<const ParticleSystem*> particles_;
-  // What the last build read from: the engine, its content stamp, the list, the camera's world
-  // stamp and where it looked from; the renderers walked; the materials their colours came from.
-  // Nothing kept is read again unless the engine and its content stamp are the same.
+  // What the last build read from: the engine, its content version, the list, the camera's
+  // world version and where it looked from; the renderers walked; the materials their colours
+  // came from. Nothing cached is read again unless the engine and its content version are the
+  // same.
   const Engine* engine_ = nullptr;
   std::uint64_t contentStamp_ = 0;
   const DrawList* list_ = nullptr;

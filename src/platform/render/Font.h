@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/UIRect.h"
+#include "platform/ui/ScreenRect.h"
 
 namespace platform {
 
@@ -42,6 +42,9 @@ class Font {
 
   int AtlasSize() const { return atlasSize_; }
   const std::vector<unsigned char>& Atlas() const { return atlas_; }
+  const Metrics& FaceMetrics() const { return metrics_; }
+  const std::vector<Range>& Ranges() const { return ranges_; }
+  const std::vector<Glyph>& Glyphs() const { return glyphs_; }
 
   enum class Align { Left, Center, Right };
   // A label's alignment as data writes it ("upper left", "center", "right"): left, right,

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/data/TypeBuilder.h"
+
 namespace platform {
 
 TF_REGISTER_ASSET(Material);

@@ -2,7 +2,7 @@
 
 #include "platform/base/BlockPool.h"
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Asset.h"
 
 namespace platform {

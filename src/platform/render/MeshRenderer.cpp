@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 
 namespace platform {
 

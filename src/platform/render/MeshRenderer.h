@@ -4,20 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
-
-enum class Mesh { Cube, Sphere, Cylinder, Torus, Plane, Cone };
-
-template <>
-struct EnumNames<Mesh> {
-  static constexpr std::pair<Mesh, const char*> values[] = {
-      {Mesh::Cube, "cube"},   {Mesh::Sphere, "sphere"}, {Mesh::Cylinder, "cylinder"},
-      {Mesh::Torus, "torus"}, {Mesh::Plane, "plane"},   {Mesh::Cone, "cone"}};
-};
 
 // Draws a built-in mesh with its materials. It draws the shared materials it lists until code
 // asks for its own (Materials()), from then on copies that only it draws.

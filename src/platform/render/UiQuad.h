@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
-#include "platform/ui/UIRect.h"
+#include "platform/ui/ScreenRect.h"
 
 namespace platform {
 

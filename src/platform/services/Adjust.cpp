@@ -1,6 +1,7 @@
 #include "platform/services/Adjust.h"
 
 #include "platform/base/RunContext.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/services/AdjustComponent.h"
 #include "platform/services/ServiceTrace.h"
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/Boundary.h"
+#include "platform/base/Boundary.h"
 #include "platform/object/Transform.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace platform {
 
@@ -96,13 +95,6 @@ TweenHandle TweenManager::Scale(Transform& target, Vector3 to, float duration) {
   Transform* tr = &target;
   return Add(&target, duration,
              [tr, from, to](float e) { tr->SetLocalScale(from + (to - from) * e); });
-}
-
-TweenHandle TweenManager::Fade(CanvasGroup& target, float to, float duration) {
-  const float from = target.Alpha();
-  CanvasGroup* group = &target;
-  return Add(&target, duration,
-             [group, from, to](float e) { group->SetAlpha(from + (to - from) * e); });
 }
 
 TweenHandle TweenManager::Value(float from, float to, float duration, Tween::Setter setter,

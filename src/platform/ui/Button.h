@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/ResponseList.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 #include "platform/ui/Pointer.h"
 

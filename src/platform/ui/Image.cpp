@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/device/DataFile.h"
+#include "platform/data/DataFile.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/data/TypeBuilder.h"
+
 namespace platform {
 
 TF_REGISTER_COMPONENT(Slider);

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/base/Trace.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {

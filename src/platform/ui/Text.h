@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 namespace platform {

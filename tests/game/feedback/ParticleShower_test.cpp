@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/TestSupport.h"
 
 using platform::ParticleSystem;

@@ -47,8 +47,6 @@ TEST(TraceFormat, VectorsBoolsAndIntsUseTheTraceForms) {
   EXPECT_EQ(Trace::Format(platform::Vector3{1, 2.5f, -3}), "(1, 2.5, -3)");
   EXPECT_EQ(Trace::Format(true), "true");
   EXPECT_EQ(Trace::Format(-12), "-12");
-  EXPECT_EQ(Trace::Format(platform::Value(std::monostate{})), "");
-  EXPECT_EQ(Trace::Format(platform::Value(0.25f)), "0.25");
 }
 
 TEST(TraceSinks, ATraceOrLogSinkHearsTheLinesOfItsOwnRunOnly) {

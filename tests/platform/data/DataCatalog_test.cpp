@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/data/Errors.h"
 #include "save/GameSaverSettings.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using Quorvel::GameSaver::GameSaverSettings;
+using testsupport::DataDir;
 
 testsupport::DataDir SmallGame() {
   testsupport::DataDir d;
@@ -60,6 +64,152 @@ TEST(DataCatalog, AFreshCatalogSharesTheFilesAndMakesAssetsOfItsOwnAsALoadWould)
     });
   for (auto& m : makers) m.join();
   EXPECT_EQ(names, std::vector<std::string>(4, "Mine"));
+}
+
+struct File {
+  std::string path;
+  std::string text;
+};
+
+struct BadDataCase {
+  const char* name;
+  std::vector<File> files;
+  // What the message must hold: the file, the JSON path, and the offending key, type or value.
+  std::string file, path, quoted;
+};
+
+const std::string kButtonOn = R"([{"name": "A", "components": [{"type": "ConsolePrinter"},
+    {"type": "Button", "onClick": [)";
+
+std::string Scene(const std::string& objects) {
+  return "{\"objects\": " + objects + "}";
+}
+std::string Calls(const std::string& call) {
+  return Scene(kButtonOn + call + "]}]}]");
+}
+
+// What loading the directory and building its scenes and templates throws first, as a run
+// starts; "" when the data is sound.
+std::string FirstError(const DataDir& data) {
+  try {
+    const std::unique_ptr<platform::DataCatalog> catalog = platform::DataCatalog::Load(data.Path());
+    platform::Engine engine(*catalog);
+    engine.CheckData();
+  } catch (const platform::DataError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(DataCatalogBadData, EachBrokenDirectoryNamesFilePathAndTheOffendingText) {
+  const BadDataCase cases[] = {
+      {"unknown component type",
+       {{"scenes/Boot.json", Scene(R"([{"name": "A", "components": [{"type": "Nope"}]}])")}},
+       "scenes/Boot.json",
+       "/objects/0/components/0/type",
+       "\"Nope\""},
+      {"unknown component type in a template",
+       {{"templates/Crate.json",
+         R"({"object": {"name": "Crate", "components": [{"type": "Nope"}]}})"}},
+       "templates/Crate.json",
+       "/object/components/0/type",
+       "\"Nope\""},
+      {"unknown asset type",
+       {{"assets/Things.json", R"({"Thing": {"type": "Gizmo"}})"}},
+       "assets/Things.json",
+       "/Thing/type",
+       "\"Gizmo\""},
+      {"unknown field",
+       {{"scenes/Boot.json",
+         Scene(R"([{"name": "A", "components": [{"type": "Text", "colour": [1, 0, 0]}]}])")}},
+       "scenes/Boot.json",
+       "/objects/0/components/0/colour",
+       "\"colour\""},
+      {"unknown object key",
+       {{"scenes/Boot.json", Scene(R"([{"name": "A", "children": [{"name": "B", "size": 2}]}])")}},
+       "scenes/Boot.json",
+       "/objects/0/children/0/size",
+       "\"size\""},
+      {"wrong value kind",
+       {{"scenes/Boot.json",
+         Scene(R"([{"name": "A", "components": [{"type": "Text", "size": "big"}]}])")}},
+       "scenes/Boot.json",
+       "/objects/0/components/0/size",
+       "\"big\""},
+      {"wrong value kind in an asset",
+       {{"assets/Looks.json", R"({"Red": {"type": "Material", "color": "red"}})"}},
+       "assets/Looks.json",
+       "/Red/color",
+       "\"red\""},
+      {"missing asset",
+       {{"scenes/Boot.json", Calls(R"({"asset": "Ghost", "call": "Raise"})")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/asset",
+       "\"Ghost\""},
+      {"missing object path",
+       {{"scenes/Boot.json", Calls(R"({"object": "Nowhere", "call": "SetActive", "arg": false})")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/object",
+       "\"Nowhere\""},
+      {"missing component on the object",
+       {{"scenes/Boot.json", Calls(R"({"object": "A", "component": "Text", "call": "SetText"})")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/component",
+       "Text"},
+      {"unknown operation",
+       {{"scenes/Boot.json", Calls(R"({"object": "A", "call": "Explode"})")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/call",
+       "\"Explode\""},
+      {"wrong overload",
+       {{"scenes/Boot.json",
+         Calls(R"j({"object": "A", "component": "ConsolePrinter", "call": "Print(bool)"})j")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/call",
+       "\"Print(bool)\""},
+      {"fixed argument of the wrong kind",
+       {{"scenes/Boot.json",
+         Calls(R"j({"object": "A", "call": "SetActive(bool)", "arg": "yes"})j")}},
+       "scenes/Boot.json",
+       "/objects/0/components/1/onClick/0/arg",
+       "\"yes\""},
+      {"bad JSON",
+       {{"scenes/Boot.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}"}},
+       "scenes/Boot.json",
+       "/",
+       "line 2, column 16"},
+      {"duplicate asset name",
+       {{"assets/a.json", R"({"Dup": {"type": "VoidEvent"}})"},
+        {"assets/b.json", R"({"Dup": {"type": "VoidEvent"}})"}},
+       "assets/b.json",
+       "/Dup",
+       "\"Dup\""},
+      {"bad service delay",
+       {{"game.json", R"({"boot": "Boot", "services": {"publisherInitDelay": "soon"}})"}},
+       "game.json",
+       "/services/publisherInitDelay",
+       "\"soon\""},
+      {"missing boot scene",
+       {{"game.json", R"({"boot": "Start"})"}},
+       "game.json",
+       "/boot",
+       "\"Start\""},
+  };
+  for (const BadDataCase& c : cases) {
+    DataDir data;
+    data.Scene("Boot", R"([{"name": "A"}])");
+    for (const File& f : c.files) data.Raw(f.path, f.text);
+    const std::string error = FirstError(data);
+    EXPECT_NE(error.find(data.FileAt(c.file) + ": " + c.path), std::string::npos)
+        << c.name << ": " << error;
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(DataCatalogBadData, ASoundDirectoryLoadsAndChecksClean) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A", "components": [{"type": "Text", "size": 30}]}])");
+  EXPECT_EQ(FirstError(data), "");
 }
 
 }  // namespace

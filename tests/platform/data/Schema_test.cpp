@@ -1,6 +1,7 @@
 #include "platform/data/Schema.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 testsupport::ProcessResult Validate(const std::vector<std::string>& files) {
   static const TempDir dir;
   static const std::string schemaFile =
-      dir.Write("schema.json", platform::DataFormatSchema().dump());
+      dir.Write("schema.json", platform::DataFormatSchema("Test data directory").dump());
   std::vector<std::string> argv{"python3", std::string(TF_TESTS_DIR) + "/support/validate_json.py",
                                 schemaFile};
   argv.insert(argv.end(), files.begin(), files.end());
@@ -116,7 +117,7 @@ TEST(DataFormatSchema, EachBrokenFileFailsWhereItsSoundTwinPasses) {
 }
 
 TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults) {
-  const auto schema = platform::DataFormatSchema();
+  const auto schema = platform::DataFormatSchema("Test data directory");
   const auto& defs = schema["definitions"];
   for (const auto& [name, info] : platform::TypeRegistry::Instance().All()) {
     if (!info->create || info->kind == platform::TypeInfo::Kind::Object) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/device/ParticleSystem.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/BoxFont.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/MeshDrawText.h"
 #include "support/TestSupport.h"
 

@@ -50,7 +50,10 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   FollowCanvasSize();
   Mark("tf context");
   font_ = std::make_unique<Font>(BakeFont(FontFile(options.dataDir)));
-  renderer_ = std::make_unique<GlRenderer>(*font_, options.messagePrefix);
+  renderer_ =
+      std::make_unique<GlRenderer>(*font_, [prefix = options.messagePrefix](std::string_view line) {
+        std::cerr << prefix << line << '\n';
+      });
   Mark("tf renderer");
 
   // Returning true from a touch handler stops the browser's own use of it: scrolling, zooming,

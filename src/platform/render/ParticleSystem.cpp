@@ -1,8 +1,9 @@
-#include "platform/device/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/data/TypeBuilder.h"
 #include "platform/object/Transform.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/data/TypeBuilder.h"
+#include "platform/data/TypeBuilderFwd.h"
 #include "platform/object/Component.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/core/Boundary.h"
+#include "platform/base/Boundary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/device/DataFile.h"
+#include "platform/data/DataFile.h"
 
 #include <sys/stat.h>
 

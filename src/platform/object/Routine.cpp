@@ -1,11 +1,11 @@
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/base/Assert.h"
+#include "platform/base/Boundary.h"
 #include "platform/base/Log.h"
-#include "platform/core/Boundary.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneOperation.h"
 

@@ -1,4 +1,4 @@
-#include "platform/device/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/base/BlockPool.h"
+#include "platform/object/Coroutine.h"
 #include "platform/object/Handle.h"
-#include "platform/time/Coroutine.h"
 
 namespace platform {
 

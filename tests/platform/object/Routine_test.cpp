@@ -1,4 +1,4 @@
-#include "platform/time/Routine.h"
+#include "platform/object/Routine.h"
 
 #include <gtest/gtest.h>
 

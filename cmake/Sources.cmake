@@ -1,0 +1,346 @@
+# Every source file of the build, by hand: a new file is added here, in its folder's list.
+# Paths are from the repository's root (the tests' and benchmarks' from their folders).
+
+# The engine layer, without window, GL and audio back ends.
+set(TF_PLATFORM_SOURCES
+  src/platform/animation/AnimationBinding.cpp
+  src/platform/animation/AnimationClip.cpp
+  src/platform/animation/AnimationPlayer.cpp
+  src/platform/animation/Animator.cpp
+  src/platform/base/Assert.cpp
+  src/platform/base/BlockPool.cpp
+  src/platform/base/Boundary.cpp
+  src/platform/base/Files.cpp
+  src/platform/base/FloatText.cpp
+  src/platform/base/Log.cpp
+  src/platform/base/Math.cpp
+  src/platform/base/ProcessStats.cpp
+  src/platform/base/Random.cpp
+  src/platform/base/RunContext.cpp
+  src/platform/base/Trace.cpp
+  src/platform/core/Engine.cpp
+  src/platform/core/Resources.cpp
+  src/platform/core/RuntimePlatform.cpp
+  src/platform/core/Startup.cpp
+  src/platform/data/DataCatalog.cpp
+  src/platform/data/DataFile.cpp
+  src/platform/data/ExactDecimal.cpp
+  src/platform/data/JsonText.cpp
+  src/platform/data/LoadContext.cpp
+  src/platform/data/ObjectBuilder.cpp
+  src/platform/data/ResponseList.cpp
+  src/platform/data/Schema.cpp
+  src/platform/data/TypeBuilder.cpp
+  src/platform/data/TypeInfo.cpp
+  src/platform/data/Value.cpp
+  src/platform/device/Audio.cpp
+  src/platform/device/AudioClip.cpp
+  src/platform/device/AudioSource.cpp
+  src/platform/device/ClipAudio.cpp
+  src/platform/device/Haptics.cpp
+  src/platform/device/HeadlessDisplay.cpp
+  src/platform/object/Asset.cpp
+  src/platform/object/Component.cpp
+  src/platform/object/Routine.cpp
+  src/platform/object/Scene.cpp
+  src/platform/object/SceneObject.cpp
+  src/platform/object/Transform.cpp
+  src/platform/physics/BoxCollider.cpp
+  src/platform/physics/PhysicsWorld.cpp
+  src/platform/physics/RigidBody.cpp
+  src/platform/render/BoxFont.cpp
+  src/platform/render/Camera.cpp
+  src/platform/render/DrawListBuilder.cpp
+  src/platform/render/Font.cpp
+  src/platform/render/Light.cpp
+  src/platform/render/Material.cpp
+  src/platform/render/MeshRenderer.cpp
+  src/platform/render/ParticleSystem.cpp
+  src/platform/services/Adjust.cpp
+  src/platform/services/Facebook.cpp
+  src/platform/services/GameAnalytics.cpp
+  src/platform/services/ServiceSettings.cpp
+  src/platform/services/ServiceTrace.cpp
+  src/platform/services/TovikKit.cpp
+  src/platform/time/AnimationCurve.cpp
+  src/platform/time/Easing.cpp
+  src/platform/time/Tween.cpp
+  src/platform/ui/Button.cpp
+  src/platform/ui/CanvasGroup.cpp
+  src/platform/ui/Image.cpp
+  src/platform/ui/Slider.cpp
+  src/platform/ui/Text.cpp
+  src/platform/ui/UILayout.cpp
+  src/platform/ui/UIRect.cpp
+)
+
+# All game code.
+set(TF_GAME_SOURCES
+  src/events/BehaviourEvent.cpp
+  src/events/BoolEvent.cpp
+  src/events/ConsolePrinter.cpp
+  src/events/FloatEvent.cpp
+  src/events/IntEvent.cpp
+  src/events/Listeners.cpp
+  src/events/Vector3Event.cpp
+  src/events/VoidEvent.cpp
+  src/game/analytics/AnalyticsLogger.cpp
+  src/game/feedback/GroundShadow.cpp
+  src/game/feedback/JudgementWord.cpp
+  src/game/feedback/LaunchOnStart.cpp
+  src/game/feedback/ParticleShower.cpp
+  src/game/feedback/PlayRandomSound.cpp
+  src/game/feedback/PlaySound.cpp
+  src/game/feedback/RadialMover.cpp
+  src/game/feedback/RandomSound.cpp
+  src/game/feedback/ReplaceOnTouch.cpp
+  src/game/feedback/Repulser.cpp
+  src/game/feedback/ShrinkOnTouch.cpp
+  src/game/feedback/VibrationManager.cpp
+  src/game/flow/Fader.cpp
+  src/game/flow/GameController.cpp
+  src/game/flow/LevelManager.cpp
+  src/game/flow/LevelProgressController.cpp
+  src/game/flow/NextLevelButton.cpp
+  src/game/flow/PauseInvoker.cpp
+  src/game/flow/StartButton.cpp
+  src/game/flow/Timer.cpp
+  src/game/line/FactoryController.cpp
+  src/game/line/FactoryPart.cpp
+  src/game/line/PartMover.cpp
+  src/game/stations/Ball.cpp
+  src/game/stations/Circle.cpp
+  src/game/stations/Cylinder.cpp
+  src/game/stations/CylinderBase.cpp
+  src/game/stations/CylinderSpawner.cpp
+  src/game/stations/Drill.cpp
+  src/game/stations/PhoneBox.cpp
+  src/game/stations/PhoneController.cpp
+  src/game/stations/Press.cpp
+  src/game/stations/TurningPoint.cpp
+  src/game/ui/ButtonRow.cpp
+  src/game/ui/EnterMotion.cpp
+  src/game/ui/FinaleView.cpp
+  src/game/ui/GoalView.cpp
+  src/game/ui/HoldMeter.cpp
+  src/game/ui/InputHandler.cpp
+  src/game/ui/JudgementPips.cpp
+  src/game/ui/LevelNumberView.cpp
+  src/game/ui/PointerDownButton.cpp
+  src/game/ui/SatisfyView.cpp
+  src/game/ui/ScoreCalculator.cpp
+  src/game/ui/StarView.cpp
+  src/game/ui/TextChanger.cpp
+  src/game/ui/TutorialView.cpp
+  src/game/ui/UIScaler.cpp
+  src/game/ui/UIStar.cpp
+  src/references/RuntimeSet.cpp
+  src/references/Variable.cpp
+  src/save/GameSaverBase.cpp
+  src/save/GameSaverSettings.cpp
+  src/save/JsonSaver.cpp
+  src/save/SaveGame.cpp
+  src/scenes/LoadSceneOnStart.cpp
+  src/scenes/SceneField.cpp
+  src/startup/BindAnalyticsToTovikKit.cpp
+  src/startup/InitializeAdjust.cpp
+  src/startup/InitializeFacebook.cpp
+  src/startup/SdkInitializer.cpp
+  src/startup/SetATEStatus.cpp
+)
+
+# The runner, less the programs' own files (main, the page's main, the probes, the wiring).
+set(TF_APP_SOURCES
+  src/app/Autoplayer.cpp
+  src/app/Check.cpp
+  src/app/CommandLine.cpp
+  src/app/DataWatcher.cpp
+  src/app/DisplayRunner.cpp
+  src/app/InputScript.cpp
+  src/app/Recorder.cpp
+  src/app/RunInput.cpp
+  src/app/RunLoop.cpp
+  src/app/RunStats.cpp
+  src/app/Runner.cpp
+  src/app/Simulation.cpp
+  src/app/StopOnSignal.cpp
+  src/app/UiLayoutReport.cpp
+  src/app/autoplay/CylinderPlayer.cpp
+  src/app/autoplay/DrillPlayer.cpp
+  src/app/autoplay/FlowPlayer.cpp
+  src/app/autoplay/Hand.cpp
+  src/app/autoplay/PhonePlayer.cpp
+  src/app/autoplay/PressPlayer.cpp
+)
+
+# The runner's side of the window module: native builds only.
+set(TF_APP_WINDOW_MODULE_SOURCES
+  src/app/ModuleDisplay.cpp
+  src/app/ModuleLog.cpp
+  src/app/WindowModule.cpp
+)
+
+# The window module: the native window, GL and audio back ends.
+set(TF_BACKEND_SOURCES
+  src/platform/backends/BuiltinMeshes.cpp
+  src/platform/backends/FontBaker.cpp
+  src/platform/backends/GlDisplay.cpp
+  src/platform/backends/GlRenderer.cpp
+  src/platform/backends/GlScreenshot.cpp
+  src/platform/backends/OpenAlAudio.cpp
+  src/platform/backends/WindowBackends.cpp
+)
+
+# The page's back ends, built into it.
+set(TF_WEB_BACKEND_SOURCES
+  src/platform/backends/BuiltinMeshes.cpp
+  src/platform/backends/FontBaker.cpp
+  src/platform/backends/GlRenderer.cpp
+  src/platform/backends/GlScreenshot.cpp
+  src/platform/backends/OpenAlAudio.cpp
+  src/platform/backends/web/StbImplementation.cpp
+  src/platform/backends/web/WebDisplay.cpp
+  src/platform/backends/web/WebHaptics.cpp
+)
+
+# The tests, in tests/.
+set(TF_TEST_SOURCES
+  app/Check_test.cpp
+  app/CommandLine_test.cpp
+  app/DataWatcher_test.cpp
+  app/DisplayRunner_test.cpp
+  app/GameDrawList_test.cpp
+  app/InputScript_test.cpp
+  app/Recorder_test.cpp
+  app/RunLoop_test.cpp
+  app/Runner_test.cpp
+  app/ShippedUiLayout_test.cpp
+  app/Simulation_test.cpp
+  app/UiLayoutReport_test.cpp
+  app/WindowModule_test.cpp
+  app/autoplay/Hand_test.cpp
+  app/autoplay/PlayerSupport_test.cpp
+  events/BaseGameEventListener_test.cpp
+  events/BaseGameEvent_test.cpp
+  events/ConsolePrinter_test.cpp
+  game/analytics/AnalyticsLogger_test.cpp
+  game/feedback/GroundShadow_test.cpp
+  game/feedback/JudgementWord_test.cpp
+  game/feedback/LaunchOnStart_test.cpp
+  game/feedback/ParticleShower_test.cpp
+  game/feedback/PlayRandomSound_test.cpp
+  game/feedback/PlaySound_test.cpp
+  game/feedback/RadialMover_test.cpp
+  game/feedback/RandomSound_test.cpp
+  game/feedback/ReplaceOnTouch_test.cpp
+  game/feedback/Repulser_test.cpp
+  game/feedback/ShrinkOnTouch_test.cpp
+  game/feedback/VibrationManager_test.cpp
+  game/flow/Fader_test.cpp
+  game/flow/GameController_test.cpp
+  game/flow/LevelManager_test.cpp
+  game/flow/LevelProgressController_test.cpp
+  game/flow/NextLevelButton_test.cpp
+  game/flow/PauseInvoker_test.cpp
+  game/flow/StartButton_test.cpp
+  game/flow/Timer_test.cpp
+  game/line/FactoryController_test.cpp
+  game/line/FactoryPart_test.cpp
+  game/line/PartMover_test.cpp
+  game/stations/Ball_test.cpp
+  game/stations/Circle_test.cpp
+  game/stations/CylinderBase_test.cpp
+  game/stations/CylinderSpawner_test.cpp
+  game/stations/Cylinder_test.cpp
+  game/stations/Drill_test.cpp
+  game/stations/PhoneBox_test.cpp
+  game/stations/PhoneController_test.cpp
+  game/stations/Press_test.cpp
+  game/stations/TurningPoint_test.cpp
+  game/ui/ButtonRow_test.cpp
+  game/ui/EnterMotion_test.cpp
+  game/ui/FinaleView_test.cpp
+  game/ui/GoalView_test.cpp
+  game/ui/HoldMeter_test.cpp
+  game/ui/InputHandler_test.cpp
+  game/ui/JudgementPips_test.cpp
+  game/ui/LevelNumberView_test.cpp
+  game/ui/PointerDownButton_test.cpp
+  game/ui/ScoreCalculator_test.cpp
+  game/ui/StarView_test.cpp
+  game/ui/TextChanger_test.cpp
+  game/ui/TutorialView_test.cpp
+  game/ui/UIScaler_test.cpp
+  game/ui/UIStar_test.cpp
+  platform/animation/AnimationClip_test.cpp
+  platform/animation/AnimationPlayer_test.cpp
+  platform/animation/Animator_test.cpp
+  platform/base/Assert_test.cpp
+  platform/base/BlockPool_test.cpp
+  platform/base/Boundary_test.cpp
+  platform/base/Files_test.cpp
+  platform/base/FloatText_test.cpp
+  platform/base/InlineFunction_test.cpp
+  platform/base/Random_test.cpp
+  platform/base/RunContext_test.cpp
+  platform/base/Trace_test.cpp
+  platform/core/Engine_test.cpp
+  platform/data/DataCatalog_test.cpp
+  platform/data/DataFile_test.cpp
+  platform/data/ExactDecimal_test.cpp
+  platform/data/ResponseList_test.cpp
+  platform/data/Schema_test.cpp
+  platform/data/Value_test.cpp
+  platform/device/AudioClip_test.cpp
+  platform/device/AudioSource_test.cpp
+  platform/device/Haptics_test.cpp
+  platform/device/HeadlessDisplay_test.cpp
+  platform/object/Handle_test.cpp
+  platform/object/Routine_test.cpp
+  platform/object/SceneObject_test.cpp
+  platform/object/Transform_test.cpp
+  platform/object/TypeTest_test.cpp
+  platform/object/WalkObjects_test.cpp
+  platform/physics/PhysicsWorld_test.cpp
+  platform/render/Camera_test.cpp
+  platform/render/DrawListBuilder_test.cpp
+  platform/render/Font_test.cpp
+  platform/render/ParticleSystem_test.cpp
+  platform/services/Adjust_test.cpp
+  platform/services/Facebook_test.cpp
+  platform/services/Notification_test.cpp
+  platform/services/ServiceTrace_test.cpp
+  platform/services/TovikKit_test.cpp
+  platform/time/AnimationCurve_test.cpp
+  platform/time/Easing_test.cpp
+  platform/time/Tween_test.cpp
+  platform/ui/UILayout_test.cpp
+  references/Reference_test.cpp
+  references/RuntimeSet_test.cpp
+  references/Variable_test.cpp
+  save/GameSaver_test.cpp
+  save/SaveCrash_test.cpp
+  save/SaveGame_test.cpp
+  scenarios/Scenarios_test.cpp
+  scenarios/press_determinism_test.cpp
+  scenarios/sdk_shipped_game_test.cpp
+  scenes/LoadSceneOnStart_test.cpp
+  scenes/SceneField_test.cpp
+  soak/Soak_test.cpp
+  startup/BindAnalyticsToTovikKit_test.cpp
+  startup/InitializeAdjust_test.cpp
+  startup/InitializeFacebook_test.cpp
+  startup/SdkInitializer_test.cpp
+  startup/SetATEStatus_test.cpp
+  window/Window_test.cpp
+)
+
+# The benchmarks, in bench/: one program each.
+set(TF_BENCH_SOURCES
+  draw_bench.cpp
+  frame_bench.cpp
+  raise_bench.cpp
+  routine_bench.cpp
+  scaling_bench.cpp
+  tween_bench.cpp
+)

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Fails when a platform folder includes a folder above it in the layer order, or when the
+platform's folders include each other in a cycle (docs/conventions.md, "Layers")."""
+import os
+import re
+import sys
+
+# Ground up: a folder includes its own headers and those of folders before it, never after.
+ORDER = ["base", "object", "time", "data", "ui", "core", "physics", "animation", "render",
+         "device", "services", "backends"]
+
+# The only includes that reach up, each a source file (no header does), and why. A listed
+# include that is gone fails the check too, so the list only shrinks.
+REACHING_UP = {
+    # The scene tree tells the engine that owns it of every change (content, activity, a
+    # watched pose, an added component), and a component's routines run on the engine's
+    # scheduler.
+    ("object/Component.cpp", "core"): "the engine hears of its components' changes",
+    ("object/Scene.cpp", "core"): "the engine hears of its scenes' changes",
+    ("object/SceneObject.cpp", "core"): "the engine hears of its objects' changes",
+    # Objects and components name their registered type, which the loader describes.
+    ("object/Asset.cpp", "data"): "an asset's type name is its registered type's",
+    ("object/Component.cpp", "data"): "a component's type name is its registered type's",
+    ("object/SceneObject.cpp", "data"): "the scene object registers its own settings",
+    # The engine makes its physics world when its settings ask for one.
+    ("core/Engine.cpp", "physics"): "the engine makes its physics world",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([a-z_]+)/')
+
+
+def folder_edges(root):
+    edges = {}
+    for folder in sorted(os.listdir(root)):
+        top = os.path.join(root, folder)
+        if not os.path.isdir(top):
+            continue
+        for dirpath, _, files in os.walk(top):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if m and m.group(1) != folder:
+                            edges.setdefault((folder, m.group(1)), []).append(
+                                f"{os.path.relpath(path, root)}:{number}")
+    return edges
+
+
+def find_cycle(edges):
+    graph = {}
+    for a, b in edges:
+        graph.setdefault(a, set()).add(b)
+    state = {}
+
+    def visit(node, stack):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                return stack[stack.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt, stack)
+                if found:
+                    return found
+        stack.pop()
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node, [])
+            if found:
+                return found
+    return None
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "platform")
+    edges = folder_edges(root)
+    failures = []
+    for folder in sorted({a for a, _ in edges} | {b for _, b in edges}):
+        if folder not in ORDER:
+            failures.append(f"src/platform/{folder}: not in the layer order (tools/check-includes.py)")
+    kept = {}
+    for (a, b), where in sorted(edges.items()):
+        for w in where:
+            path = w.rsplit(":", 1)[0]
+            if (path, b) in REACHING_UP:
+                continue
+            kept.setdefault((a, b), []).append(w)
+            if a in ORDER and b in ORDER and ORDER.index(b) > ORDER.index(a):
+                failures.append(f"src/platform/{w}: {a} includes {b}, which lies above it")
+    used = {(w.rsplit(":", 1)[0], b) for (_, b), where in edges.items() for w in where}
+    for path, b in sorted(set(REACHING_UP) - used):
+        failures.append(f"src/platform/{path} no longer includes {b}: drop it from REACHING_UP")
+    cycle = find_cycle(kept)
+    if cycle:
+        failures.append("include cycle: " + " -> ".join(cycle))
+    for f in failures:
+        print(f, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
