@@ -45,7 +45,8 @@ const char* CommandLine::Usage() {
          "                  [--scene NAME] [--input FILE] [--trace] [--autoplay] [--seed N]\n"
          "                  [--platform android|ios|other] [--screenshot FILE@FRAME] [--stats]\n"
          "                  [--record FILE] [--replay FILE] [--watch] [--check] [--schema]\n"
-         "                  [--simulate N [--reaction S] [--spread S] [--jobs N] [--chart FILE]]\n";
+         "                  [--simulate N [--reaction S] [--spread S] [--weber F] [--bias S]\n"
+         "                   [--sweep] [--jobs N] [--chart FILE]]\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -142,6 +143,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument(flag + " expects seconds from 0 to " +
                                     std::to_string(static_cast<int>(kLongestDt)));
       (flag == "--reaction" ? cl.reaction : cl.spread) = seconds;
+    } else if (flag == "--weber") {
+      const float fraction = Number<float>(flag, value());
+      if (!(fraction >= 0 && fraction <= 1))
+        throw std::invalid_argument("--weber expects a fraction from 0 to 1");
+      cl.weber = fraction;
+    } else if (flag == "--bias") {
+      const float seconds = Number<float>(flag, value());
+      if (!(std::fabs(seconds) <= 1))
+        throw std::invalid_argument("--bias expects seconds from -1 to 1");
+      cl.bias = seconds;
+    } else if (flag == "--sweep") {
+      cl.sweep = true;
     } else if (flag == "--jobs") {
       const long n = Number<long>(flag, value());
       if (n < 1 || n > 1024) throw std::invalid_argument("--jobs expects a count from 1 to 1024");

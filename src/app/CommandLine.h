@@ -50,11 +50,16 @@ struct CommandLine {
   std::string replayFile;
   // A saved data file reloads the data (--watch, window runs).
   bool watch = false;
-  // --simulate: runs a level (0: no simulation), the hand's reaction delay and timing spread
-  // in seconds, runs at once (0: one a core), and where the chart goes.
+  // --simulate: runs a level (0: no simulation), the hand (its reaction lag and timing spread
+  // in seconds, the spread of a timed hold a second held, a constant error of timed touches),
+  // whether to play it again at other skills, runs at once (0: one a core), and where the
+  // chart goes. The defaults' sources are in docs/scene-format.md.
   long simulate = 0;
-  float reaction = 0.15f;
+  float reaction = 0.2f;
   float spread = 0.05f;
+  float weber = 0.1f;
+  float bias = 0;
+  bool sweep = false;
   unsigned jobs = 0;
   std::string chartFile = "simulation.svg";
 

@@ -26,15 +26,24 @@ struct SimulationSettings {
   // Only this level; empty: every level of the level list.
   std::string level;
   long runs = 0;
-  // The hand's delay after each moment a good player would touch, and its spread (seconds).
-  float reaction = 0;
-  float spread = 0;
+  // How the human hand errs (docs/scene-format.md gives the defaults' sources).
+  autoplay::HandSkill hand;
+  // Also plays every level at each skill of kSweepSkills for the three-star curve.
+  bool sweep = false;
   std::uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
   platform::RuntimePlatform platform = platform::RuntimePlatform::Other;
   // Runs at once; 0: one a core.
   unsigned jobs = 0;
 };
+
+// The skills `--sweep` plays at: the hand's errors (lag, spreads, bias) divided by the skill.
+inline constexpr std::array<float, 5> kSweepSkills{0.5f, 0.75f, 1, 1.5f, 2};
+
+// The judged timings are counted in bins of this many seconds, from 0 to 1 s (the last bin
+// holds everything above).
+inline constexpr float kJudgedBin = 0.01f;
+inline constexpr std::size_t kJudgedBins = 101;
 
 // How the runs of one level ended.
 struct LevelOutcomes {
@@ -49,6 +58,15 @@ struct LevelOutcomes {
   // Runs that wrote an error line, and the first such line of the earliest of them.
   long runsWithErrors = 0;
   std::string firstError;
+  // The level judge's verdicts over every run: [0] bad, [1] good, [2] ideal.
+  std::array<long, 3> verdicts{};
+  // Whether the level has a judge, with its timing bounds (bad, good, ideal, good after).
+  bool judged = false;
+  std::array<float, 4> bands{};
+  // The timings the judge was given, by bin of kJudgedBin seconds (empty: none judged).
+  std::vector<long> timings;
+  // With a sweep: the three-star runs at each skill of kSweepSkills.
+  std::vector<long> sweepThreeStars;
 
   bool operator==(const LevelOutcomes&) const = default;
 };
@@ -73,10 +91,19 @@ SimulationReport Simulate(const SimulationSettings& settings,
                           std::span<const PlayerFactory> players,
                           const platform::DataCatalog& data);
 
-// The report as a table, one line a level (shares of the runs in per cent).
+// A 95% Wilson score interval on the share `count / of`, as fractions.
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+Interval WilsonInterval(long count, long of);
+
+// The report as a table, one line a level (shares of the runs in per cent with their 95%
+// intervals, the verdict counts), then the sweep's three-star shares when there is one.
 void WriteTable(const SimulationReport& report, const SimulationSettings& settings,
                 std::ostream& out);
-// The report as a stacked bar chart, one bar a level.
+// The report as a stacked bar chart, one bar a level; the judged timings of each level over its
+// bands; with a sweep, the three-star share of each level against the skill.
 std::string ChartSvg(const SimulationReport& report, const SimulationSettings& settings);
 
 // The whole tool: checks the data, simulates, prints the table on `out` and writes the chart

@@ -73,15 +73,15 @@ TEST(CommandLine, ReadsEveryFlag) {
        "--record --watch"},
       {{},
        [](const CommandLine& c) {
-         return c.simulate == 0 && c.reaction == 0.15f && c.spread == 0.05f && c.jobs == 0 &&
-                c.chartFile == "simulation.svg";
+         return c.simulate == 0 && c.reaction == 0.2f && c.spread == 0.05f && c.weber == 0.1f &&
+                c.bias == 0 && !c.sweep && c.jobs == 0 && c.chartFile == "simulation.svg";
        },
        "no simulation; the hand's defaults, every core, the chart's default file"},
-      {{"--simulate", "1000", "--reaction", "0.3", "--spread", "0", "--jobs", "4", "--chart",
-        "out/chart.svg"},
+      {{"--simulate", "1000", "--reaction", "0.3", "--spread", "0", "--weber", "0.05", "--bias",
+        "-0.1", "--sweep", "--jobs", "4", "--chart", "out/chart.svg"},
        [](const CommandLine& c) {
-         return c.simulate == 1000 && c.reaction == 0.3f && c.spread == 0 && c.jobs == 4 &&
-                c.chartFile == "out/chart.svg";
+         return c.simulate == 1000 && c.reaction == 0.3f && c.spread == 0 && c.weber == 0.05f &&
+                c.bias == -0.1f && c.sweep && c.jobs == 4 && c.chartFile == "out/chart.svg";
        },
        "--simulate with its hand, jobs and chart"},
       {{"--frames", "3", "--frames", "4"},
@@ -125,6 +125,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingTheFlag) {
       {{"--reaction", "-0.1"}, "--reaction expects seconds from 0 to 10"},
       {{"--spread", "nan"}, "--spread expects seconds from 0 to 10"},
       {{"--spread", "11"}, "--spread expects seconds from 0 to 10"},
+      {{"--weber", "1.5"}, "--weber expects a fraction from 0 to 1"},
+      {{"--weber", "nan"}, "--weber expects a fraction from 0 to 1"},
+      {{"--bias", "-2"}, "--bias expects seconds from -1 to 1"},
       {{"--jobs", "0"}, "--jobs expects a count from 1 to 1024"},
       {{"--chart", ""}, "--chart expects a file"},
       {{"--data"}, "--data expects a value"},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -27,8 +29,7 @@ SimulationSettings Settings(const std::string& level, long runs, std::uint64_t s
   s.dataDir = ShippedData();
   s.level = level;
   s.runs = runs;
-  s.reaction = 0.15f;
-  s.spread = 0.08f;
+  s.hand = {0.15f, 0.08f, 0.1f, 0};
   s.seed = seed;
   s.jobs = jobs;
   return s;
@@ -120,16 +121,121 @@ TEST(Simulation, RunsPastOneBatchAreEachCountedOnceAsInOneBatch) {
 
 TEST(Simulation, AHandTooLateForTheGoldMarkLosesStarsThatAQuickOneWins) {
   SimulationSettings quick = Settings("Drill1", 3, 1, 3);
-  quick.reaction = 0;
-  quick.spread = 0;
+  quick.hand = {};
   const SimulationReport won = Simulate(quick);
   EXPECT_EQ(won.levels.at(0).grades[2], 3);
 
   SimulationSettings slow = quick;
-  slow.reaction = 0.5f;
+  slow.hand.bias = 0.3f;
   const SimulationReport lost = Simulate(slow);
   EXPECT_EQ(lost.levels.at(0).grades[2], 0);
   EXPECT_EQ(Graded(lost.levels.at(0)), 3);
+}
+
+// A copy of the shipped data with one setting of the first judge of a level changed.
+testsupport::TempDir DataWithJudgeSetting(const std::string& level, const std::string& setting,
+                                          float value) {
+  testsupport::TempDir dir;
+  std::filesystem::copy(ShippedData(), dir.Path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path file = dir.Path() / "scenes" / (level + ".json");
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+  // True once it has set the setting.
+  auto visit = [&](auto&& self, nlohmann::json& object) -> bool {
+    if (auto found = object.find("components"); found != object.end())
+      for (auto& c : *found)
+        if (c.value("type", "") == "ScoreCalculator") {
+          c[setting] = value;
+          return true;
+        }
+    if (auto children = object.find("children"); children != object.end())
+      for (auto& child : *children)
+        if (self(self, child)) return true;
+    return false;
+  };
+  bool changed = false;
+  for (auto& object : scene["objects"])
+    if ((changed = visit(visit, object))) break;
+  EXPECT_TRUE(changed) << level << " has no judge";
+  std::ofstream(file, std::ios::trunc) << scene.dump(1);
+  return dir;
+}
+
+TEST(Simulation, AHandEarlyByAKnownAmountIsJudgedByTheEarlyBand) {
+  // Lets go 0.3 s before the gold mark, every time.
+  SimulationSettings early = Settings("Drill1", 2, 4, 2);
+  early.hand = {0, 0, 0, -0.3f};
+  const SimulationReport shipped = Simulate(early);
+  ASSERT_EQ(shipped.levels.size(), 1u);
+  const app::LevelOutcomes& before = shipped.levels[0];
+  ASSERT_TRUE(before.judged);
+  const float aimed = (before.bands[1] + before.bands[2]) / 2 - 0.3f;
+  ASSERT_GT(aimed, before.bands[0]) << "the early touches must land in the good band to begin with";
+
+  // The early bad band moved past where those touches land.
+  const testsupport::TempDir moved = DataWithJudgeSetting("Drill1", "_badTime", aimed + 0.05f);
+  early.dataDir = moved.String();
+  const SimulationReport later = Simulate(early);
+  EXPECT_NE(later, shipped);
+  EXPECT_EQ(before.verdicts[0], 0) << "nothing was bad before the band moved";
+  EXPECT_GT(later.levels.at(0).verdicts[0], 0);
+  EXPECT_EQ(later.levels.at(0).bands[0], aimed + 0.05f);
+
+  // A hand as late as that one is early is not told apart by the early band.
+  SimulationSettings late = early;
+  late.hand.bias = 0.3f;
+  late.dataDir = ShippedData();
+  const SimulationReport lateShipped = Simulate(late);
+  late.dataDir = moved.String();
+  EXPECT_EQ(Simulate(late).levels.at(0).grades, lateShipped.levels.at(0).grades);
+}
+
+TEST(Simulation, ALevelDrawsTheSameRunsAloneAndInTheList) {
+  const SimulationReport list = Simulate(Settings("", 2, 8, 3));
+  ASSERT_EQ(list.levels.size(), 8u);
+  for (const std::string level : {"Drill2", "Cylinder1"}) {
+    const SimulationReport alone = Simulate(Settings(level, 2, 8, 3));
+    ASSERT_EQ(alone.levels.size(), 1u);
+    bool found = false;
+    for (const auto& l : list.levels)
+      if (l.level == level) {
+        found = true;
+        EXPECT_EQ(l, alone.levels[0]) << level;
+      }
+    EXPECT_TRUE(found) << level;
+  }
+}
+
+TEST(Simulation, ASweepPlaysEveryLevelAtEachSkillTheDefaultOneAsThePlainRuns) {
+  SimulationSettings settings = Settings("Drill2", 3, 2, 3);
+  settings.sweep = true;
+  const SimulationReport swept = Simulate(settings);
+  const app::LevelOutcomes& l = swept.levels.at(0);
+  ASSERT_EQ(l.sweepThreeStars.size(), app::kSweepSkills.size());
+  for (std::size_t k = 0; k < app::kSweepSkills.size(); ++k)
+    if (app::kSweepSkills[k] == 1) {
+      EXPECT_EQ(l.sweepThreeStars[k], l.grades[2]);
+    }
+  settings.sweep = false;
+  SimulationReport plain = Simulate(settings);
+  plain.levels.at(0).sweepThreeStars = l.sweepThreeStars;
+  EXPECT_EQ(plain, swept);
+}
+
+TEST(SimulationInterval, AWilsonIntervalAboutEachShare) {
+  struct Case {
+    long count, of;
+    double low, high;
+  };
+  const Case cases[] = {{0, 10, 0, 0.2775},
+                        {5, 10, 0.2366, 0.7634},
+                        {10, 10, 0.7225, 1},
+                        {950, 1000, 0.9347, 0.9619},
+                        {0, 0, 0, 1}};
+  for (const Case& c : cases) {
+    const app::Interval i = app::WilsonInterval(c.count, c.of);
+    EXPECT_NEAR(i.low, c.low, 5e-4) << c.count << " of " << c.of;
+    EXPECT_NEAR(i.high, c.high, 5e-4) << c.count << " of " << c.of;
+  }
 }
 
 TEST(SimulationTable, OneLineALevelWithTheSharesOfItsRuns) {
@@ -139,6 +245,9 @@ TEST(SimulationTable, OneLineALevelWithTheSharesOfItsRuns) {
   easy.runs = 8;
   easy.grades = {1, 2, 5};
   easy.gradedSeconds = 8 * 7.25;
+  easy.judged = true;
+  easy.verdicts = {3, 10, 11};
+  easy.sweepThreeStars = {1, 3, 5, 6, 8};
   app::LevelOutcomes hard;
   hard.level = "Cylinder2";
   hard.runs = 8;
@@ -147,25 +256,34 @@ TEST(SimulationTable, OneLineALevelWithTheSharesOfItsRuns) {
   hard.gradedSeconds = 6 * 30;
   hard.runsWithErrors = 1;
   hard.firstError = "Drill: no ring";
+  hard.sweepThreeStars = {0, 0, 0, 1, 2};
   report.levels = {easy, hard};
   SimulationSettings settings = Settings("", 8, 3, 0);
-  settings.reaction = 0.2f;
-  settings.spread = 0.05f;
+  settings.hand = {0.2f, 0.05f, 0.1f, 0};
 
   std::ostringstream out;
   app::WriteTable(report, settings, out);
-  EXPECT_EQ(out.str(),
-            "simulate: 8 runs a level, reaction 0.2 s, spread 0.05 s, seed 3\n"
-            "level       runs  3 stars  2 stars   failed  no grade    length\n"
-            "Drill1         8    62.5%    25.0%    12.5%      0.0%     7.2 s\n"
-            "Cylinder2      8     0.0%     0.0%    75.0%     25.0%    30.0 s\n"
-            "Cylinder2: 1 of 8 runs wrote errors; the first: Drill: no ring\n");
+  EXPECT_EQ(
+      out.str(),
+      "simulate: 8 runs a level, reaction 0.2 s, spread 0.05 s, weber 0.1, bias 0 s, seed 3\n"
+      "level       runs        3 stars (95%)        2 stars (95%)         failed (95%)  no grade"
+      "   length    bad   good  ideal\n"
+      "Drill1         8    62.5% (30.6-86.3)     25.0% (7.1-59.1)     12.5% (2.2-47.1)      0.0%"
+      "    7.2 s      3     10     11\n"
+      "Cylinder2      8      0.0% (0.0-32.4)      0.0% (0.0-32.4)    75.0% (40.9-92.9)     25.0%"
+      "   30.0 s      -      -      -\n"
+      "Cylinder2: 1 of 8 runs wrote errors; the first: Drill: no ring\n"
+      "three-star share by skill (the hand's errors divided by it):\n"
+      "level          0.5     0.75        1      1.5        2\n"
+      "Drill1       12.5%    37.5%    62.5%    75.0%   100.0%\n"
+      "Cylinder2     0.0%     0.0%     0.0%    12.5%    25.0%\n");
 
   const std::string svg = app::ChartSvg(report, settings);
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
   EXPECT_NE(svg.find(">Drill1</text>"), std::string::npos);
   EXPECT_NE(svg.find("Cylinder2: no grade 25.0%"), std::string::npos);
   EXPECT_EQ(svg.find("Cylinder2: 3 stars"), std::string::npos) << "an empty share has no bar";
+  EXPECT_NE(svg.find("<polyline"), std::string::npos) << "the sweep's curves";
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
@@ -176,7 +294,9 @@ TEST(SimulationCommand, PrintsTheTableAndWritesTheChartOrSaysWhyNot) {
       testsupport::RunToyfactory({"--data", ShippedData(), "--simulate", "2", "--scene", "Drill1",
                                   "--chart", chart, "--jobs", "2"});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
-  EXPECT_EQ(ok.out.rfind("simulate: 2 runs a level, reaction 0.15 s, spread 0.05 s, seed 1\n", 0),
+  EXPECT_EQ(ok.out.rfind("simulate: 2 runs a level, reaction 0.2 s, spread 0.05 s, weber 0.1, "
+                         "bias 0 s, seed 1\n",
+                         0),
             0u)
       << ok.out;
   EXPECT_NE(ok.out.find("\nDrill1 "), std::string::npos) << ok.out;

@@ -56,10 +56,11 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
   explicit CylinderPlayer(Hand& hand) : TapPlayer(kPointer, hand) {}
 
  protected:
-  bool ShouldTap(const CylinderSight& sight, const CylinderSpawner& spawner) override {
+  bool ShouldTap(const CylinderSight& sight, const CylinderSpawner& spawner, float lead,
+                 const platform::Engine& engine) override {
     const CylinderBase* base = BaseUnder(sight, spawner.Object());
     const platform::MeshRenderer* paint = sight.PaintOf(spawner);
-    return base && paint && MatchingHoleLinedUp(*base, *paint, spawner.Object());
+    return base && paint && MatchingHoleComing(*base, *paint, spawner.Object(), lead, engine);
   }
 
  private:
@@ -83,18 +84,23 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
     return nearest;
   }
 
-  // The angle about the base's centre from the spawner to a point, seen from above.
+  // The angle about the base's centre from the spawner to a point, seen from above, signed,
+  // from -180 to 180 degrees.
   static float DegreesApart(platform::Vector3 centre, platform::Vector3 spawner,
                             platform::Vector3 point) {
     const float a = std::atan2(spawner.x - centre.x, spawner.z - centre.z);
     const float b = std::atan2(point.x - centre.x, point.z - centre.z);
-    float d = std::fabs(a - b) * platform::kRadToDeg;
-    if (d > 180) d = 360 - d;
+    float d = (a - b) * platform::kRadToDeg;
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
     return d;
   }
 
-  static bool MatchingHoleLinedUp(const CylinderBase& base, const platform::MeshRenderer& paint,
-                                  const platform::SceneObject& spawner) {
+  // Whether an empty hole of the colour shown lines up under the spawner now or within `lead`
+  // seconds at the rate the base turns.
+  bool MatchingHoleComing(const CylinderBase& base, const platform::MeshRenderer& paint,
+                          const platform::SceneObject& spawner, float lead,
+                          const platform::Engine& engine) {
     const platform::Color shown = paint.DrawnColor();
     const platform::Vector3 centre = base.GetTransform().Position();
     const platform::Vector3 at = spawner.GetTransform().Position();
@@ -104,10 +110,16 @@ class CylinderPlayer : public TapPlayer<CylinderSpawner, CylinderSight> {
       const Cylinder* cylinder = cylinders[i].Get();
       if (!cylinder || cylinder->Object().IsActiveSelf()) continue;
       if (!CylinderSpawner::SameColor(colors[i], shown)) continue;
-      if (DegreesApart(centre, at, cylinder->GetTransform().Position()) <= kAim) return true;
+      const float now = DegreesApart(centre, at, cylinder->GetTransform().Position());
+      const float ahead = turning_.Ahead(cylinder, now, lead, engine);
+      if (std::fabs(now) <= kAim || std::fabs(ahead) <= kAim) return true;
+      // Passing the spawner within the lead (and not round the back of the base).
+      if ((now < 0) != (ahead < 0) && std::fabs(now - ahead) < 90) return true;
     }
     return false;
   }
+
+  Motion<Cylinder> turning_;
 };
 
 }  // namespace

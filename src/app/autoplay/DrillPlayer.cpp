@@ -1,8 +1,10 @@
 // Plays the drill: presses once the drill is in the ring (or at once for the opening screw),
 // counts the screw's time as the drill does, and lets go on the first frame that lands inside
-// the ideal band.
+// the ideal band; a human hand aims at the band's middle and lets go early or late by its
+// timing error for that hold.
 
 #include <memory>
+#include <optional>
 
 #include "app/Autoplayer.h"
 #include "app/autoplay/PlayerSupport.h"
@@ -75,9 +77,17 @@ class DrillPlayer : public Autoplayer {
         // The drill adds each frame's time after the frame of the press; so do we.
         if (frame - 1 > screwFrame_) held_ += engine.DeltaTime();
         const float next = held_ + engine.DeltaTime();
-        if (releaseAt_ < 0 && next > IdealBand(*sight).above)
-          releaseAt_ = frame + hand_->DelayFrames(engine.DeltaTime());
-        if (releaseAt_ >= 0 && frame >= releaseAt_) Release(engine);
+        if (hand_->IsPerfect()) {
+          if (next > IdealBand(*sight).above) Release(engine);
+          return;
+        }
+        if (!aim_) {
+          const ScoreCalculator::Band ideal = IdealBand(*sight);
+          const float middle = (ideal.above + ideal.upTo) / 2;
+          aim_ = middle + static_cast<float>(hand_->HoldError(middle));
+        }
+        // Let go on the frame whose count comes nearest the moment aimed at.
+        if (next - engine.DeltaTime() / 2 >= *aim_) Release(engine);
         return;
       }
       case State::TimedOut:
@@ -123,7 +133,7 @@ class DrillPlayer : public Autoplayer {
     state_ = State::Screwing;
     screwFrame_ = engine.Frame();
     held_ = 0;
-    releaseAt_ = -1;
+    aim_.reset();
   }
   void OnScrewEnd() {
     if (state_ == State::Idle) return;
@@ -145,8 +155,8 @@ class DrillPlayer : public Autoplayer {
   bool levelFinished_ = false;
   long readySince_ = -1;
   long pressDelay_ = kReaction;
-  // The frame of the release decided on; -1 while none is.
-  long releaseAt_ = -1;
+  // The seconds held at which a human hand lets go, drawn once a screw.
+  std::optional<float> aim_;
   long pressedAt_ = 0;
   long screwFrame_ = 0;
   float held_ = 0;

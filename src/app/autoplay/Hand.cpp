@@ -8,8 +8,7 @@
 
 namespace app::autoplay {
 
-Hand::Hand(float reaction, float spread, std::uint64_t seed)
-    : perfect_(false), reaction_(reaction), spread_(spread), state_(seed) {}
+Hand::Hand(HandSkill skill, std::uint64_t seed) : perfect_(false), skill_(skill), state_(seed) {}
 
 double Hand::Unit() {
   // splitmix64: every seed, 0 included, gives a full-length stream.
@@ -28,10 +27,22 @@ double Hand::Normal() {
 
 long Hand::DelayFrames(float dt) {
   if (perfect_) return 0;
-  const double late = reaction_ + (spread_ > 0 ? spread_ * Normal() : 0.0);
+  const double late = skill_.reaction + (skill_.spread > 0 ? skill_.spread * Normal() : 0.0);
   if (!(late > 0)) return 0;
   // A touch lands on the frame nearest the moment meant.
   return FramesIn(std::min(late, 3600.0), dt);
+}
+
+double Hand::HoldError(float interval) {
+  if (perfect_) return 0;
+  // Scalar variability: the spread grows with the interval timed.
+  const double sd = skill_.weber * std::max(interval, 0.0f);
+  return skill_.bias + (sd > 0 ? sd * Normal() : 0.0);
+}
+
+double Hand::AimError() {
+  if (perfect_) return 0;
+  return skill_.bias + (skill_.spread > 0 ? skill_.spread * Normal() : 0.0);
 }
 
 }  // namespace app::autoplay

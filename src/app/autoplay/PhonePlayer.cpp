@@ -63,15 +63,18 @@ struct PhoneSight {
     return false;
   }
 
-  // A box on the line (active) without its cover, right under the arm.
-  bool UncoveredBoxUnderArm() const {
+  // A box on the line (active) without its cover, right under the arm now or within `lead`
+  // seconds at the rate it moves.
+  bool UncoveredBoxComing(float lead, const platform::Engine& engine,
+                          Motion<PhoneBox>& moving) const {
     for (const Box& b : boxes) {
       const PhoneBox* box = b.box.Get();
       if (!box || !box->Object().IsActiveInHierarchy() || box->Object().IsDestroyed()) continue;
       const platform::SceneObject* cover = b.cover.Get();
       if (cover && cover->IsActiveSelf()) continue;
       const float x = box->GetTransform().Position().x;
-      if (x >= kReachLeft && x <= kReachRight) return true;
+      const float ahead = moving.Ahead(box, x, lead, engine);
+      if (std::min(x, ahead) <= kReachRight && std::max(x, ahead) >= kReachLeft) return true;
     }
     return false;
   }
@@ -82,9 +85,13 @@ class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
   explicit PhonePlayer(Hand& hand) : TapPlayer(kPointer, hand) {}
 
  protected:
-  bool ShouldTap(const PhoneSight& sight, const PhoneController& arm) override {
-    return sight.ArmHoldsCover(arm) && sight.UncoveredBoxUnderArm();
+  bool ShouldTap(const PhoneSight& sight, const PhoneController& arm, float lead,
+                 const platform::Engine& engine) override {
+    return sight.ArmHoldsCover(arm) && sight.UncoveredBoxComing(lead, engine, moving_);
   }
+
+ private:
+  Motion<PhoneBox> moving_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 // What the built-in players read: channels they hear, elements on screen they can touch.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -191,9 +193,46 @@ inline Touch TouchAt(const platform::Engine& engine, const platform::SceneObject
   return touch;
 }
 
+// What a player remembers of things that move, to tell where they will be: each thing's value
+// in the frame it was last seen. A thing seen in the frame before moves on at that rate. The keys
+// only tell things apart and are never followed.
+template <class Key>
+class Motion {
+ public:
+  // The value `lead` seconds ahead of `now`, and remembers `now` for the next frame.
+  float Ahead(const Key* key, float now, float lead, const platform::Engine& engine) {
+    const long frame = engine.Frame();
+    if (frame != frame_) {
+      // What went unseen a whole frame has no rate to go on: forget it.
+      std::erase_if(seen_, [frame](const Seen& s) { return s.frame < frame - 1; });
+      frame_ = frame;
+    }
+    for (Seen& s : seen_)
+      if (s.key == key) {
+        const bool fresh = s.frame == frame - 1 && engine.DeltaTime() > 0;
+        const float ahead = fresh ? now + (now - s.value) / engine.DeltaTime() * lead : now;
+        s = {key, now, frame};
+        return ahead;
+      }
+    seen_.push_back({key, now, frame});
+    return now;
+  }
+
+ private:
+  struct Seen {
+    const Key* key;
+    float value;
+    long frame;
+  };
+  std::vector<Seen> seen_;
+  long frame_ = -1;
+};
+
 // A player of a tap station: when the station in a level's scene is ready for a tap (and no
-// start prompt shows), it taps the level's "TouchArea" once its hand's delay is over and lifts
-// the finger in the next frame; a tap decided on is made even if the moment has passed.
+// start prompt shows), it taps the level's "TouchArea" and lifts the finger in the next frame; a
+// tap decided on is made even if the moment has passed. The moment is one the player sees
+// coming, so a human hand taps early or late by its aim error: early by asking the station's
+// player whether the moment comes within that lead, late by waiting it out.
 // Station is the station's component; Sight is what the player watches in a scene, bound once
 // per scene load with Bind(const Scene&).
 template <class Station, class Sight>
@@ -212,11 +251,15 @@ class TapPlayer : public Autoplayer {
       PointerDownButton* touch = in.touch.FirstActive();
       if (!station || !touch || in.startPrompt.FirstActive()) continue;
       if (tapAt_ < 0) {
-        if (!ShouldTap(in.sight, *station)) continue;
-        tapAt_ = frame + hand_->DelayFrames(engine.DeltaTime());
+        if (!aim_) aim_ = hand_->AimError();
+        const float lead = *aim_ < 0 ? static_cast<float>(-*aim_) : 0.0f;
+        if (!ShouldTap(in.sight, *station, lead, engine)) continue;
+        const double late = *aim_ > 0 ? *aim_ : 0.0;
+        tapAt_ = frame + std::lround(std::min(late, 3600.0) / engine.DeltaTime());
       }
       if (frame < tapAt_) return;
       tapAt_ = -1;
+      aim_.reset();
       const Touch tap = TouchAt(engine, touch->Object(), pointer_);
       engine.QueuePointer(tap.down);
       lift_ = tap.up;
@@ -228,7 +271,10 @@ class TapPlayer : public Autoplayer {
 
  protected:
   TapPlayer(int pointer, Hand& hand) : pointer_(pointer), hand_(&hand) {}
-  virtual bool ShouldTap(const Sight& sight, const Station& station) = 0;
+  // Whether the moment to tap comes within `lead` seconds from now (0: it is now); asked every
+  // frame while the station waits for a tap.
+  virtual bool ShouldTap(const Sight& sight, const Station& station, float lead,
+                         const platform::Engine& engine) = 0;
 
  private:
   struct Lookups {
@@ -246,6 +292,8 @@ class TapPlayer : public Autoplayer {
 
   int pointer_;
   Hand* hand_;
+  // The hand's aim error for the next tap, drawn when the player starts waiting for it.
+  std::optional<double> aim_;
   // The frame of the tap decided on; -1 while none is.
   long tapAt_ = -1;
   PerScene<Lookups> scenes_;

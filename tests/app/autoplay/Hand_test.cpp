@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 using app::autoplay::Hand;
+using app::autoplay::HandSkill;
 
 namespace {
 
@@ -61,6 +63,58 @@ TEST(Hand, TheSpreadScattersTouchesAboutTheReactionNeverBeforeTheMoment) {
     atOnce += d == 0;
   }
   EXPECT_GT(atOnce, 400);
+}
+
+struct Spread {
+  double mean = 0;
+  double sd = 0;
+};
+template <class Draw>
+Spread SpreadOf(Draw draw, int n) {
+  double sum = 0, squares = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = draw();
+    sum += d;
+    squares += d * d;
+  }
+  const double mean = sum / n;
+  return {mean, std::sqrt(std::max(0.0, squares / n - mean * mean))};
+}
+
+TEST(Hand, ATimedHoldErrsBothWaysByAShareOfTheIntervalHeld) {
+  struct Case {
+    float interval;
+    float weber;
+    float bias;
+  };
+  // The spread is the Weber fraction of the interval; the bias moves every touch alike.
+  const Case cases[] = {
+      {0.5f, 0.1f, 0}, {1.0f, 0.1f, 0}, {2.0f, 0.1f, 0}, {1.0f, 0.05f, -0.2f}, {1.0f, 0, 0.1f}};
+  for (const Case& c : cases) {
+    Hand hand(HandSkill{0.2f, 0.05f, c.weber, c.bias}, 5);
+    long early = 0;
+    const Spread s = SpreadOf(
+        [&] {
+          const double e = hand.HoldError(c.interval);
+          early += e < c.bias;
+          return e;
+        },
+        4000);
+    EXPECT_NEAR(s.mean, c.bias, 0.05 * c.weber * c.interval + 1e-9) << c.interval;
+    EXPECT_NEAR(s.sd, c.weber * c.interval, 0.05 * c.weber * c.interval + 1e-9) << c.interval;
+    if (c.weber > 0) {
+      EXPECT_NEAR(early, 2000, 150) << "as often early as late";
+    }
+  }
+  EXPECT_EQ(Hand().HoldError(1), 0) << "the perfect hand";
+}
+
+TEST(Hand, AMomentSeenComingErrsBothWaysByTheSpreadWithNoLag) {
+  Hand hand(HandSkill{0.3f, 0.04f, 0.1f, 0}, 9);
+  const Spread s = SpreadOf([&] { return hand.AimError(); }, 4000);
+  EXPECT_NEAR(s.mean, 0, 0.003) << "no reaction lag";
+  EXPECT_NEAR(s.sd, 0.04, 0.003);
+  EXPECT_EQ(Hand().AimError(), 0) << "the perfect hand";
 }
 
 TEST(Hand, TheSameSeedGivesTheSameTouchesAndAnotherSeedOthers) {
