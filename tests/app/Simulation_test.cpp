@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Wiring.h"
 #include "support/TestSupport.h"
 
@@ -219,6 +220,28 @@ TEST(Simulation, ASweepPlaysEveryLevelAtEachSkillTheDefaultOneAsThePlainRuns) {
   SimulationReport plain = Simulate(settings);
   plain.levels.at(0).sweepThreeStars = l.sweepThreeStars;
   EXPECT_EQ(plain, swept);
+}
+
+TEST(SimulationOfTheShippedLevels, DifficultyRisesGentlyForTheDefaultHand) {
+  const app::CommandLine defaults = app::CommandLine::Parse({});
+  SimulationSettings settings = Settings("", 30, 1, 4);
+  settings.hand = {defaults.reaction, defaults.spread, defaults.weber, defaults.bias};
+  const SimulationReport report = Simulate(settings);
+  ASSERT_FALSE(report.levels.empty());
+  auto share = [](const app::LevelOutcomes& l, long count) { return 100.0 * count / l.runs; };
+  EXPECT_GE(share(report.levels[0], report.levels[0].grades[2]), 90)
+      << "the first level earns three stars almost always";
+  for (std::size_t i = 0; i < report.levels.size(); ++i) {
+    const app::LevelOutcomes& l = report.levels[i];
+    EXPECT_EQ(l.runsWithErrors, 0) << l.level << ": " << l.firstError;
+    EXPECT_EQ(l.unfinished, 0) << l.level;
+    EXPECT_LE(share(l, l.grades[0]), 25) << l.level << " fails more than a quarter";
+    if (i > 0) {
+      const app::LevelOutcomes& before = report.levels[i - 1];
+      EXPECT_GE(share(l, l.grades[2]), share(before, before.grades[2]) - 15)
+          << l.level << " is a step harder than " << before.level;
+    }
+  }
 }
 
 TEST(SimulationInterval, AWilsonIntervalAboutEachShare) {
