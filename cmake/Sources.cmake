@@ -29,6 +29,7 @@ set(TF_PLATFORM_SOURCES
   src/platform/data/LoadContext.cpp
   src/platform/data/ObjectBuilder.cpp
   src/platform/data/ResponseList.cpp
+  src/platform/data/SceneVariant.cpp
   src/platform/data/Schema.cpp
   src/platform/data/TypeBuilder.cpp
   src/platform/data/TypeInfo.cpp
@@ -289,6 +290,7 @@ set(TF_TEST_SOURCES
   platform/data/DataFile_test.cpp
   platform/data/ExactDecimal_test.cpp
   platform/data/ResponseList_test.cpp
+  platform/data/SceneVariant_test.cpp
   platform/data/Schema_test.cpp
   platform/data/Value_test.cpp
   platform/device/AudioClip_test.cpp

@@ -33,9 +33,35 @@ void Engine::CheckData(DataErrors* errors) {
   for (const auto& [name, def] : data_.SceneDefs()) {
     if (!def.readable) continue;
     Scene scratch(name, *this);
-    DataErrors::Guard(errors, [&, &def = def] {
-      ObjectBuilder(data_, scratch, errors).BuildScene(def.data, def.file);
+    if (def.variantOf.empty()) {
+      DataErrors::Guard(errors, [&, &def = def] {
+        ObjectBuilder(data_, scratch, errors).BuildScene(def.data, def.file);
+      });
+      continue;
+    }
+    // A variant's errors are placed in its own file; one it shares with the scene it varies is
+    // that scene's to report.
+    DataErrors found;
+    DataErrors::Guard(&found, [&, &def = def] {
+      ObjectBuilder(data_, scratch, &found).BuildScene(def.data, def.file);
     });
+    DataErrors inBase;
+    if (const SceneDef* base = data_.FindScene(def.variantOf); base && base->readable) {
+      Scene baseScratch(base->name, *this);
+      DataErrors::Guard(&inBase, [&] {
+        ObjectBuilder(data_, baseScratch, &inBase).BuildScene(base->data, def.file);
+      });
+    }
+    for (const DataError& e : found.All()) {
+      const DataError placed = def.Placed(e);
+      bool shared = placed.Path() == e.Path();
+      if (shared) {
+        shared = false;
+        for (const DataError& b : inBase.All())
+          shared = shared || (b.Path() == e.Path() && b.Reason() == e.Reason());
+      }
+      if (!shared) DataErrors::Report(errors, placed);
+    }
   }
   for (const auto& [name, def] : data_.TemplateDefs()) {
     if (!def.readable) continue;
@@ -368,7 +394,11 @@ void Engine::LoadNow(SceneOperation& op) {
   lastLoadFrame_ = frame_;
   auto scene = std::make_unique<Scene>(op.SceneName(), *this);
   Scene& s = *scene;
-  ObjectBuilder(data_, s).BuildScene(def->data, def->file);
+  try {
+    ObjectBuilder(data_, s).BuildScene(def->data, def->file);
+  } catch (const DataError& e) {
+    throw def->Placed(e);
+  }
   scenes_.push_back(std::move(scene));
   OnTreeChanged();
   if (op.GetKind() == SceneOperation::Kind::LoadSingle || !activeScene_) SetActiveScene(&s);

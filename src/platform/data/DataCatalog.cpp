@@ -36,6 +36,18 @@ const SceneDef* DataCatalog::FindScene(std::string_view name) const {
   return it == files_->scenes.end() ? nullptr : &it->second;
 }
 
+DataError SceneDef::Placed(const DataError& e) const {
+  if (variantOf.empty() || e.File() != file) return e;
+  const OverrideSite* best = nullptr;
+  for (const OverrideSite& site : overrides) {
+    if (PathWithin(e.Path(), site.at) && (!best || site.at.size() > best->at.size())) best = &site;
+  }
+  if (best)
+    return DataError(file, OverridePath(best->key) + e.Path().substr(best->at.size()), e.Reason());
+  return DataError(file, e.Path(),
+                   e.Reason() + " (in \"" + variantOf + "\" as this variant changes it)");
+}
+
 const TemplateDef* DataCatalog::FindTemplate(std::string_view name) const {
   auto it = files_->templates.find(name);
   return it == files_->templates.end() ? nullptr : &it->second;
@@ -216,10 +228,13 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
 
   for (const auto& file : JsonFiles(root / "scenes", errors)) {
     const std::string shown = file.string();
-    SceneDef def{file.stem().string(), shown, {}};
+    SceneDef def;
+    def.name = file.stem().string();
+    def.file = shown;
     def.readable = DataErrors::Guard(errors, [&] { def.data = ReadJsonFile(shown, shown); });
     files->scenes.emplace(def.name, std::move(def));
   }
+  ResolveVariants(files->scenes, errors);
   for (const auto& file : JsonFiles(root / "templates", errors)) {
     const std::string shown = file.string();
     TemplateDef def{file.stem().string(), shown, {}};
@@ -258,6 +273,41 @@ void DataCatalog::ReadEveryAssetsFields(DataErrors* errors) {
     Asset* asset = b.resource ? assets_.FindResource(b.name) : assets_.Find(b.name);
     ReadAssetFields(*asset, b.body, b.file, b.path, errors);
   }
+}
+
+void DataCatalog::ResolveVariants(std::map<std::string, SceneDef, std::less<>>& scenes,
+                                  DataErrors* errors) {
+  enum class State { Waiting, Resolving, Done };
+  std::map<std::string, State, std::less<>> state;
+  for (const auto& [name, def] : scenes)
+    state[name] = def.readable && IsVariant(def.data) ? State::Waiting : State::Done;
+  // Resolves a variant after the scene it varies; false when it cannot be loaded.
+  auto resolve = [&](auto&& self, SceneDef& def) -> void {
+    state[def.name] = State::Resolving;
+    const bool ok = DataErrors::Guard(errors, [&] {
+      const std::string baseName = VariantBase(def.data, def.file);
+      const auto base = scenes.find(baseName);
+      if (base == scenes.end())
+        throw DataError(def.file, "/variantOf", "no scene named \"" + baseName + "\" in scenes/");
+      if (state[baseName] == State::Resolving)
+        throw DataError(def.file, "/variantOf",
+                        "\"" + baseName +
+                            "\" varies this scene in turn: a variant needs a whole "
+                            "scene at the end of its chain");
+      if (state[baseName] == State::Waiting) self(self, base->second);
+      if (!base->second.readable)
+        throw DataError(def.file, "/variantOf", "varies \"" + baseName + "\", which does not load");
+      std::vector<OverrideSite> sites;
+      nlohmann::json whole = ApplyOverrides(base->second.data, def.data, def.file, sites);
+      def.data = std::move(whole);
+      def.variantOf = baseName;
+      def.overrides = std::move(sites);
+    });
+    if (!ok) def.readable = false;
+    state[def.name] = State::Done;
+  };
+  for (auto& [name, def] : scenes)
+    if (state[name] == State::Waiting) resolve(resolve, def);
 }
 
 std::unique_ptr<Asset> DataCatalog::CreateAsset(const std::string& name, const nlohmann::json& body,

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Errors.h"
+#include "platform/data/SceneVariant.h"
 #include "platform/object/Asset.h"
 
 namespace platform {
@@ -20,9 +22,17 @@ namespace platform {
 struct SceneDef {
   std::string name;
   std::string file;
+  // The whole scene; for a variant, the scene it stands for.
   nlohmann::json data;
   // False when a check found the file unreadable: names of it still resolve, it is not built.
   bool readable = true;
+  // A variant: the scene it varies, and where its overrides landed in `data`.
+  std::string variantOf;
+  std::vector<OverrideSite> overrides;
+
+  // An error found building `data`, placed in this file: inside an override it names the
+  // override's own path; elsewhere it says which scene the path is in.
+  DataError Placed(const DataError& e) const;
 };
 
 struct TemplateDef {
@@ -115,6 +125,9 @@ class DataCatalog {
   };
 
   void LoadGameConfig(Definitions& files, const std::string& file, DataErrors* errors);
+  // Each variant scene becomes the whole scene it stands for.
+  static void ResolveVariants(std::map<std::string, SceneDef, std::less<>>& scenes,
+                              DataErrors* errors);
   void LoadAssets(Definitions& files, DataErrors* errors);
   // Makes the asset of a definition and files it under its name.
   void MakeAsset(const Definitions::AssetBody& body);

@@ -209,6 +209,18 @@ json DataFormatSchema(const std::string& title) {
          {{"type", "integer"},
           {"description", "the layer of its UI: higher takes touches first"}}}}},
       {"additionalProperties", false}};
+  definitions["variantFile"] = {
+      {"type", "object"},
+      {"description", "scenes/<Name>.json that varies another scene"},
+      {"properties",
+       {{"variantOf", {{"type", "string"}, {"description", "the scene this one varies"}}},
+        {"overrides",
+         {{"type", "object"},
+          {"description",
+           "\"<object path>/<component type or object key>/<setting>...\": the value there "
+           "(null removes it)"}}}}},
+      {"required", json::array({"variantOf"})},
+      {"additionalProperties", false}};
   definitions["templateFile"] = {{"type", "object"},
                                  {"description", "templates/<Name>.json"},
                                  {"properties", {{"object", schema::Ref("object")}}},
@@ -240,9 +252,11 @@ json DataFormatSchema(const std::string& title) {
                 "Any file of a data directory: game.json, scenes/, templates/, assets/, "
                 "resources/"}};
   root["definitions"] = std::move(definitions);
-  root["if"] = isScene;
-  root["then"] = schema::Ref("sceneFile");
-  root["else"] = templateOrRest;
+  json sceneOrRest = {{"if", isScene}, {"then", schema::Ref("sceneFile")}};
+  sceneOrRest["else"] = templateOrRest;
+  root["if"] = {{"required", json::array({"variantOf"})}};
+  root["then"] = schema::Ref("variantFile");
+  root["else"] = sceneOrRest;
   return root;
 }
 
