@@ -289,6 +289,7 @@ set(TF_TEST_SOURCES
   platform/data/DataCatalog_test.cpp
   platform/data/DataFile_test.cpp
   platform/data/ExactDecimal_test.cpp
+  platform/data/JsonText_test.cpp
   platform/data/ResponseList_test.cpp
   platform/data/SceneVariant_test.cpp
   platform/data/Schema_test.cpp

@@ -28,6 +28,7 @@
 #include "platform/core/RuntimePlatform.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/Schema.h"
 #include "platform/device/Audio.h"
 #include "platform/device/Haptics.h"
@@ -133,7 +134,9 @@ std::optional<int> Runner::RunTool() {
   if (cl_.check) return RunCheck(cl_.dataDir, *out_);
   if (cl_.simulate) return RunSimulation(cl_, wiring_, *out_, *err_);
   if (cl_.schema) {
-    *out_ << platform::DataFormatSchema(wiring_.windowTitle + " data directory").dump(2) << '\n';
+    *out_ << platform::WriteJson(
+                 platform::DataFormatSchema(wiring_.windowTitle + " data directory"), 2)
+          << '\n';
     return 0;
   }
   return std::nullopt;

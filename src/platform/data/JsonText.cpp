@@ -33,4 +33,44 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+namespace {
+void Write(const nlohmann::json& value, int indent, int level, std::string& out) {
+  const std::string pad(static_cast<std::size_t>(indent * (level + 1)), ' ');
+  const std::string end(static_cast<std::size_t>(indent * level), ' ');
+  if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + nlohmann::json(key).dump() + ": ";
+      Write(item, indent, level + 1, out);
+    }
+    out += "\n" + end + "}";
+    return;
+  }
+  if (value.is_array() && !value.empty()) {
+    const bool plain = std::none_of(value.begin(), value.end(),
+                                    [](const nlohmann::json& v) { return v.is_structured(); });
+    out += plain ? "[" : "[\n";
+    bool first = true;
+    for (const auto& item : value) {
+      if (!first) out += plain ? ", " : ",\n";
+      first = false;
+      if (!plain) out += pad;
+      Write(item, indent, level + 1, out);
+    }
+    out += plain ? "]" : "\n" + end + "]";
+    return;
+  }
+  out += value.dump();
+}
+}  // namespace
+
+std::string WriteJson(const nlohmann::json& value, int indent) {
+  std::string out;
+  Write(value, indent, 0, out);
+  return out;
+}
+
 }  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/data/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(WriteJson, PlainListsOnOneLineEverythingElseIndented) {
+  struct Case {
+    const char* json;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"7", "7"},
+      {"[]", "[]"},
+      {"{}", "{}"},
+      {R"({"position": [0, 3.7, -11]})", "{\n \"position\": [0, 3.7, -11]\n}"},
+      {R"({"a": {"b": ["x", true, null]}})", "{\n \"a\": {\n  \"b\": [\"x\", true, null]\n }\n}"},
+      {R"([[0, 1], {"k": 2}])", "[\n [0, 1],\n {\n  \"k\": 2\n }\n]"},
+  };
+  for (const Case& c : cases) {
+    const nlohmann::json value = nlohmann::json::parse(c.json);
+    EXPECT_EQ(platform::WriteJson(value), c.written) << c.json;
+    EXPECT_EQ(nlohmann::json::parse(platform::WriteJson(value, 2)), value) << c.json;
+  }
+}
+
+}  // namespace
