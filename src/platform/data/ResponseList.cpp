@@ -1,5 +1,8 @@
 #include "platform/data/ResponseList.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Boundary.h"
@@ -250,13 +253,63 @@ std::string SpelledForm(const OperationInfo& op) {
   return op.name + "(" + Spell(op.param) + ")";
 }
 
+namespace {
+
+// The object paths a call's "object" stands for: itself, or where a segment is "*", the path
+// through each child of the object before it, in the children's order.
+std::vector<std::string> ExpandObjectPath(const std::string& path, LoadContext& ctx) {
+  std::size_t star = std::string::npos;
+  for (std::size_t from = 0; from <= path.size();) {
+    const std::size_t end = std::min(path.find('/', from), path.size());
+    const std::string_view segment(path.data() + from, end - from);
+    if (segment.find('*') != std::string_view::npos) {
+      if (segment != "*") ctx.Fail("a \"*\" stands alone between slashes, not in \"" + path + "\"");
+      if (star == std::string::npos) star = from;
+    }
+    from = end + 1;
+  }
+  if (star == std::string::npos) return {path};
+  if (star == 0) ctx.Fail("a \"*\" stands for the children of an object: write its path first");
+  --star;  // the slash before it
+  const std::size_t after = star + 2;
+  const std::string parentPath = path.substr(0, star);
+  const std::string rest = path.substr(after);
+  const SceneObject* parent = ctx.FindObject(parentPath);
+  if (!parent) ctx.Fail("no object at path \"" + parentPath + "\"");
+  if (parent->Children().empty()) ctx.Fail("\"" + parentPath + "\" has no children for \"*\"");
+  std::vector<std::string> out;
+  for (const auto& child : parent->Children())
+    for (std::string& expanded : ExpandObjectPath(parentPath + "/" + child->Name() + rest, ctx))
+      out.push_back(std::move(expanded));
+  return out;
+}
+
+}  // namespace
+
 void ResponseListBase::Load(const nlohmann::json& j, LoadContext& ctx, const Param& payload) {
   calls_.clear();
   site_ = ctx.Site();
   detail::ExpectKind(j, j.is_array(), "a list of calls", ctx);
   for (std::size_t i = 0; i < j.size(); ++i) {
     auto scope = ctx.Enter(i);
-    calls_.push_back(LoadCall(j[i], i, ctx, payload));
+    const nlohmann::json& call = j[i];
+    const auto object = call.is_object() ? call.find("object") : call.end();
+    if (object == call.end() || !object->is_string() ||
+        object->get_ref<const std::string&>().find('*') == std::string::npos) {
+      calls_.push_back(LoadCall(call, i, ctx, payload));
+      continue;
+    }
+    std::vector<std::string> paths;
+    {
+      auto objectScope = ctx.Enter("object");
+      paths = ExpandObjectPath(object->get<std::string>(), ctx);
+    }
+    // One call each, as if the list named every one of them in turn.
+    for (const std::string& path : paths) {
+      nlohmann::json each = call;
+      each["object"] = path;
+      calls_.push_back(LoadCall(each, i, ctx, payload));
+    }
   }
 }
 void ResponseListBase::InvokeWith(const Value& payload) const {

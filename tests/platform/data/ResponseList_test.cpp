@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
+#include "platform/data/DataErrors.h"
 #include "platform/ui/Button.h"
 #include "support/TestSupport.h"
 
@@ -37,6 +40,56 @@ TEST(ResponseList, CallsReachComponentsOfInactiveObjectsBeforeTheirCreation) {
   engine.Object("Press").GetComponent<platform::Button>()->Click();
   EXPECT_EQ(engine.Logs(),
             (Lines{"0 Sleeper poke", "0 Sleeper poke 3", "0 Sleeper create", "0 Sleeper enable"}));
+}
+
+TEST(ResponseList, AStarCallsEachChildOfAnObjectInTurn) {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Line", "children": [
+          {"name": "Part0", "children": [{"name": "Ring", "components": [
+              {"type": "TestProbe", "label": "Ring0", "logFrames": false}]}]},
+          {"name": "Part1", "children": [{"name": "Ring", "components": [
+              {"type": "TestProbe", "label": "Ring1", "logFrames": false}]}]},
+          {"name": "Part2", "children": [{"name": "Ring", "components": [
+              {"type": "TestProbe", "label": "Ring2", "logFrames": false}]}]}]},
+      {"name": "Press", "components": [{"type": "Button", "onClick": [
+          {"object": "Line/*/Ring", "component": "TestProbe", "call": "PokeWith", "arg": 4},
+          {"object": "Line/Part1/Ring", "call": "Poke"}]}]}])");
+  TestEngine engine(data);
+  engine.Object("Press").GetComponent<platform::Button>()->Click();
+  EXPECT_TRUE(testsupport::HasInOrder(
+      engine.Logs(), {"0 Ring0 poke 4", "0 Ring1 poke 4", "0 Ring2 poke 4", "0 Ring1 poke"}));
+}
+
+TEST(ResponseList, AStarThatCannotStandForChildrenIsADataError) {
+  struct Case {
+    const char* object;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"*/Ring", "a \"*\" stands for the children of an object: write its path first"},
+      {"Line/Part*", "a \"*\" stands alone between slashes, not in \"Line/Part*\""},
+      {"Nowhere/*", "no object at path \"Nowhere\""},
+      {"Line/Part0/Ring/*", "\"Line/Part0/Ring\" has no children for \"*\""},
+      {"Line/*/Cap", "no object at path \"Line/Part0/Cap\""},
+  };
+  for (const Case& c : cases) {
+    DataDir data;
+    data.Scene("Boot", std::string(R"([
+        {"name": "Line", "children": [{"name": "Part0", "children": [{"name": "Ring"}]}]},
+        {"name": "Press", "components": [{"type": "Button", "onClick": [
+            {"object": ")") +
+                           c.object + R"(", "call": "SetActive", "arg": true}]}]}])");
+    platform::DataErrors errors;
+    auto catalog = platform::DataCatalog::Load(data.Path(), &errors);
+    {
+      platform::Engine engine(*catalog);
+      engine.CheckData(&errors);
+    }
+    ASSERT_EQ(errors.All().size(), 1u) << c.object;
+    EXPECT_EQ(errors.All()[0].Path(), "/objects/1/components/0/onClick/0/object") << c.object;
+    EXPECT_EQ(errors.All()[0].Reason(), c.reason) << c.object;
+  }
 }
 
 TEST(ResponseList, ObjectArgumentTakesAComponentOfASubclassOfTheParametersClass) {
