@@ -1,7 +1,8 @@
 """The data directory's JSON as the project writes it, and scene variants as the game loads them.
 
-Written JSON: one space of indent a level, and a list of plain values (a vector, a colour, a
-list of names) on one line: "position": [0, 3.7, -11].
+Written JSON: one space of indent a level, and a list of numbers (a vector, a colour, a curve's
+key) on one line, "position": [0, 3.7, -11]; so is any other list of plain values that fits in
+100 columns.
 
 A variant scene is {"variantOf": "<scene>", "overrides": {"<path>": value}}; apply() mirrors the
 game's loader (src/platform/data/SceneVariant.cpp) so that a tool can check what it writes.
@@ -15,20 +16,58 @@ def _plain(v):
     return not isinstance(v, (dict, list))
 
 
-def dumps(value, level=0):
+WIDTH = 100
+
+
+def _number(v):
+    return isinstance(v, (int, float)) and not isinstance(v, bool)
+
+
+def one_line(values, column):
+    """Whether a list of plain values starting at `column` goes on one line."""
+    if all(_number(v) for v in values):
+        return True
+    text = "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in values) + "],"
+    return column + len(text) <= WIDTH
+
+
+def dumps(value, level=0, column=0):
     pad = " " * (level + 1)
     end = " " * level
     if isinstance(value, dict):
         if not value:
             return "{}"
-        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, level + 1)
-                 for k, v in value.items()]
+        items = []
+        for k, v in value.items():
+            head = pad + json.dumps(k, ensure_ascii=False) + ": "
+            items.append(head + dumps(v, level + 1, len(head)))
         return "{\n" + ",\n".join(items) + "\n" + end + "}"
     if isinstance(value, list):
-        if all(_plain(v) for v in value):
+        if not value:
+            return "[]"
+        if all(_plain(v) for v in value) and one_line(value, column):
             return "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in value) + "]"
-        return "[\n" + ",\n".join(pad + dumps(v, level + 1) for v in value) + "\n" + end + "]"
+        return ("[\n" + ",\n".join(pad + dumps(v, level + 1, len(pad)) for v in value) + "\n" +
+                end + "]")
     return json.dumps(value, ensure_ascii=False)
+
+
+_VALUE = r'(?:-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?|"(?:[^"\\\n]|\\.)*"|true|false|null)'
+_SPREAD_LIST = re.compile(r"\[\s*(" + _VALUE + r"(?:\s*,\s*" + _VALUE + r")*)\s*\]")
+
+
+def one_line_lists(text):
+    """`text` with every list of plain values spread over lines that dumps() writes on one
+    line put on one line; nothing else of its layout changes."""
+    def join(m):
+        if "\n" not in m.group(0):
+            return m.group(0)
+        values = [json.loads(v) for v in re.findall(_VALUE, m.group(1))]
+        column = m.start() - (text.rfind("\n", 0, m.start()) + 1)
+        if not one_line(values, column):
+            return m.group(0)
+        return "[" + ", ".join(re.findall(_VALUE, m.group(1))) + "]"
+    return _SPREAD_LIST.sub(join, text)
 
 
 def load(path):

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the data directory's scene and template files in the project's form.
+"""Writes every list of plain values in the data directory's JSON files on one line.
 
   tools/format-data.py [--data DIR] [--check]
 
-One space of indent a level and every list of plain values (a vector, a colour, a list of
-names) on one line: "position": [0, 3.7, -11]. The values are unchanged; only the layout is.
-With --check, lists the files not in that form and exits 1 if there are any.
+A vector, a colour or a list of names spread over lines becomes "position": [0, 3.7, -11];
+nothing else of a file's layout changes, nor any value. With --check, lists the files that
+still spread such a list over lines and exits 1 if there are any.
 """
 
 import argparse
 import glob
+import json
 import os
 import sys
 
@@ -22,13 +23,14 @@ def main():
     parser.add_argument("--data", default=os.path.join(os.path.dirname(__file__), "..", "data"))
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    files = sorted(glob.glob(os.path.join(args.data, "scenes", "*.json")) +
-                   glob.glob(os.path.join(args.data, "templates", "*.json")))
+    files = sorted(glob.glob(os.path.join(args.data, "**", "*.json"), recursive=True))
     unformatted = []
     for path in files:
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        formatted = datajson.dumps(datajson.load(path)) + "\n"
+        formatted = datajson.one_line_lists(text)
+        if json.loads(formatted) != json.loads(text):
+            raise SystemExit("format-data: %s would read differently" % path)
         if text == formatted:
             continue
         unformatted.append(path)
