@@ -34,7 +34,21 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
 }
 
 namespace {
-void Write(const nlohmann::json& value, int indent, int level, std::string& out) {
+// Where a list of names or texts written on one line would run past, it takes a line each.
+constexpr std::size_t kWidth = 100;
+
+// Whether a list of plain values whose "[" stands at `column` goes on one line: a list of
+// numbers always does.
+bool OnOneLine(const nlohmann::json& list, std::size_t column) {
+  if (std::all_of(list.begin(), list.end(), [](const auto& v) { return v.is_number(); }))
+    return true;
+  std::size_t width = column + 2;  // "[" and the "," after "]"
+  for (const auto& v : list) width += v.dump().size() + 2;
+  return width <= kWidth;
+}
+
+void Write(const nlohmann::json& value, int indent, int level, std::size_t column,
+           std::string& out) {
   const std::string pad(static_cast<std::size_t>(indent * (level + 1)), ' ');
   const std::string end(static_cast<std::size_t>(indent * level), ' ');
   if (value.is_object() && !value.empty()) {
@@ -43,8 +57,9 @@ void Write(const nlohmann::json& value, int indent, int level, std::string& out)
     for (const auto& [key, item] : value.items()) {
       if (!first) out += ",\n";
       first = false;
-      out += pad + nlohmann::json(key).dump() + ": ";
-      Write(item, indent, level + 1, out);
+      const std::string head = pad + nlohmann::json(key).dump() + ": ";
+      out += head;
+      Write(item, indent, level + 1, head.size(), out);
     }
     out += "\n" + end + "}";
     return;
@@ -52,15 +67,16 @@ void Write(const nlohmann::json& value, int indent, int level, std::string& out)
   if (value.is_array() && !value.empty()) {
     const bool plain = std::none_of(value.begin(), value.end(),
                                     [](const nlohmann::json& v) { return v.is_structured(); });
-    out += plain ? "[" : "[\n";
+    const bool oneLine = plain && OnOneLine(value, column);
+    out += oneLine ? "[" : "[\n";
     bool first = true;
     for (const auto& item : value) {
-      if (!first) out += plain ? ", " : ",\n";
+      if (!first) out += oneLine ? ", " : ",\n";
       first = false;
-      if (!plain) out += pad;
-      Write(item, indent, level + 1, out);
+      if (!oneLine) out += pad;
+      Write(item, indent, level + 1, pad.size(), out);
     }
-    out += plain ? "]" : "\n" + end + "]";
+    out += oneLine ? "]" : "\n" + end + "]";
     return;
   }
   out += value.dump();
@@ -69,7 +85,7 @@ void Write(const nlohmann::json& value, int indent, int level, std::string& out)
 
 std::string WriteJson(const nlohmann::json& value, int indent) {
   std::string out;
-  Write(value, indent, 0, out);
+  Write(value, indent, 0, 0, out);
   return out;
 }
 

@@ -17,8 +17,9 @@ constexpr std::size_t kMaxJsonNesting = 256;
 // when it nests no deeper than `limit`. Strings are skipped; the text need not be valid JSON.
 std::size_t FindTooDeepNesting(std::string_view text, std::size_t limit = kMaxJsonNesting);
 
-// JSON as the project writes it for people: `indent` spaces a level, and a list of plain values
-// (a vector, a colour, a list of names) on one line, "[0, 3.7, -11]".
+// JSON as the project writes it for people: `indent` spaces a level, a list of numbers (a vector,
+// a colour) on one line, "[0, 3.7, -11]", and so any other list of plain values that fits in
+// 100 columns.
 std::string WriteJson(const nlohmann::json& value, int indent = 1);
 
 // "line 3, column 14" of a byte offset in `text`.

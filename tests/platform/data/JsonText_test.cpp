@@ -18,6 +18,10 @@ TEST(WriteJson, PlainListsOnOneLineEverythingElseIndented) {
       {R"({"position": [0, 3.7, -11]})", "{\n \"position\": [0, 3.7, -11]\n}"},
       {R"({"a": {"b": ["x", true, null]}})", "{\n \"a\": {\n  \"b\": [\"x\", true, null]\n }\n}"},
       {R"([[0, 1], {"k": 2}])", "[\n [0, 1],\n {\n  \"k\": 2\n }\n]"},
+      // Names that would run past 100 columns take a line each; numbers never do.
+      {R"({"k": ["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"]})",
+       "{\n \"k\": [\n  \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\",\n  "
+       "\"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"\n ]\n}"},
   };
   for (const Case& c : cases) {
     const nlohmann::json value = nlohmann::json::parse(c.json);
