@@ -64,9 +64,9 @@ struct PhoneSight {
   }
 
   // A box on the line (active) without its cover, right under the arm now or within `lead`
-  // seconds at the rate it moves.
-  bool UncoveredBoxComing(float lead, const platform::Engine& engine,
-                          Motion<PhoneBox>& moving) const {
+  // seconds at the rate it moves, and not the one a cover is already falling to; nullptr if none.
+  const PhoneBox* UncoveredBoxComing(float lead, const platform::Engine& engine,
+                                     Motion<PhoneBox>& moving, const PhoneBox* falling) const {
     for (const Box& b : boxes) {
       const PhoneBox* box = b.box.Get();
       if (!box || !box->Object().IsActiveInHierarchy() || box->Object().IsDestroyed()) continue;
@@ -74,8 +74,22 @@ struct PhoneSight {
       if (cover && cover->IsActiveSelf()) continue;
       const float x = box->GetTransform().Position().x;
       const float ahead = moving.Ahead(box, x, lead, engine);
-      if (std::min(x, ahead) <= kReachRight && std::max(x, ahead) >= kReachLeft) return true;
+      if (box == falling) continue;
+      if (std::min(x, ahead) <= kReachRight && std::max(x, ahead) >= kReachLeft) return box;
     }
+    return nullptr;
+  }
+
+  // Whether the box a cover was dropped for still waits for it: uncovered and not yet past
+  // the arm.
+  bool StillFalling(const platform::Handle<const PhoneBox>& target) const {
+    const PhoneBox* box = target.Get();
+    if (!box || box->Object().IsDestroyed() || !box->Object().IsActiveInHierarchy()) return false;
+    for (const Box& b : boxes)
+      if (b.box.Get() == box) {
+        const platform::SceneObject* cover = b.cover.Get();
+        return !(cover && cover->IsActiveSelf()) && box->GetTransform().Position().x <= kReachRight;
+      }
     return false;
   }
 };
@@ -87,11 +101,19 @@ class PhonePlayer : public TapPlayer<PhoneController, PhoneSight> {
  protected:
   bool ShouldTap(const PhoneSight& sight, const PhoneController& arm, float lead,
                  const platform::Engine& engine) override {
-    return sight.ArmHoldsCover(arm) && sight.UncoveredBoxComing(lead, engine, moving_);
+    // A cover dropped ahead of its box lands only when the box arrives: until then the box
+    // looks bare, but a player who saw the cover go does not drop a second one on it.
+    if (!sight.StillFalling(droppedFor_)) droppedFor_.Reset();
+    if (!sight.ArmHoldsCover(arm)) return false;
+    const PhoneBox* box = sight.UncoveredBoxComing(lead, engine, moving_, droppedFor_.Get());
+    if (!box) return false;
+    droppedFor_ = platform::Handle<const PhoneBox>(box);
+    return true;
   }
 
  private:
   Motion<PhoneBox> moving_;
+  platform::Handle<const PhoneBox> droppedFor_;
 };
 
 }  // namespace
