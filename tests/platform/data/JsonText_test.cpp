@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 TEST(WriteJson, PlainListsOnOneLineEverythingElseIndented) {
@@ -28,6 +30,13 @@ TEST(WriteJson, PlainListsOnOneLineEverythingElseIndented) {
     EXPECT_EQ(platform::WriteJson(value), c.written) << c.json;
     EXPECT_EQ(nlohmann::json::parse(platform::WriteJson(value, 2)), value) << c.json;
   }
+}
+
+TEST(ShippedData, WritesEveryVectorAndColourOnOneLine) {
+  const testsupport::ProcessResult r =
+      testsupport::RunProgram({"python3", std::string(TF_SOURCE_DIR) + "/tools/format-data.py",
+                               "--data", std::string(TF_SOURCE_DIR) + "/data", "--check"});
+  EXPECT_EQ(r.exitCode, 0) << r.err << "run tools/format-data.py";
 }
 
 }  // namespace
