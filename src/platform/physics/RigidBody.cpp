@@ -17,6 +17,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
 
 void RigidBody::SetMass(float mass) {
   mass_ = mass;
+  SettingChanged();
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
@@ -25,10 +26,16 @@ void RigidBody::SetKinematic(bool kinematic) {
   // A body that stops or starts being driven by its transform starts at rest.
   velocity_ = {};
   angularVelocity_ = {};
+  SettingChanged();
 }
 
 void RigidBody::SetUseGravity(bool use) {
   useGravity_ = use;
+  SettingChanged();
+}
+
+void RigidBody::SettingChanged() {
+  if (PhysicsWorld* world = world_.Get()) world->SettingChanged(Object());
 }
 
 void RigidBody::AddForce(Vector3 force) {
