@@ -38,9 +38,22 @@ using Mode = BodyMode;
 
 }  // namespace
 
+// The library's pools of contact manifolds and collision algorithms are made, and every page of
+// them written, with the configuration; its default room is for thousands of touching pairs,
+// most of a start-up's page faults. A level has a few dozen; past the room the library takes its
+// blocks from the block pool instead, so a larger scene still plays.
+namespace {
+btDefaultCollisionConstructionInfo ConfigurationInfo() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 struct PhysicsConfiguration::Impl {
   LibraryObjectsAlive counted;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{ConfigurationInfo()};
 };
 
 PhysicsConfiguration::PhysicsConfiguration() : impl_(std::make_unique<Impl>()) {}
