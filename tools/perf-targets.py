@@ -109,7 +109,9 @@ def page(page_dir):
                      f"not measured: no page in {page_dir} (cmake --build --preset web)", "-",
                      load()))
         return
-    out = subprocess.run([sys.executable, os.path.join(ROOT, "tools/web-budget.py"), "--page",
+    # The browser checks' own interpreter, which has the websocket module.
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    out = subprocess.run([python, os.path.join(ROOT, "tools/web-budget.py"), "--page",
                           page_dir, "--targets"], capture_output=True, text=True).stdout
     for line in out.splitlines():
         if line.startswith("target|"):
