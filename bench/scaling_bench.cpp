@@ -1,13 +1,16 @@
 // How the engine's cost grows with the number of objects in a scene: the first frame (the load
 // and frame 1, in which the bodies enter the physics world) of a scene of N static box
-// colliders, and a frame of a scene of N mesh renderers and a camera (the engine's frame and the
-// frame's draw list) with nothing moving, with 50 renderers moving and with every renderer read
-// afresh, and two parts of that frame on their own. The README's scaling table is one run of
-// this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000 objects are its
-// figures.
+// colliders, a later frame of such a scene with nothing moving and with one box in a hundred
+// moving (with the memory a box takes), and a frame of a scene of N mesh renderers and a camera
+// (the engine's frame and the frame's draw list) with nothing moving, with 50 renderers moving and
+// with every renderer read afresh, and two parts of that frame on their own. The README's scaling
+// table is one run of this program through tools/scaling-table.sh; the ratios of 10,000 to 1,000
+// objects are its figures.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -78,6 +81,72 @@ void BM_StaticBoxesFirstFrame(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     engine.reset();
+  }
+  SetPerObject(state);
+}
+
+// The heap's bytes in use, which a set-up run again reads alike (its resident memory would not:
+// it reuses what the last run freed).
+double HeapBytesInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+// The process's peak resident memory, in bytes.
+double PeakResidentBytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+// A grid of `count` static box colliders a few frames into its run, with the heap its scene and
+// bodies took (a box's share) and the process's peak resident memory: run one size to a process
+// for a peak of that size alone.
+class StillBoxes {
+ public:
+  explicit StillBoxes(benchmark::State& state)
+      : before_(HeapBytesInUse()),
+        game_(state.range(0), R"({"type": "BoxCollider"})"),
+        engine_(std::make_unique<platform::Engine>(game_.Data())) {
+    engine_->Start("Main");
+    for (int i = 0; i < 3; ++i) engine_->RunFrame(kFrameTime);
+    const double boxes = static_cast<double>(state.range(0));
+    state.counters["bytes_per_box"] = (HeapBytesInUse() - before_) / boxes;
+    state.counters["peak_rss_mb"] = PeakResidentBytes() / 1e6;
+  }
+  platform::Engine& GetEngine() { return *engine_; }
+  platform::Transform& Box(std::size_t i) {
+    return engine_->Scenes().front()->Roots()[i]->GetTransform();
+  }
+
+ private:
+  double before_;
+  GridGame game_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+// A frame of a world of static boxes where nothing moves: the boxes that did not move are not
+// read, synced or re-bounded, so it should not grow with them.
+void BM_StillBoxesFrame(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  StillBoxes world(state);
+  for (auto _ : state) world.GetEngine().RunFrame(kFrameTime);
+  SetPerObject(state);
+}
+
+// The same with one box in a hundred, spread over the grid, moved a little up and down by code
+// each frame: it should grow with the movers, not with the boxes.
+void BM_StillBoxesFrameOnePercentMove(benchmark::State& state) {
+  platform::Trace::Install(nullptr, false);
+  StillBoxes world(state);
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  float step = 0.01f;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < count; i += 100) {
+      platform::Transform& t = world.Box(i);
+      t.SetLocalPosition(t.LocalPosition() + platform::Vector3{0, step, 0});
+    }
+    step = -step;
+    world.GetEngine().RunFrame(kFrameTime);
   }
   SetPerObject(state);
 }
@@ -185,9 +254,15 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgName("objects")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000);
 }
 
+void StillSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("objects")->Arg(1000)->Arg(10000)->Arg(100000);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StaticBoxesFirstFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillBoxesFrame)->Apply(StillSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillBoxesFrameOnePercentMove)->Apply(StillSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRenderersFrame)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRenderersFrameFiftyMove)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshRenderersFrameReadingEverything)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

@@ -47,8 +47,13 @@ set(TF_PLATFORM_SOURCES
   src/platform/object/SceneObject.cpp
   src/platform/object/Transform.cpp
   src/platform/physics/BoxCollider.cpp
+  src/platform/physics/BulkBroadphase.cpp
+  src/platform/physics/PhysicsAllocator.cpp
   src/platform/physics/PhysicsWorld.cpp
+  src/platform/physics/RayTests.cpp
   src/platform/physics/RigidBody.cpp
+  src/platform/physics/SteppedWorld.cpp
+  src/platform/physics/WorldBroadphase.cpp
   src/platform/render/BoxFont.cpp
   src/platform/render/Camera.cpp
   src/platform/render/DrawListBuilder.cpp
@@ -282,6 +287,7 @@ set(TF_TEST_SOURCES
   platform/base/Files_test.cpp
   platform/base/FloatText_test.cpp
   platform/base/InlineFunction_test.cpp
+  platform/base/ProcessStats_test.cpp
   platform/base/Random_test.cpp
   platform/base/RunContext_test.cpp
   platform/base/Trace_test.cpp
@@ -305,6 +311,7 @@ set(TF_TEST_SOURCES
   platform/object/TypeTest_test.cpp
   platform/object/WalkObjects_test.cpp
   platform/physics/PhysicsWorld_test.cpp
+  platform/physics/WorldBroadphase_test.cpp
   platform/render/Camera_test.cpp
   platform/render/DrawListBuilder_test.cpp
   platform/render/Font_test.cpp

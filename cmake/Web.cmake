@@ -16,3 +16,7 @@ set(BULLET_LIBRARIES "${TF_WEB_SYSROOT}/lib/libBulletDynamics.a"
 # slower than natively. Every browser with WebGL2 that phones run has them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Optimised across translation units at the link, and for size first: the module is smaller,
+# for a page that must stay within its size budget.
+add_compile_options(-flto -Oz)
+add_link_options(-flto -Oz)

@@ -5,7 +5,8 @@
 # repetitions interleaved) and a whole headless autoplay run with --stats, and
 # prints each as the doc's table, with the machine's load before and after each (the figures
 # are only as steady as the machine is idle; run it on a quiet one).
-# Usage: tools/perf-report.sh        (about two minutes after the build)
+# Last, each speed target beside its measured ratio, met or not (tools/perf-targets.py).
+# Usage: tools/perf-report.sh        (a few minutes after the build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -61,3 +62,8 @@ build/release/toyfactory --headless --autoplay --stats --data data --save-dir "$
   >/dev/null 2>"$work/stats.txt"
 load after
 tables stats "$work/stats.txt"
+
+echo; echo "## Targets (tools/perf-targets.py: each target beside its measured ratio)"
+load before
+python3 tools/perf-targets.py
+load after

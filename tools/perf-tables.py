@@ -147,12 +147,15 @@ def scaling_table(path):
             return "-"
         return f"{time_text(t)} ({t / base:.1f}x)" if base else time_text(t)
 
-    print("| objects | first frame, static box colliders | frame, mesh renderers "
+    print("| objects | first frame, static box colliders | frame, static boxes, none moving "
+          "| the same, 1% moving | frame, mesh renderers "
           "| the same, 50 moving | the same, read afresh "
           "| of a frame, engine frame | of a frame, UI layout |")
-    print("|---|---|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|---|---|---|")
     for n in counts:
         print(f"| {n:,} | {cell('BM_StaticBoxesFirstFrame', n)} "
+              f"| {cell('BM_StillBoxesFrame', n)} "
+              f"| {cell('BM_StillBoxesFrameOnePercentMove', n)} "
               f"| {cell('BM_MeshRenderersFrame', n)} "
               f"| {cell('BM_MeshRenderersFrameFiftyMove', n)} "
               f"| {cell('BM_MeshRenderersFrameReadingEverything', n)} "

@@ -5,6 +5,8 @@
 # frame on their own (what scaling_bench says each measures), with each figure's ratio to the
 # 1,000-object one, and the machine's load (the figures are only as steady as the machine is
 # idle). tools/perf-report.sh prints it among the other tables.
+# The still-box rows run at 1,000, 10,000 and 100,000 boxes; tools/perf-targets.py gives their
+# peak memory, a size to a process.
 # Usage: tools/scaling-table.sh [REPETITIONS]   (default 9; the median is taken)
 # The repetitions of all sizes are run in a random interleaving, so that a stretch of a busy
 # machine falls on every size alike and the ratios taken side by side stay steadier.

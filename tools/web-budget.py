@@ -1,17 +1,24 @@
 #!/usr/bin/python3
-"""Measures the web page against its budgets: every file it loads at most 700 KB gzip; the
+"""Measures the web page against its budgets: every file it loads at most 600 KB gzip; the
 first frame within 300 ms of the page script starting (on localhost, with the milestones on the
-way: download, compile, data load, data check, context, renderer, audio); no frame after the
-first longer than 33 ms in the first seconds; 60 frames a second at 540x960 on the engine's
-software renderer, with the page's own work a frame. Each figure comes with the machine's load
-average. Prints tables; not a test.
+way: download, compile, data load, data check, context, renderer, audio) and at most 1.6x the
+first frame of a floor page built with the same toolchain that only clears a WebGL2 canvas
+(tools/floors/web_floor.c, built here; the two loaded alternately in one browser); no frame
+after the first longer than 33 ms in the first seconds; 60 frames a second at 540x960 on the
+engine's software renderer, with the page's own work a frame. Each figure comes with the
+machine's load average. Prints tables; not a test. --targets prints only the lines
+tools/perf-targets.py reads.
 
-  tools/web-budget.py [--engine chromium|firefox|webkit] [--page build/web] [--runs 5] [--seconds 10]"""
+  tools/web-budget.py [--engine chromium|firefox|webkit] [--page build/web] [--runs 5] [--seconds 10]
+                      [--targets]"""
 import argparse
 import gzip
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -80,19 +87,81 @@ def sizes(page_dir):
     return rows, total
 
 
+# What the page may weigh, gzip -9, every file it loads together; its first frame against the
+# floor page's.
+SIZE_BUDGET = 600 * 1024
+FLOOR_RATIO = 1.6
+
+
+def build_floor(work):
+    """The floor page, built with the page's own toolchain, built for size, in `work`."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floors")
+    subprocess.run(["emcc", "-Oz", "-sENVIRONMENT=web", "-sMIN_WEBGL_VERSION=2",
+                    "-sMAX_WEBGL_VERSION=2", os.path.join(here, "web_floor.c"), "-o",
+                    os.path.join(work, "floor.js")], check=True,
+                   env={**os.environ, "NODE_PATH": "/usr/share/nodejs"})
+    shutil.copy(os.path.join(here, "web_floor.html"), os.path.join(work, "index.html"))
+
+
+def first_frame(engine, folder, servers):
+    """One first visit of the page in `folder`, on an origin of its own: ms from its script's
+    start to its first frame."""
+    server, base = serve(folder)
+    servers.append(server)
+    page = engine.page()
+    page.open(base)
+    page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 60, "the first frame")
+    at = page.js("tf.timing.firstFrame - tf.timing.script")
+    page.close()
+    return at
+
+
+def against_floor(engine, page_dir, runs, servers):
+    """Medians of the game's and the floor page's first frames, loaded alternately."""
+    work = tempfile.mkdtemp(prefix="tf-floor-")
+    try:
+        build_floor(work)
+        first_frame(engine, work, servers)
+        game, floor = [], []
+        for _ in range(runs):
+            game.append(first_frame(engine, page_dir, servers))
+            floor.append(first_frame(engine, work, servers))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return statistics.median(game), statistics.median(floor)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--engine", default="chromium", choices=ENGINES)
     ap.add_argument("--page", default="build/web")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--targets", action="store_true")
     args = ap.parse_args()
 
     rows, total = sizes(args.page)
+    if args.targets:
+        print(f"target|the page, every file it loads, gzip -9: at most {SIZE_BUDGET // 1024} KB|"
+              f"{total / 1024:.0f} KB|{'met' if total <= SIZE_BUDGET else 'not met'}")
+        engines = Engines()
+        engine = engines.start(args.engine)
+        servers = []
+        try:
+            first_frame(engine, args.page, servers)
+            game, floor = against_floor(engine, args.page, args.runs, servers)
+        finally:
+            engines.close()
+            for server in servers:
+                server.shutdown()
+        print(f"target|the page's first frame against a floor page's: at most {FLOOR_RATIO}x|"
+              f"{game / floor:.2f}x ({game:.0f} against {floor:.0f} ms, medians of {args.runs})|"
+              f"{'met' if game / floor <= FLOOR_RATIO else 'not met'}")
+        return 0
     print("| file | bytes | gzip -9 |\n|---|---|---|")
     for name, raw, packed in rows:
         print(f"| {name} | {raw:,} | {packed:,} |")
-    print(f"| **all** | | **{total:,}** ({total / 1024:.0f} KB; budget 700 KB) |\n")
+    print(f"| **all** | | **{total:,}** ({total / 1024:.0f} KB; budget {SIZE_BUDGET // 1024} KB) |\n")
 
     engines = Engines()
     engine = engines.start(args.engine)
@@ -139,6 +208,11 @@ def main():
               f"| {statistics.median(worst['first visit']):.0f} | {max(worst['first visit']):.0f} "
               f"| {statistics.median(worst['again']):.0f} | {max(worst['again']):.0f} |")
         print()
+
+        game, floor = against_floor(engine, args.page, args.runs, servers)
+        print(f"First frame against a floor page that only clears a WebGL2 canvas (same toolchain, "
+              f"medians of {args.runs} loads of each, alternated; {load()}): {game:.0f} against "
+              f"{floor:.0f} ms, {game / floor:.2f}x (budget {FLOOR_RATIO}x)\n")
 
         page = engine.page()
         page.open(base + "?autoplay")

@@ -3,9 +3,9 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "platform/base/ProcessStats.h"
 
@@ -32,35 +32,55 @@ void MarkProcessStart() {
 // in place; those builds count no allocations.
 #ifndef TF_NO_HEAP_COUNT
 
-namespace {
+// Counted at the C library's allocation functions, which operator new, the C++ library and the
+// C library's own callers (a thread_local's first use, a stream's buffer) all reach: each is
+// the C library's own, counted on the way.
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* block, std::size_t size) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
 
-void* CountedMalloc(std::size_t size) {
+void* malloc(std::size_t size) noexcept {
   platform::ProcessStats::CountAllocation();
-  return std::malloc(size);
+  return __libc_malloc(size);
 }
 
-// The physics library allocates through the engine's block pool, whose heap blocks come from
-// operator new, so they are counted here too.
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  platform::ProcessStats::CountAllocation();
+  return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size) noexcept {
+  platform::ProcessStats::CountAllocation();
+  return __libc_realloc(block, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  platform::ProcessStats::CountAllocation();
+  return __libc_memalign(alignment, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  platform::ProcessStats::CountAllocation();
+  return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexcept {
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+  platform::ProcessStats::CountAllocation();
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *block = p;
+  return 0;
+}
+}
+
+namespace {
 const bool kCounting = [] {
   platform::ProcessStats::MarkCountingAllocations();
   return true;
 }();
-
 }  // namespace
-
-// The standard library's operator delete frees with std::free, so these pair with it.
-void* operator new(std::size_t size) {
-  if (void* p = CountedMalloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, std::align_val_t align) {
-  platform::ProcessStats::CountAllocation();
-  const auto alignment = static_cast<std::size_t>(align);
-  // aligned_alloc wants a size that is a multiple of the alignment.
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-  throw std::bad_alloc();
-}
 
 #endif

@@ -20,7 +20,8 @@ RunStats::RunStats(float frameTime, std::size_t liveObjects)
 }
 
 void RunStats::FrameBegins() {
-  frameAllocationsBegan_ = platform::ProcessStats::Allocations();
+  // The run's own thread's: other runs may play on other threads meanwhile.
+  frameAllocationsBegan_ = platform::ProcessStats::ThreadAllocations();
 }
 
 void RunStats::EngineFrameBegins() {
@@ -33,12 +34,16 @@ void RunStats::EngineFrameEnds() {
 }
 
 void RunStats::FrameEnds(long frame, long lastSceneLoadFrame, std::size_t liveObjects) {
-  const long allocated = platform::ProcessStats::Allocations() - frameAllocationsBegan_;
+  const long allocated = platform::ProcessStats::ThreadAllocations() - frameAllocationsBegan_;
   if (static_cast<float>(frame - lastSceneLoadFrame) * frameTime_ > 1.0f) {
     ++steadyFrames_;
     steadyAllocations_ += allocated;
     mostInOneFrame_ = std::max(mostInOneFrame_, allocated);
   }
+  // The stats' own list grows between frames, after the frame's count: a long run's frame times
+  // are not the frame's allocations.
+  if (engineMicros_.size() == engineMicros_.capacity())
+    engineMicros_.reserve(2 * engineMicros_.capacity());
   peakObjects_ = std::max(peakObjects_, liveObjects);
   if (frame == 1) {
     firstFrameMs_ = platform::ProcessStats::SecondsSinceStart() * 1000;

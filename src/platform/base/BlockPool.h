@@ -8,8 +8,9 @@ namespace platform {
 // Recycles the small blocks that come and go while a game plays (handle tokens, tweens,
 // routines, the physics library's broadphase entries), so that a frame which makes and drops
 // them takes nothing from the heap once the pool holds as many as the game ever had at once.
-// Blocks are sorted by size into stacks of free blocks, taken from the heap a slab at a time
-// and never handed back to it; a large block goes straight to the heap. In sanitizer builds every
+// Blocks are sorted by size into stacks of free blocks, each thread's own (no lock on a steady
+// allocation), taken from the heap a slab at a time and never handed back to it; a large block
+// goes straight to the heap. In sanitizer builds every
 // block is a plain heap block, so the sanitizer still sees each use after free.
 class BlockPool {
  public:
@@ -31,6 +32,9 @@ class BlockPool {
   static constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
   static void* Allocate(std::size_t size);
+  // At least `blocks` free blocks of `size` on the calling thread, so that a peak known ahead
+  // takes nothing from the heap when it comes.
+  static void Reserve(std::size_t size, std::size_t blocks);
   // A block from Allocate (nullptr does nothing).
   static void Free(void* block) noexcept;
 };

@@ -19,7 +19,10 @@ namespace platform {
 
 Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
-  if (settings_.physics) AddSystem(std::make_unique<PhysicsWorld>(settings_.physicsConfiguration));
+  // Room for more than a shipped frame moves, so that listing allocates nothing in play.
+  for (auto& moved : moved_) moved.reserve(512);
+  if (settings_.physics)
+    AddSystem(std::make_unique<PhysicsWorld>(*this, settings_.physicsConfiguration));
 }
 
 Engine::~Engine() {
@@ -524,13 +527,12 @@ void Engine::CompactComponents() {
 
 void Engine::BeginPoseWatch(const void* watcher) const {
   poseWatcher_ = watcher;
-  moved_.clear();
-  // Room for more than a shipped frame moves, so that listing allocates nothing in play.
-  moved_.reserve(512);
+  ClearMovedObjects(PoseReader::DrawList);
 }
 
-void Engine::OnWatchedPoseChanged(const SceneObject& object) {
-  moved_.emplace_back(&object);
+void Engine::OnWatchedPoseChanged(const SceneObject& object, std::uint8_t readers) {
+  for (std::size_t reader = 0; reader < kPoseReaders; ++reader)
+    if (readers & (1u << reader)) moved_[reader].emplace_back(&object);
 }
 
 std::size_t Engine::LiveObjectCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/object/Handle.h"
+#include "platform/object/PoseReader.h"
 #include "platform/object/Routine.h"
 #include "platform/object/SceneOperation.h"
 #include "platform/time/Time.h"
@@ -112,8 +114,13 @@ class Engine : public Tracked {
   // former watcher are listed too: a watcher checks that each object listed is one it watches.
   void BeginPoseWatch(const void* watcher) const;
   bool IsPoseWatcher(const void* watcher) const { return poseWatcher_ == watcher; }
-  std::span<const Handle<const SceneObject>> MovedObjects() const { return moved_; }
-  void ClearMovedObjects() const { moved_.clear(); }
+  std::span<const Handle<const SceneObject>> MovedObjects(
+      PoseReader reader = PoseReader::DrawList) const {
+    return moved_[static_cast<std::size_t>(reader)];
+  }
+  void ClearMovedObjects(PoseReader reader = PoseReader::DrawList) const {
+    moved_[static_cast<std::size_t>(reader)].clear();
+  }
 
   // Input, delivered in the input step of the next frame run.
   void QueuePointer(PointerEvent event) { input_.push_back(Input{false, event, false}); }
@@ -142,7 +149,8 @@ class Engine : public Tracked {
     OnContentChanged();
   }
   void OnContentChanged() { ++contentChanges_; }
-  void OnWatchedPoseChanged(const SceneObject& object);
+  // `readers`: a bit for each reader whose watch the change ends.
+  void OnWatchedPoseChanged(const SceneObject& object, std::uint8_t readers);
   void OnBecameActive(SceneObject& object);
   void OnBecameInactive(SceneObject& object);
   void OnComponentAttached(Component& component);
@@ -197,7 +205,7 @@ class Engine : public Tracked {
   mutable std::size_t counted_ = 0;
   std::uint64_t contentChanges_ = 0;
   mutable const void* poseWatcher_ = nullptr;
-  mutable std::vector<Handle<const SceneObject>> moved_;
+  mutable std::array<std::vector<Handle<const SceneObject>>, kPoseReaders> moved_;
   Time time_;
   RoutineScheduler routines_;
   TweenManager tweens_;

@@ -1,24 +1,42 @@
 #include "platform/data/JsonText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
+
+namespace {
+
+// What each byte is to the scan; most bytes are none of these and cost one look-up.
+enum Byte : unsigned char { kOther, kQuote, kEscape, kOpen, kClose };
+constexpr std::array<unsigned char, 256> kBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  bytes['"'] = kQuote;
+  bytes['\\'] = kEscape;
+  bytes['['] = bytes['{'] = kOpen;
+  bytes[']'] = bytes['}'] = kClose;
+  return bytes;
+}();
+
+}  // namespace
 
 std::size_t FindTooDeepNesting(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
   bool inString = false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+    const unsigned char kind = kBytes[bytes[i]];
+    if (kind == kOther) continue;
     if (inString) {
-      if (c == '\\')
+      if (kind == kEscape)
         ++i;
-      else if (c == '"')
+      else if (kind == kQuote)
         inString = false;
-    } else if (c == '"') {
+    } else if (kind == kQuote) {
       inString = true;
-    } else if (c == '[' || c == '{') {
+    } else if (kind == kOpen) {
       if (++depth > limit) return i;
-    } else if ((c == ']' || c == '}') && depth > 0) {
+    } else if (kind == kClose && depth > 0) {
       --depth;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/BlockPool.h"
 #include "platform/object/NullReferenceError.h"
@@ -18,6 +19,13 @@ class Tracked {
   virtual ~Tracked() = default;
 
   std::weak_ptr<char> Token() const { return token_; }
+  // At least `count` free tokens in the calling thread's pool.
+  static void ReserveTokens(std::size_t count) {
+    std::vector<std::shared_ptr<char>> tokens;
+    tokens.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+      tokens.push_back(std::allocate_shared<char>(PoolAllocator<char>(), 0));
+  }
 
  private:
   std::shared_ptr<char> token_;

@@ -1,6 +1,7 @@
 #include "platform/object/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Assert.h"
 #include "platform/base/Trace.h"
@@ -95,9 +96,8 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::WorldPoseChanged() {
-  if (!poseWatched_) return;
-  poseWatched_ = false;
-  scene_->GetEngine().OnWatchedPoseChanged(*this);
+  if (poseWatches_ == 0) return;
+  scene_->GetEngine().OnWatchedPoseChanged(*this, std::exchange(poseWatches_, 0));
 }
 
 void SceneObject::MarkUiBelow() {

@@ -8,6 +8,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Handle.h"
+#include "platform/object/PoseReader.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeTest.h"
 
@@ -41,11 +42,16 @@ class SceneObject : public Tracked {
   // reads. It stays set when they go or move away (a visit too many, never an element missed).
   bool HasUiBelow() const { return uiBelow_; }
   // Asks that the first change of this object's world pose from now on (its own or one above
-  // it) be listed in the engine's moved objects (Engine::MovedObjects); `slot` is the watcher's
-  // own note of where it keeps what it read here. The watch ends with that change.
+  // it) be listed in the engine's moved objects for the draw list (Engine::MovedObjects); `slot`
+  // is the watcher's own note of where it keeps what it read here. The watch ends with that
+  // change.
   void WatchPose(std::uint32_t slot) const {
-    poseWatched_ = true;
+    WatchPose(PoseReader::DrawList);
     watchSlot_ = slot;
+  }
+  // The same for another reader, each reader's watch apart from the others'.
+  void WatchPose(PoseReader reader) const {
+    poseWatches_ |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(reader));
   }
   std::uint32_t WatchSlot() const { return watchSlot_; }
 
@@ -146,7 +152,7 @@ class SceneObject : public Tracked {
   bool uiBelow_ = false;
   // A watch is a reader's bookkeeping, not the object's state: it may be set through a const
   // object.
-  mutable bool poseWatched_ = false;
+  mutable std::uint8_t poseWatches_ = 0;  // a bit for each reader
   mutable std::uint32_t watchSlot_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -13,6 +13,11 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   t.Operation("SetSize", &BoxCollider::SetSize);
 }
 
+void BoxCollider::SetSize(Vector3 size) {
+  size_ = size;
+  if (PhysicsWorld* world = world_.Get()) world->SettingChanged(Object());
+}
+
 void BoxCollider::OnCreate() {
   PhysicsWorld& world = PhysicsWorld::Of(GetEngine());
   world_ = Handle<PhysicsWorld>(&world);

@@ -17,7 +17,7 @@ class BoxCollider : public Component {
   Vector3 Center() const { return center_; }
   Vector3 Size() const { return size_; }
   // The body's shape follows from the next step or query on.
-  void SetSize(Vector3 size) { size_ = size; }
+  void SetSize(Vector3 size);
 
  protected:
   void OnCreate() override;

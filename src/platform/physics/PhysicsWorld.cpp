@@ -1,10 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,444 +10,57 @@
 #include <utility>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
-
-#include "platform/base/BlockPool.h"
 
 #include "platform/base/Boundary.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulkBroadphase.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/LibraryConversions.h"
+#include "platform/physics/PhysicsRecord.h"
+#include "platform/physics/RayTests.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SolverWithRoom.h"
+#include "platform/physics/SteppedWorld.h"
 
 namespace platform {
 
 namespace {
 
-// A contact point closer than this counts as touching; Bullet keeps points a little apart too.
+// A contact point closer than this counts as touching; the library keeps points a little apart
+// too.
 constexpr btScalar kTouchDistance = 0.001f;
 constexpr float kMinMass = 1e-4f;
 
-btVector3 ToBt(Vector3 v) {
-  return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(Quaternion q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Quaternion FromBt(const btQuaternion& q) {
-  return {q.x(), q.y(), q.z(), q.w()};
-}
-
-btTransform PoseOf(const Transform& t) {
-  return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
-}
-
-enum class Mode { Static, Kinematic, Dynamic };
-
-// The physics library's tree broadphase files each new body on its own: it walks the tree down
-// to the nearest leaf and asks the tree for the body's overlaps. Bodies arriving in a row along
-// a line, as a level's objects do, grow the tree into long chains, so a scene of many bodies
-// entering at once costs far more than in proportion. Between BeginBulk and EndBulk new bodies
-// are held back and then filed together as one balanced subtree; then each meets the bodies that
-// came before it that it overlaps, in the order they came, as one by one it would meet them.
-class BulkBroadphase : public btDbvtBroadphase {
- public:
-  void BeginBulk() { bulk_ = true; }
-  // Whether new proxies are held back to be filed together.
-  bool Holding() const { return bulk_; }
-
-  void EndBulk() {
-    bulk_ = false;
-    if (held_.empty()) return;
-    btDbvtNode* const moving = m_sets[0].m_root;
-    btDbvtNode* const still = m_sets[1].m_root;
-    btDbvtNode* const built = FileBalanced();
-    // Each held-back proxy's overlaps with those that came before it: the proxies already in the
-    // trees asked for one by one, the held-back ones among themselves in one walk of their
-    // subtree against itself; then added in the order the bodies came, each meeting the older
-    // ones in the order they came.
-    found_.clear();
-    for (const Held& held : held_) {
-      PairsWith collector(*held.proxy, found_);
-      if (moving) m_sets[0].collideTV(moving, held.proxy->leaf->volume, collector);
-      if (still) m_sets[1].collideTV(still, held.proxy->leaf->volume, collector);
-    }
-    AmongThemselves among(found_);
-    m_sets[0].collideTT(built, built, among);
-    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
-      return x.newer->m_uniqueId != y.newer->m_uniqueId ? x.newer->m_uniqueId < y.newer->m_uniqueId
-                                                        : x.older->m_uniqueId < y.older->m_uniqueId;
-    });
-    for (const Found& pair : found_) {
-      m_paircache->addOverlappingPair(pair.older, pair.newer);
-      ++m_newpairs;
-    }
-    held_.clear();
-  }
-
-  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
-                                 void* userPtr, int group, int mask,
-                                 btDispatcher* dispatcher) override {
-    if (!bulk_)
-      return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
-                                           dispatcher);
-    // As the library makes it, but not yet in the tree, and a body that does not move with the
-    // box its first step gives it: see LeafVolume.
-    btVector3 low = aabbMin, high = aabbMax;
-    if (Still(userPtr)) {
-      const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                             gContactBreakingThreshold);
-      low -= margin;
-      high += margin;
-    }
-    auto* proxy =
-        new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(low, high, userPtr, group, mask);
-    proxy->m_uniqueId = ++m_gid;
-    proxy->leaf = nullptr;
-    JoinCurrentStage(proxy);
-    held_.push_back({proxy, LeafVolume(*proxy)});
-    return proxy;
-  }
-
-  // What setAabb does with the box a proxy already has, while the proxy is among the moving ones:
-  // the box fits the tree's leaf, so nothing in the tree moves and no pair is sought, but the
-  // proxy joins the current stage (which decides when an idle proxy is moved to the tree of still
-  // ones) and counts as updated. False, with nothing done, for a proxy in that other tree, where
-  // setAabb would move it.
-  bool Restage(btBroadphaseProxy* absproxy) {
-    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (proxy->stage == STAGECOUNT || !proxy->leaf) return false;
-    ++m_updates_call;
-    Unlink(proxy);
-    JoinCurrentStage(proxy);
-    return true;
-  }
-
-  void destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) override {
-    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (proxy->leaf) {
-      btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
-      return;
-    }
-    // Held back: in no tree and in no pair yet.
-    std::erase_if(held_, [proxy](const Held& held) { return held.proxy == proxy; });
-    Unlink(proxy);
-    btAlignedFree(proxy);
-  }
-
- private:
-  // At the head of the current stage's list, as the library files a proxy it makes or updates.
-  void JoinCurrentStage(btDbvtProxy* proxy) {
-    proxy->stage = m_stageCurrent;
-    proxy->links[0] = nullptr;
-    proxy->links[1] = m_stageRoots[m_stageCurrent];
-    if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
-    m_stageRoots[m_stageCurrent] = proxy;
-  }
-
-  // Out of its stage's list.
-  void Unlink(btDbvtProxy* proxy) {
-    if (proxy->links[0])
-      proxy->links[0]->links[1] = proxy->links[1];
-    else
-      m_stageRoots[proxy->stage] = proxy->links[1];
-    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-  }
-
-  // A pair of overlapping proxies, the one that came later second.
-  struct Found {
-    btDbvtProxy* older;
-    btDbvtProxy* newer;
-  };
-  static Found InOrder(btDbvtProxy* a, btDbvtProxy* b) {
-    return a->m_uniqueId < b->m_uniqueId ? Found{a, b} : Found{b, a};
-  }
-
-  // The overlaps of one held-back proxy with the proxies of a tree.
-  struct PairsWith : btDbvt::ICollide {
-    PairsWith(btDbvtProxy& p, std::vector<Found>& out) : proxy(p), found(out) {}
-    void Process(const btDbvtNode* leaf) override {
-      found.push_back(InOrder(static_cast<btDbvtProxy*>(leaf->data), &proxy));
-    }
-    btDbvtProxy& proxy;
-    std::vector<Found>& found;
-  };
-
-  // The overlaps of the leaves of one subtree with each other, each pair once.
-  struct AmongThemselves : btDbvt::ICollide {
-    explicit AmongThemselves(std::vector<Found>& out) : found(out) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-      found.push_back(
-          InOrder(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data)));
-    }
-    std::vector<Found>& found;
-  };
-
-  // Files the held-back proxies as one subtree and joins it to the tree of moving proxies. The
-  // leaves go in the order of their centres along a curve that keeps near ones near (each
-  // centre's place in a 1024-cell grid over them all, its three cell numbers' bits
-  // interleaved), sorted by that key and then by arrival, and every span of that order is split
-  // at its middle: a balanced tree made in one pass, each node once, where filing proxy by
-  // proxy walks the tree from its root for every one. Returns the subtree.
-  btDbvtNode* FileBalanced() {
-    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 high = -low;
-    for (const Held& held : held_) {
-      const btVector3 centre = held.volume.Center();
-      low.setMin(centre);
-      high.setMax(centre);
-    }
-    const btVector3 span = high - low;
-    order_.clear();
-    for (std::uint32_t i = 0; i < held_.size(); ++i) {
-      const btVector3 centre = held_[i].volume.Center();
-      std::uint32_t key = 0;
-      for (int axis = 0; axis < 3; ++axis) {
-        btScalar at = span[axis] > 0 ? (centre[axis] - low[axis]) / span[axis] : 0;
-        // A lost position goes first, rather than to an undefined cell.
-        if (!(at > 0)) at = 0;
-        key |= Spread(static_cast<std::uint32_t>(std::min(at, btScalar(1)) * 1023)) << axis;
-      }
-      order_.push_back({key, i});
-    }
-    SortByKey();
-    btDbvt& tree = m_sets[0];
-    btDbvtNode* built = Build(0, order_.size());
-    if (!tree.m_root) {
-      tree.m_root = built;
-    } else {
-      btDbvtNode* root = NewNode(nullptr);
-      Join(*root, tree.m_root, built);
-      tree.m_root = root;
-    }
-    tree.m_leaves += static_cast<int>(order_.size());
-    return built;
-  }
-
-  // The ten low bits of a cell number, two zero bits after each.
-  static std::uint32_t Spread(std::uint32_t cell) {
-    cell &= 0x3ff;
-    cell = (cell | (cell << 16)) & 0x030000ff;
-    cell = (cell | (cell << 8)) & 0x0300f00f;
-    cell = (cell | (cell << 4)) & 0x030c30c3;
-    cell = (cell | (cell << 2)) & 0x09249249;
-    return cell;
-  }
-
-  // A stable sort by key, ten bits at a time: equal keys keep the order the bodies came.
-  void SortByKey() {
-    constexpr int kBits = 10;
-    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-    sorted_.resize(order_.size());
-    for (int shift = 0; shift < 30; shift += kBits) {
-      std::size_t starts[kBuckets] = {};
-      for (const Keyed& k : order_) ++starts[(k.key >> shift) & (kBuckets - 1)];
-      std::size_t next = 0;
-      for (std::size_t& start : starts) next += std::exchange(start, next);
-      for (const Keyed& k : order_) sorted_[starts[(k.key >> shift) & (kBuckets - 1)]++] = k;
-      order_.swap(sorted_);
-    }
-  }
-
-  // The subtree of order_[begin, end), which is not empty.
-  btDbvtNode* Build(std::size_t begin, std::size_t end) {
-    if (end - begin == 1) {
-      const Held& held = held_[order_[begin].held];
-      btDbvtNode* leaf = NewNode(held.proxy);
-      leaf->volume = held.volume;
-      held.proxy->leaf = leaf;
-      return leaf;
-    }
-    const std::size_t middle = begin + (end - begin) / 2;
-    btDbvtNode* node = NewNode(nullptr);
-    Join(*node, Build(begin, middle), Build(middle, end));
-    return node;
-  }
-
-  // A static or kinematic body's first step gives its proxy the box with the world's contact
-  // margin (as it was made) and, that box not fitting the leaf, moves the leaf to one larger by
-  // the tree's margin and looks for the proxy's pairs again. Filed in such a leaf at once, the
-  // proxy stays where it is in that step, as it would in every later one.
-  static btDbvtVolume LeafVolume(const btDbvtProxy& proxy) {
-    btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-    if (Still(proxy.m_clientObject))
-      volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
-    return volume;
-  }
-
-  static bool Still(const void* client) {
-    return static_cast<const btCollisionObject*>(client)->isStaticOrKinematicObject();
-  }
-
-  // A node as the tree makes one, so that the tree can unlink and free it as its own.
-  static btDbvtNode* NewNode(void* data) {
-    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
-    node->parent = nullptr;
-    node->data = data;
-    node->childs[1] = nullptr;
-    return node;
-  }
-
-  static void Join(btDbvtNode& parent, btDbvtNode* left, btDbvtNode* right) {
-    parent.childs[0] = left;
-    parent.childs[1] = right;
-    left->parent = right->parent = &parent;
-    Merge(left->volume, right->volume, parent.volume);
-  }
-
-  bool bulk_ = false;
-  // A held-back proxy and the leaf volume it will have.
-  struct Held {
-    btDbvtProxy* proxy;
-    btDbvtVolume volume;
-  };
-  std::vector<Held> held_;  // in the order they came
-  // A held-back proxy's place on the curve, and where it stands in held_.
-  struct Keyed {
-    std::uint32_t key;
-    std::uint32_t held;
-  };
-  std::vector<Keyed> order_, sorted_;
-  std::vector<Found> found_;
-};
-
-// At least this many bodies entering the world in one go are filed in bulk; fewer cost little
-// one by one.
-constexpr std::size_t kBulkEntries = 256;
-
-// A body's user index in the library: whether the broadphase's box of a static or kinematic body
-// was worked out from the pose it has (kept) or it was moved or shaped since (stale).
-constexpr int kBoxStale = 0, kBoxKept = 1;
-
-// A step of a world without a moving body (no dynamic body, no contact) finds nothing to solve
-// or move, yet the library would still build islands and run its solver on them. Only two
-// things of such a step last: a kinematic body's speed, taken from how far it was moved, and the
-// broadphase's tree and staging, which decide in what order later pairs are found and so the
-// results of every later step. StepStill does those two the way a full step does, so the next
-// full step starts from the same state either way.
-class SteppedWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-  void StepStill(btScalar timeStep) {
-    saveKinematicState(timeStep);
-    updateAabbs();
-    computeOverlappingPairs();
-  }
-
-  // As the library's, which works out every body's box each time it is called (each step and
-  // each ray), but a body that has not moved since its box was last worked out keeps that box:
-  // the broadphase is told of it as the library would tell it of the same box again.
-  void updateAabbs() override;
-};
-
-// The solver's working lists grow to the most bodies and contacts one step has had, so a new
-// peak in play (the press's ball landing among more contacts than before) would reach the heap
-// in a steady frame; they start with room for a busy level's worth.
-class SolverWithRoom : public btSequentialImpulseConstraintSolver {
- public:
-  static constexpr int kBodies = 64;
-  static constexpr int kContacts = 256;
-
-  SolverWithRoom() {
-    m_tmpSolverBodyPool.reserve(kBodies);
-    m_tmpSolverContactConstraintPool.reserve(kContacts);
-    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-    m_orderTmpConstraintPool.reserve(kContacts);
-    m_orderFrictionConstraintPool.reserve(2 * kContacts);
-  }
-};
+using Mode = BodyMode;
 
 }  // namespace
 
-// One body: an object's rigid body (if any) with the box colliders of the same object.
-struct PhysicsRecord {
-  std::uint64_t id = 0;
-  Handle<SceneObject> object;
-  const SceneObject* key = nullptr;  // the object, as the world's index knows it
-  std::size_t slot = 0;              // where it stands in the world's list
-  Handle<RigidBody> body;
-  std::vector<Handle<BoxCollider>> colliders;
-
-  // The shape as built, and which collider each child box stands for.
-  std::vector<float> shapeKey;
-  std::vector<Handle<BoxCollider>> shapeColliders;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<std::unique_ptr<btBoxShape>> boxes;
-  btEmptyShape empty;
-  std::unique_ptr<btRigidBody> bt;
-
-  bool inWorld = false;
-  Mode mode = Mode::Static;
-  // For a static or kinematic body: the transform's stamp when its pose was last given to the
-  // library.
-  std::uint32_t poseStamp = 0;
-  bool poseKnown = false;
-  float appliedMass = -1;
-  // The pose a dynamic body last wrote; a different transform means code moved it.
-  bool written = false;
-  Vector3 writtenPosition;
-  Quaternion writtenRotation;
-
-  bool Empty() const { return !body.IsSet() && colliders.empty(); }
-};
-
-void SteppedWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* object = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-    // A dynamic body moves in every step; a body the library has stopped simulating takes the
-    // library's own path.
-    const bool still = object->isStaticOrKinematicObject();
-    const bool kept = still && object->getUserIndex() == kBoxKept &&
-                      object->getActivationState() != DISABLE_SIMULATION;
-    if (kept &&
-        static_cast<BulkBroadphase*>(getBroadphase())->Restage(object->getBroadphaseHandle()))
-      continue;
-    updateSingleAabb(object);
-    if (still) object->setUserIndex(kBoxKept);
-  }
-}
-
-// One box a ray may hit: `order` is when the broadphase met it, `bound` the least fraction the
-// library's test of it can give.
-struct RayCandidate {
-  const btCollisionObject* object;
-  const PhysicsRecord* record;
-  int child;
-  int order;
-  btScalar bound;
-};
-
+// The library's pools of contact manifolds and collision algorithms are made, and every page of
+// them written, with the configuration; its default room is for thousands of touching pairs,
+// most of a start-up's page faults. A level has a few dozen; past the room the library takes its
+// blocks from the block pool instead, so a larger scene still plays.
 namespace {
-// The library's objects alive now, in any thread: the allocator may only change while there are
-// none.
-std::atomic<long> liveLibraryObjects{0};
-struct CountedLive {
-  CountedLive() { ++liveLibraryObjects; }
-  ~CountedLive() { --liveLibraryObjects; }
-  CountedLive(const CountedLive&) = delete;
-  CountedLive& operator=(const CountedLive&) = delete;
-};
+btDefaultCollisionConstructionInfo ConfigurationInfo() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
 }  // namespace
 
 struct PhysicsConfiguration::Impl {
-  CountedLive counted;
-  btDefaultCollisionConfiguration config;
+  LibraryObjectsAlive counted;
+  btDefaultCollisionConfiguration config{ConfigurationInfo()};
 };
 
 PhysicsConfiguration::PhysicsConfiguration() : impl_(std::make_unique<Impl>()) {}
 PhysicsConfiguration::~PhysicsConfiguration() = default;
 
 struct PhysicsWorld::Impl {
-  explicit Impl(btCollisionConfiguration& configuration) : config(configuration) { Prepare(); }
-
-  CountedLive counted;
+  LibraryObjectsAlive counted;
   btCollisionConfiguration& config;
   btCollisionDispatcher dispatcher{&config};
   BulkBroadphase broadphase;
@@ -461,9 +72,22 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsRecord>> records;
   std::unordered_map<const SceneObject*, PhysicsRecord*> byObject;
   std::size_t liveRecords = 0;
+  std::size_t inWorldRecords = 0;
   // Dynamic bodies in the world after the last SyncAllIn.
   std::size_t dynamicBodies = 0;
   bool gaps = false;
+
+  // A record that did not change is not visited: a sync brings in line the dynamic bodies (they
+  // move in every step), the records listed dirty (their object moved, as its pose watch tells,
+  // or a component's setting changed) and, after the scenes' content changed (objects or
+  // components came, went, or were switched on or off), every record.
+  const Engine& engine;
+  std::uint64_t syncedContent = 0;
+  // Set when the lists below may hold a dropped record: the next sync visits every record.
+  bool visitAll = true;
+  std::vector<PhysicsRecord*> dirty;
+  std::vector<PhysicsRecord*> dynamicRecords;  // in the records' order
+  std::vector<PhysicsRecord*> visiting;
   std::uint64_t nextId = 1;
   // Pairs of record ids touching after the last step, in order. An id is never given twice, so
   // a pair of a dropped record matches nothing and goes with the next step.
@@ -490,7 +114,8 @@ struct PhysicsWorld::Impl {
     return object && object->IsActiveInHierarchy() && !object->IsDestroyed();
   }
 
-  void Prepare() {
+  Impl(const Engine& e, btCollisionConfiguration& configuration)
+      : config(configuration), engine(e) {
     world.setGravity(btVector3(0, 0, 0));
     // Room for a level's contacts, as the solver has (see SolverWithRoom).
     touching.reserve(SolverWithRoom::kBodies);
@@ -499,10 +124,32 @@ struct PhysicsWorld::Impl {
     freshContacts.reserve(SolverWithRoom::kBodies);
     // The first ray a level casts may come long after it has settled (on a tap).
     rayCandidates.reserve(SolverWithRoom::kBodies);
+    dirty.reserve(SolverWithRoom::kBodies);
+    dynamicRecords.reserve(SolverWithRoom::kBodies);
+    visiting.reserve(SolverWithRoom::kBodies);
   }
   ~Impl() {
     for (auto& r : records)
-      if (r && r->inWorld) world.removeRigidBody(r->bt.get());
+      if (r) Leave(*r);
+  }
+
+  void Enter(PhysicsRecord& r) {
+    world.Enter(*r.bt);
+    r.inWorld = true;
+    ++inWorldRecords;
+  }
+  void Leave(PhysicsRecord& r) {
+    if (!r.inWorld) return;
+    world.Leave(*r.bt);
+    r.inWorld = false;
+    --inWorldRecords;
+  }
+
+  // To be brought in line at the next sync.
+  void MarkDirty(PhysicsRecord& r) {
+    if (r.dirty || visitAll) return;
+    r.dirty = true;
+    dirty.push_back(&r);
   }
 
   PhysicsRecord& RecordFor(SceneObject& object) {
@@ -519,15 +166,15 @@ struct PhysicsWorld::Impl {
     return added;
   }
 
-  PhysicsRecord* Find(SceneObject& object) {
+  PhysicsRecord* Find(const SceneObject& object) {
     const auto it = byObject.find(&object);
     return it == byObject.end() ? nullptr : it->second;
   }
 
   void Drop(PhysicsRecord& record) {
-    if (record.inWorld) world.removeRigidBody(record.bt.get());
-    record.inWorld = false;
+    Leave(record);
     byObject.erase(record.key);
+    visitAll = true;
     records[record.slot].reset();
     --liveRecords;
     gaps = true;
@@ -638,8 +285,7 @@ struct PhysicsWorld::Impl {
     SceneObject* object = r.object.Get();
     const bool active = TakesPart(object);
     if (!active) {
-      if (r.inWorld) world.removeRigidBody(r.bt.get());
-      r.inWorld = false;
+      Leave(r);
       return;
     }
     RigidBody* body = r.body.Get();
@@ -655,8 +301,7 @@ struct PhysicsWorld::Impl {
       return;
     }
 
-    if (r.inWorld) world.removeRigidBody(r.bt.get());
-    r.inWorld = false;
+    Leave(r);
     if (shapeChanged) {
       BuildShape(r, liveScratch);
       r.shapeKey = keyScratch;
@@ -667,6 +312,9 @@ struct PhysicsWorld::Impl {
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, ShapeOf(r), inertia);
       r.bt = std::make_unique<btRigidBody>(info);
       r.bt->setUserPointer(&r);
+      // The world's own marks (see SteppedWorld): in none of its lists.
+      r.bt->setUserIndex2(0);
+      r.bt->setUserIndex3(0);
     } else {
       r.bt->setCollisionShape(ShapeOf(r));
       r.bt->setMassProps(mass, inertia);
@@ -693,8 +341,7 @@ struct PhysicsWorld::Impl {
     // Filed in bulk, a body that does not move gets the box its first step would give it (see
     // BulkBroadphase).
     r.bt->setUserIndex(mode != Mode::Dynamic && broadphase.Holding() ? kBoxKept : kBoxStale);
-    world.addRigidBody(r.bt.get());
-    r.inWorld = true;
+    Enter(r);
     if (mode != Mode::Dynamic) {
       r.bt->setLinearVelocity(btVector3(0, 0, 0));
       r.bt->setAngularVelocity(btVector3(0, 0, 0));
@@ -716,6 +363,7 @@ struct PhysicsWorld::Impl {
       r.poseStamp = t.WorldStamp();
       r.poseKnown = true;
       r.bt->setUserIndex(kBoxStale);
+      world.Wake(*r.bt);
       return;
     }
     if (!r.written || t.Position() != r.writtenPosition || t.Rotation() != r.writtenRotation) {
@@ -743,29 +391,85 @@ struct PhysicsWorld::Impl {
 
   void SyncAllIn() {
     CloseGaps();
-    // Counted only in a world large enough for bulk filing, so a frame of a small one pays nothing.
-    std::size_t entering = 0;
-    if (records.size() >= kBulkEntries)
-      for (const auto& r : records) entering += r->inWorld ? 0 : 1;
-    struct Bulk {
-      BulkBroadphase* broadphase;
-      ~Bulk() {
-        if (broadphase) broadphase->EndBulk();
-      }
-    } bulk{entering >= kBulkEntries ? &broadphase : nullptr};
-    if (bulk.broadphase) broadphase.BeginBulk();
+    NoteMoved();
+    if (visitAll || engine.ContentStamp() != syncedContent)
+      SyncEveryRecord();
+    else
+      SyncChanged();
+  }
+
+  // The objects the pose watch listed, marked dirty.
+  void NoteMoved() {
+    for (const Handle<const SceneObject>& moved : engine.MovedObjects(PoseReader::Physics)) {
+      const SceneObject* object = moved.Get();
+      if (!object) continue;
+      if (PhysicsRecord* r = Find(*object)) MarkDirty(*r);
+    }
+    engine.ClearMovedObjects(PoseReader::Physics);
+  }
+
+  // Bodies entering the world together in a large one are filed in bulk.
+  struct Bulk {
+    BulkBroadphase* broadphase;
+    ~Bulk() {
+      if (broadphase) broadphase->EndBulk();
+    }
+  };
+  BulkBroadphase* BulkFor(std::size_t entering) {
+    if (entering < kBulkEntries) return nullptr;
+    broadphase.BeginBulk();
+    return &broadphase;
+  }
+  // Counted only in a world large enough for bulk filing, so a frame of a small one pays nothing.
+  std::size_t Entering() const {
+    return records.size() >= kBulkEntries ? records.size() - inWorldRecords : 0;
+  }
+
+  void SyncEveryRecord() {
+    syncedContent = engine.ContentStamp();
+    visitAll = false;
+    dirty.clear();
+    dynamicRecords.clear();
+    const Bulk bulk{BulkFor(Entering())};
     // A record dropped meanwhile (no component call can drop one here) would leave a gap.
-    dynamicBodies = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!records[i]) continue;
-      SyncIn(*records[i]);
-      if (records[i]->inWorld && records[i]->mode == Mode::Dynamic) ++dynamicBodies;
+      records[i]->dirty = false;
+      SyncAndWatch(*records[i]);
     }
+    dynamicBodies = dynamicRecords.size();
+  }
+
+  // The dynamic records and the dirty ones, in the records' order, as a visit of every record
+  // meets them: the order in which bodies enter the world decides the order of later pairs.
+  void SyncChanged() {
+    if (dirty.empty() && dynamicRecords.empty()) return;
+    visiting.assign(dynamicRecords.begin(), dynamicRecords.end());
+    for (PhysicsRecord* r : dirty) {
+      r->dirty = false;
+      if (!(r->inWorld && r->mode == Mode::Dynamic)) visiting.push_back(r);
+    }
+    dirty.clear();
+    std::sort(visiting.begin(), visiting.end(),
+              [](const PhysicsRecord* a, const PhysicsRecord* b) { return a->slot < b->slot; });
+    dynamicRecords.clear();
+    const Bulk bulk{BulkFor(Entering())};
+    for (PhysicsRecord* r : visiting) SyncAndWatch(*r);
+    dynamicBodies = dynamicRecords.size();
+  }
+
+  // A body that does not move by itself is visited again once its object moves.
+  void SyncAndWatch(PhysicsRecord& r) {
+    SyncIn(r);
+    if (!r.inWorld) return;
+    if (r.mode == Mode::Dynamic)
+      dynamicRecords.push_back(&r);
+    else
+      r.object->WatchPose(PoseReader::Physics);
   }
 
   void WriteBack() {
-    for (auto& rp : records) {
-      if (!rp) continue;
+    for (PhysicsRecord* rp : dynamicRecords) {
       PhysicsRecord& r = *rp;
       if (!r.inWorld || r.mode != Mode::Dynamic) continue;
       RigidBody* body = r.body.Get();
@@ -834,138 +538,9 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
 };
 
-namespace {
-
-// The library's ray test reports a box once the ray comes within 0.01 of it, not where it
-// enters; a box the ray passes farther off than this is one it cannot report.
-constexpr btScalar kRayReach = 0.05f;
-
-// Where a line from `start`, `along` per unit of its parameter, enters the box of the given
-// half extents about the origin, as a parameter from 0 (it starts inside) to `limit`; nothing
-// when it misses the box within that.
-template <class Scalar>
-std::optional<Scalar> EntryAlong(const Scalar (&start)[3], const Scalar (&along)[3],
-                                 const Scalar (&extent)[3], Scalar limit) {
-  Scalar enter = 0;
-  Scalar leave = limit;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (along[axis] == 0) {
-      if (start[axis] < -extent[axis] || start[axis] > extent[axis]) return std::nullopt;
-      continue;
-    }
-    Scalar near = (-extent[axis] - start[axis]) / along[axis];
-    Scalar far = (extent[axis] - start[axis]) / along[axis];
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    leave = std::min(leave, far);
-    if (enter > leave) return std::nullopt;
-  }
-  return enter;
-}
-
-// How far along the segment from `from` to `to` (0 to 1) it first comes within `reach` of the
-// box of the given half extents about the origin (0 when it starts there); nothing when it
-// stays farther off.
-std::optional<btScalar> FirstNear(const btVector3& from, const btVector3& to, const btVector3& half,
-                                  btScalar reach) {
-  const btVector3 along = to - from;
-  const btScalar start[] = {from[0], from[1], from[2]};
-  const btScalar step[] = {along[0], along[1], along[2]};
-  const btScalar extent[] = {half[0] + reach, half[1] + reach, half[2] + reach};
-  return EntryAlong(start, step, extent, btScalar(1));
-}
-
-// How far along the unit `direction` from `from` a ray enters the box of the given half extents
-// about the origin, within `reach`; nothing when it misses or starts inside.
-std::optional<float> EntryDistance(Vector3 from, Vector3 direction, Vector3 half, float reach) {
-  const float start[] = {from.x, from.y, from.z};
-  const float along[] = {direction.x, direction.y, direction.z};
-  const float extent[] = {half.x, half.y, half.z};
-  const auto enter = EntryAlong(start, along, extent, reach);
-  if (!enter || !(*enter > 0)) return std::nullopt;
-  return enter;
-}
-
-// The broadphase's walk along a ray, as the library's own ray test walks it, keeping every box
-// the ray comes near. The library's test of each box is exact but costly, so Raycast only runs
-// it on the boxes that can still be the nearest.
-struct BoxesNearRay : btBroadphaseRayCallback {
-  BoxesNearRay(const btVector3& rayFrom, const btVector3& rayTo, std::vector<RayCandidate>& out)
-      : from(rayFrom), to(rayTo), candidates(out) {
-    btVector3 direction = to - from;
-    direction.normalize();
-    for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] =
-          direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0 ? 1 : 0;
-    }
-    m_lambda_max = direction.dot(to - from);
-  }
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* r = static_cast<const PhysicsRecord*>(object->getUserPointer());
-    const SceneObject* so = r ? r->object.Get() : nullptr;
-    if (!so || so->GetLayer() == Layer::IgnoreRaycast) return true;
-    // A body's shape is its boxes under one compound, or empty when it has none enabled.
-    if (!object->getCollisionShape()->isCompound()) return true;
-    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-    const btTransform& pose = object->getWorldTransform();
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-      const btTransform box = pose * compound->getChildTransform(i);
-      const auto* shape = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      const auto bound = FirstNear(box.invXform(from), box.invXform(to),
-                                   shape->getHalfExtentsWithMargin(), kRayReach);
-      if (bound) candidates.push_back({object, r, i, order, *bound});
-      ++order;
-    }
-    return true;
-  }
-
-  btVector3 from, to;
-  std::vector<RayCandidate>& candidates;
-  int order = 0;
-};
-
-// The physics library makes and drops a broadphase entry each time a body enters or leaves the
-// world (a spawned part, a part that starts to fall); through the pool that costs no heap
-// allocation in play. Installed before any of the library's objects exists. The library asks
-// for 16-byte alignment; where the pool's blocks have it (64-bit builds), they are handed out as
-// they are, which spares each block the pointer and padding the library's own aligning would add
-// (a tree node takes 80 bytes of the pool instead of 96). Where they have less (the 32-bit web
-// build's are aligned to 8), the library aligns them itself.
-constexpr std::size_t kPhysicsAlignment = 16;
-void* PhysicsAlloc(std::size_t size) {
-  return BlockPool::Allocate(size);
-}
-void* PhysicsAllocAligned(std::size_t size, int alignment) {
-  if (alignment < 1 || static_cast<std::size_t>(alignment) > BlockPool::kAlignment)
-    throw std::invalid_argument(
-        "the physics library asked for a block aligned to " + std::to_string(alignment) +
-        " bytes; the block pool's are aligned to " + std::to_string(BlockPool::kAlignment));
-  return BlockPool::Allocate(size);
-}
-void PhysicsFree(void* block) {
-  BlockPool::Free(block);
-}
-}  // namespace
-
-void UsePooledPhysicsAllocation() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (liveLibraryObjects > 0)
-      throw std::logic_error(
-          "the physics library's allocations go to the block pool only from the process's "
-          "set-up, before any physics world or configuration exists");
-    btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree);
-    if (BlockPool::kAlignment >= kPhysicsAlignment)
-      btAlignedAllocSetCustomAligned(&PhysicsAllocAligned, &PhysicsFree);
-  });
-}
-
-PhysicsWorld::PhysicsWorld(PhysicsConfiguration* shared)
+PhysicsWorld::PhysicsWorld(const Engine& engine, PhysicsConfiguration* shared)
     : own_(shared ? nullptr : std::make_unique<PhysicsConfiguration>()),
-      impl_(std::make_unique<Impl>((shared ? *shared : *own_).impl_->config)) {}
+      impl_(std::make_unique<Impl>(engine, (shared ? *shared : *own_).impl_->config)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
@@ -1130,6 +705,10 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   if (!r) return;
   if (r->body.Get() == &body || !r->body) r->body = Handle<RigidBody>();
   impl_->DropIfEmpty(*r);
+}
+
+void PhysicsWorld::SettingChanged(const SceneObject& object) {
+  if (PhysicsRecord* r = impl_->Find(object)) impl_->MarkDirty(*r);
 }
 
 void PhysicsWorld::AddCollider(BoxCollider& collider) {

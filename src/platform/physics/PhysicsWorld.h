@@ -6,6 +6,7 @@
 #include "platform/base/Math.h"
 #include "platform/core/Engine.h"
 #include "platform/object/Handle.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {
@@ -14,13 +15,6 @@ class BoxCollider;
 class RigidBody;
 class SceneObject;
 struct Collision;
-
-// Sends the physics library's allocations to the block pool, so that bodies entering and leaving
-// the world take nothing from the heap in play. The process's set-up (the wiring's
-// SetUpProcess) calls it before any of the library's objects exists; throws std::logic_error when
-// one already does, as blocks the library had from the heap would then be handed to the pool.
-// Calling it again does nothing.
-void UsePooledPhysicsAllocation();
 
 // The physics library's collision set-up (its algorithms and their pools). Costly to make, and
 // its pools are handed back whole as each world goes, so one serves every world a thread makes one
@@ -36,6 +30,7 @@ class PhysicsConfiguration {
  private:
   friend class PhysicsWorld;
   struct Impl;
+  std::unique_ptr<PhysicsConfiguration> own_;
   std::unique_ptr<Impl> impl_;
 };
 
@@ -49,8 +44,9 @@ class PhysicsWorld : public FrameSystem, public Tracked {
   // Ten seconds of catch-up in one frame at most: the longest headless frame.
   static constexpr int kMaxStepsPerFrame = 600;
 
-  // On `shared` (it must outlive the world), or on a configuration of the world's own.
-  explicit PhysicsWorld(PhysicsConfiguration* shared = nullptr);
+  // Of `engine`'s scenes, on `shared` (it must outlive the world), or on a configuration of the
+  // world's own.
+  explicit PhysicsWorld(const Engine& engine, PhysicsConfiguration* shared = nullptr);
   ~PhysicsWorld() override;
 
   // The engine's world; throws when the engine runs without physics.
@@ -74,6 +70,9 @@ class PhysicsWorld : public FrameSystem, public Tracked {
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);
   void AddCollider(BoxCollider& collider);
+  // A setting of the object's rigid body or colliders changed: its body is brought in line at
+  // the next step or query.
+  void SettingChanged(const SceneObject& object);
   void RemoveCollider(BoxCollider& collider);
 
  private:

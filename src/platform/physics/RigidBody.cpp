@@ -22,10 +22,16 @@ void RigidBody::SetKinematic(bool kinematic) {
   // A body that stops or starts being driven by its transform starts at rest.
   velocity_ = {};
   angularVelocity_ = {};
+  SettingChanged();
 }
 
 void RigidBody::SetUseGravity(bool use) {
   useGravity_ = use;
+  SettingChanged();
+}
+
+void RigidBody::SettingChanged() {
+  if (PhysicsWorld* world = world_.Get()) world->SettingChanged(Object());
 }
 
 void RigidBody::AddForce(Vector3 force) {

@@ -37,6 +37,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  void SettingChanged();
 
   float mass_ = 1;
   bool isKinematic_ = false;

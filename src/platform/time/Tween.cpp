@@ -62,6 +62,15 @@ bool TweenHandle::IsAlive() const {
   return Live() != nullptr;
 }
 
+TweenManager::TweenManager() {
+  tweens_.reserve(256);
+  // The pool's blocks for a level's busiest moment of tweens (a judgement's words and stars),
+  // taken now: a level played on its own would otherwise take a slab in play for them.
+  constexpr std::size_t kTweensAtOnce = 128;
+  BlockPool::Reserve(sizeof(Tween), kTweensAtOnce);
+  Tracked::ReserveTokens(kTweensAtOnce);
+}
+
 TweenHandle TweenManager::Add(const Tracked* target, float duration, Tween::Apply apply) {
   auto tween = std::make_unique<Tween>(target ? target->Token() : std::weak_ptr<char>(),
                                        target != nullptr, duration, std::move(apply), frame_);

@@ -84,7 +84,7 @@ class TweenHandle {
 class TweenManager {
  public:
   // With room for more tweens at once than a level runs, so that none has to grow it in play.
-  TweenManager() { tweens_.reserve(256); }
+  TweenManager();
 
   // World x of a transform, from its present value.
   TweenHandle MoveX(Transform& target, float to, float duration);

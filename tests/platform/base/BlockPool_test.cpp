@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +79,29 @@ TEST(BlockPool, BlocksGivenBackAreTakenAgainBeforeAnyNewOne) {
   void* next = BlockPool::Allocate(kSize);
   EXPECT_EQ(next, third.back());
   BlockPool::Free(next);
+}
+
+// Each thread keeps its own free blocks: a block freed on another thread is that thread's to take
+// again, and the blocks of a thread that ended are taken by the next thread that runs dry,
+// before any new slab.
+TEST(BlockPool, BlocksMoveBetweenThreadsAndOutliveTheirThread) {
+  if (!BlockPool::kPooled) GTEST_SKIP() << "sanitizer builds take every block from the heap";
+  constexpr std::size_t kSize = 1500;  // a size class no other test here uses
+  std::vector<void*> made;
+  std::thread([&] { made = Take(kSize, kMany); }).join();
+  GiveBack(made);
+  const std::vector<void*> again = Take(kSize, kMany);
+  EXPECT_EQ(Sorted(again), Sorted(made)) << "freed here, taken here again";
+  GiveBack(again);
+
+  std::vector<void*> ended, next;
+  std::thread([&] {
+    ended = Take(kSize, kMany);
+    GiveBack(ended);
+  }).join();
+  std::thread([&] { next = Take(kSize, kMany); }).join();
+  EXPECT_EQ(Sorted(next), Sorted(ended)) << "an ended thread's blocks are taken first";
+  GiveBack(next);
 }
 
 }  // namespace

@@ -386,6 +386,38 @@ TEST(EngineScenes, AWatchedObjectIsListedOnceAtTheFirstChangeOfItsWorldPose) {
   EXPECT_EQ(listed(), std::vector<std::string>{"B"}) << "a former watcher's watch still lists";
 }
 
+// Each reader's watches are its own: a move lists the object for every reader that watched it,
+// and a reader's list is cleared apart from the other's.
+TEST(EngineScenes, EachReaderIsToldOfTheMovesOfWhatItWatches) {
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A"}, {"name": "B"}])");
+  TestEngine engine(data);
+  const platform::Engine& e = engine.Get();
+  const auto listed = [&](platform::PoseReader reader) {
+    std::vector<std::string> names;
+    for (const auto& moved : e.MovedObjects(reader)) names.push_back(moved.Checked()->Name());
+    return names;
+  };
+  using platform::PoseReader;
+  int watcher = 0;
+  e.BeginPoseWatch(&watcher);
+  e.ClearMovedObjects(PoseReader::Physics);
+  platform::SceneObject& a = engine.Object("A");
+  platform::SceneObject& b = engine.Object("B");
+  a.GetTransform().Position();
+  b.GetTransform().Position();
+  a.WatchPose(1);
+  a.WatchPose(PoseReader::Physics);
+  b.WatchPose(PoseReader::Physics);
+  a.GetTransform().SetPosition({1, 0, 0});
+  b.GetTransform().SetPosition({1, 0, 0});
+  EXPECT_EQ(listed(PoseReader::DrawList), std::vector<std::string>{"A"});
+  EXPECT_EQ(listed(PoseReader::Physics), (std::vector<std::string>{"A", "B"}));
+  e.ClearMovedObjects(PoseReader::Physics);
+  EXPECT_EQ(listed(PoseReader::DrawList), std::vector<std::string>{"A"});
+  EXPECT_EQ(listed(PoseReader::Physics), std::vector<std::string>{});
+}
+
 // ---- pointer routing ----
 
 DataDir PointerData() {

@@ -328,6 +328,40 @@ TEST(PhysicsWorld, AStillColliderIsMetWhereverItOrItsParentMovesItAfterStandingS
   EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
+// A body that stands still is not visited from step to step; a setting of its components changed
+// after a long stand must still reach the library by the next ray or step.
+TEST(PhysicsWorld, AStillBodyTakesASettingChangedAfterStandingStill) {
+  struct Case {
+    const char* what;
+    void (*change)(platform::SceneObject& lift);
+    float heightAfter;  // of the lift, a second later
+    bool hitAtTheSide;  // a ray down beside the lift meets it
+  } cases[] = {
+      {"nothing", [](platform::SceneObject&) {}, 3.0f, false},
+      {"made dynamic",
+       [](platform::SceneObject& lift) { lift.GetComponent<RigidBody>()->SetKinematic(false); },
+       0.5f, false},
+      {"widened",
+       [](platform::SceneObject& lift) {
+         lift.GetComponent<BoxCollider>()->SetSize({4, 1, 4});
+       },
+       3.0f, true},
+  };
+  for (const Case& c : cases) {
+    World w(R"({"name": "Lift", "position": [0, 3, 0], "components": [
+        {"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]})");
+    w.engine.RunFrames(120);
+    c.change(w.engine.Object("Lift"));
+    w.engine.RunFrames(60);
+    EXPECT_NEAR(w.At("Lift").Position().y, c.heightAfter, 0.02f) << c.what;
+    EXPECT_EQ(
+        w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0}, 20).has_value() &&
+            w.Physics().Raycast({1.5f, 10, 0}, {0, -1, 0}, 20)->transform.Get() == &w.At("Lift"),
+        c.hitAtTheSide)
+        << c.what;
+  }
+}
+
 // SurfaceBelow answers from the colliders' transforms as they are, box by box.
 TEST(PhysicsWorld, SurfaceBelowIsTheHighestTopUnderThePointSkippingWhatItIsInside) {
   const std::string pad = R"({"name": "Pad", "position": [0, 1, 0], "components": [
