@@ -51,7 +51,7 @@ void Engine::CheckData(DataErrors* errors) {
     DataErrors inBase;
     if (const SceneDef* base = data_.FindScene(def.variantOf); base && base->readable) {
       Scene baseScratch(base->name, *this);
-      DataErrors::Guard(&inBase, [&] {
+      DataErrors::Guard(&inBase, [&, &def = def] {
         ObjectBuilder(data_, baseScratch, &inBase).BuildScene(base->data, def.file);
       });
     }
