@@ -48,8 +48,11 @@ void Engine::CheckData(DataErrors* errors) {
     DataErrors::Guard(&found, [&, &def = def] {
       ObjectBuilder(data_, scratch, &found).BuildScene(def.data, def.file);
     });
+    // The scene it varies is built again only to tell shared errors apart, so a sound variant
+    // costs the check no second build.
     DataErrors inBase;
-    if (const SceneDef* base = data_.FindScene(def.variantOf); base && base->readable) {
+    if (const SceneDef* base = data_.FindScene(def.variantOf);
+        !found.All().empty() && base && base->readable) {
       Scene baseScratch(base->name, *this);
       DataErrors::Guard(&inBase, [&, &def = def] {
         ObjectBuilder(data_, baseScratch, &inBase).BuildScene(base->data, def.file);
