@@ -857,3 +857,18 @@ TEST_F(RunnerReload, TwoErrorsShowTheFirstAndCountTheOther) {
 }
 
 }  // namespace
+
+// The pause button belongs to a level in play: on a fresh launch the start card shows without
+// it, and it appears with the level's start.
+TEST(RunnerShippedGame, ThePauseButtonAppearsOnlyOnceTheFirstLevelStarts) {
+  TempDir saves;
+  const auto run =
+      RunToyfactory({"--headless", "--autoplay", "--trace", "--frames", "60", "--data",
+                     std::string(TF_SOURCE_DIR) + "/data", "--save-dir", saves.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::size_t start = run.out.find(" raise LevelStart\n");
+  const std::size_t shown = run.out.find(" active UI/Pause true\n");
+  ASSERT_NE(start, std::string::npos) << run.out;
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_LT(start, shown);
+}
