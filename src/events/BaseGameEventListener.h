@@ -17,8 +17,10 @@ class BaseGameEventListener : public platform::Component, public IGameEventListe
 
   template <class Self>
   static void DescribeListener(platform::TypeBuilder<Self>& t) {
-    t.Field("_channel", &BaseGameEventListener::_channel);
-    t.Field("_responses", &BaseGameEventListener::_responses);
+    t.Field("_channel", &BaseGameEventListener::_channel)
+        .Explain("the channel listened to; unset: it hears nothing");
+    t.Field("_responses", &BaseGameEventListener::_responses)
+        .Explain("the calls run, in order, with the payload of every raise of the channel");
   }
 
  protected:

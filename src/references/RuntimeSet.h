@@ -24,7 +24,8 @@ class RuntimeSet : public platform::Asset {
 
   template <class Self>
   static void DescribeSet(platform::TypeBuilder<Self>& t) {
-    t.Field("Items", &RuntimeSet::Items);
+    t.Field("Items", &RuntimeSet::Items)
+        .Explain("the members the run starts with; Add and Remove change them until the run ends");
   }
 };
 

@@ -78,9 +78,11 @@ void GameSaverSettings::ReadFileName(GameSaverSettings& self, const nlohmann::js
 
 void GameSaverSettings::Describe(platform::TypeBuilder<GameSaverSettings>& t) {
   t.Field("_saveName", &GameSaverSettings::ReadFileName,
-          platform::schema::Typed({"string"}, "a plain file name"));
+          platform::schema::Typed({"string"}, "a plain file name"))
+      .Explain("the progress record's file name, without .json");
   t.Field("_savesRelativeDirectory", &GameSaverSettings::ReadRelativeDirectory,
-          platform::schema::Typed({"string"}, "a relative directory that does not climb with .."));
+          platform::schema::Typed({"string"}, "a relative directory that does not climb with .."))
+      .Explain("the folder of the record inside the save directory");
 }
 
 }  // namespace Quorvel::GameSaver

@@ -8,8 +8,10 @@ namespace Quorvel::SceneFieldProperty {
 TF_REGISTER_TYPE(LoadSceneOnStart, "LoadSceneOnStart", Component);
 
 void LoadSceneOnStart::Describe(platform::TypeBuilder<LoadSceneOnStart>& t) {
-  t.Field("sceneToLoad", &LoadSceneOnStart::sceneToLoad);
-  t.Field("framesDelay", &LoadSceneOnStart::framesDelay);
+  t.Field("sceneToLoad", &LoadSceneOnStart::sceneToLoad)
+      .Explain("the scene that replaces every loaded scene");
+  t.Field("framesDelay", &LoadSceneOnStart::framesDelay)
+      .Explain("the frames after its own first frame before the load", "frames");
 }
 
 void LoadSceneOnStart::OnFirstFrame() {

@@ -23,8 +23,10 @@ class BindAnalyticsToTovikKit : public InitializationStep {
  protected:
   template <class T>
   static void DescribeSettings(platform::TypeBuilder<T>& t) {
-    t.Field("_logGameEvents", &BindAnalyticsToTovikKit::_logGameEvents);
-    t.Field("_logUaEvents", &BindAnalyticsToTovikKit::_logUaEvents);
+    t.Field("_logGameEvents", &BindAnalyticsToTovikKit::_logGameEvents)
+        .Explain("forward the publisher's game events; false: they are dropped");
+    t.Field("_logUaEvents", &BindAnalyticsToTovikKit::_logUaEvents)
+        .Explain("forward the publisher's user-acquisition events; false: they are dropped");
   }
 
   void Execute(platform::Engine& engine) override;

@@ -38,9 +38,15 @@ const char* PlatformName(platform::RuntimePlatform p) {
 }  // namespace
 
 void InitializeAdjust::Describe(platform::TypeBuilder<InitializeAdjust>& t) {
-  t.Field("androidToken", &InitializeAdjust::androidToken);
-  t.Field("iosToken", &InitializeAdjust::iosToken);
-  t.Field("environment", &InitializeAdjust::environment);
+  t.Field("androidToken", &InitializeAdjust::androidToken)
+      .Explain(
+          "the attribution service's app token on Android (never logged); empty: an error line "
+          "there");
+  t.Field("iosToken", &InitializeAdjust::iosToken)
+      .Explain(
+          "the attribution service's app token on iOS (never logged); empty: an error line there");
+  t.Field("environment", &InitializeAdjust::environment)
+      .Explain("the attribution service's environment the events go to");
 }
 
 void InitializeAdjust::ResetForTesting() {

@@ -10,7 +10,8 @@ TF_REGISTER_TYPE(InitializationStep, "InitializationStep", Asset);
 TF_REGISTER_TYPE(SdkInitializer, "SdkInitializer", Asset);
 
 void SdkInitializer::Describe(platform::TypeBuilder<SdkInitializer>& t) {
-  t.Field("steps", &SdkInitializer::steps);
+  t.Field("steps", &SdkInitializer::steps)
+      .Explain("the start-up steps, run in order once a run before the first scene; null: skipped");
 }
 
 void SdkInitializer::Initialize(platform::Engine& engine) {

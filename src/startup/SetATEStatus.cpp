@@ -9,7 +9,8 @@ namespace Quorvel::SdkSeparator::TovikKitSteps {
 TF_REGISTER_TYPE(SetATEStatus, "SetATEStatus", Asset);
 
 void SetATEStatus::Describe(platform::TypeBuilder<SetATEStatus>& t) {
-  t.Field("_setAteOrder", &SetATEStatus::_setAteOrder);
+  t.Field("_setAteOrder", &SetATEStatus::_setAteOrder)
+      .Explain("whether the tracking status waits for the social service's start or its end");
 }
 
 void SetATEStatus::Execute(platform::Engine&) {

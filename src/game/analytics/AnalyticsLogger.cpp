@@ -14,7 +14,8 @@ using platform::services::GAProgressionStatus;
 using platform::services::TovikKit;
 
 void AnalyticsLogger::Describe(platform::TypeBuilder<AnalyticsLogger>& t) {
-  t.Field("_levelManager", &AnalyticsLogger::_levelManager);
+  t.Field("_levelManager", &AnalyticsLogger::_levelManager)
+      .Explain("the level manager whose levels it reports");
   t.Operation("InvokeLevelStarted", &AnalyticsLogger::InvokeLevelStarted);
   t.Operation("InvokeLevelFailed", &AnalyticsLogger::InvokeLevelFailed);
   t.Operation("InvokeLevelCompleted", &AnalyticsLogger::InvokeLevelCompleted);

@@ -9,11 +9,22 @@
 TF_REGISTER_COMPONENT(GroundShadow);
 
 void GroundShadow::Describe(platform::TypeBuilder<GroundShadow>& t) {
-  t.Field("_target", &GroundShadow::_target);
-  t.Field("_groundHeight", &GroundShadow::_groundHeight);
-  t.Field("_fadeHeight", &GroundShadow::_fadeHeight);
-  t.Field("_castDown", &GroundShadow::_castDown);
-  t.Field("_lift", &GroundShadow::_lift);
+  t.Field("_target", &GroundShadow::_target)
+      .Explain("the object whose shadow it is; drawn only while the target is active");
+  t.Field("_groundHeight", &GroundShadow::_groundHeight)
+      .Explain(
+          "the world height of the ground it stands on (without _castDown, or with nothing "
+          "below)",
+          "metres");
+  t.Field("_fadeHeight", &GroundShadow::_fadeHeight)
+      .Explain(
+          "the target's height above the ground at which the shadow has narrowed to half; 0: "
+          "it never narrows",
+          "metres");
+  t.Field("_castDown", &GroundShadow::_castDown)
+      .Explain("the ground is the top of the nearest collider straight below the target");
+  t.Field("_lift", &GroundShadow::_lift)
+      .Explain("how far above a cast-down surface it floats", "metres");
 }
 
 void GroundShadow::OnCreate() {

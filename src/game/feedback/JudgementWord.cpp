@@ -11,15 +11,17 @@
 TF_REGISTER_COMPONENT(JudgementWord);
 
 void JudgementWord::Describe(platform::TypeBuilder<JudgementWord>& t) {
-  t.Field("_idealText", &JudgementWord::_idealText);
-  t.Field("_goodText", &JudgementWord::_goodText);
-  t.Field("_badText", &JudgementWord::_badText);
-  t.Field("_notYetText", &JudgementWord::_notYetText);
-  t.Field("_idealColor", &JudgementWord::_idealColor);
-  t.Field("_goodColor", &JudgementWord::_goodColor);
-  t.Field("_badColor", &JudgementWord::_badColor);
-  t.Field("_notYetColor", &JudgementWord::_notYetColor);
-  t.Field("_time", &JudgementWord::_time);
+  t.Field("_idealText", &JudgementWord::_idealText).Explain("the word of an ideal verdict");
+  t.Field("_goodText", &JudgementWord::_goodText).Explain("the word of a good verdict");
+  t.Field("_badText", &JudgementWord::_badText).Explain("the word of a bad verdict");
+  t.Field("_notYetText", &JudgementWord::_notYetText)
+      .Explain("the word of an action the station cannot take yet");
+  t.Field("_idealColor", &JudgementWord::_idealColor).Explain("the colour of the ideal word");
+  t.Field("_goodColor", &JudgementWord::_goodColor).Explain("the colour of the good word");
+  t.Field("_badColor", &JudgementWord::_badColor).Explain("the colour of the bad word");
+  t.Field("_notYetColor", &JudgementWord::_notYetColor).Explain("the colour of the not-yet word");
+  t.Field("_time", &JudgementWord::_time)
+      .Explain("how long a word shows, from its pop to the end of its fade", "s");
   t.Operation("ShowIdeal", &JudgementWord::ShowIdeal);
   t.Operation("ShowGood", &JudgementWord::ShowGood);
   t.Operation("ShowBad", &JudgementWord::ShowBad);

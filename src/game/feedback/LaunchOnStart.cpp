@@ -6,7 +6,9 @@
 TF_REGISTER_COMPONENT(LaunchOnStart);
 
 void LaunchOnStart::Describe(platform::TypeBuilder<LaunchOnStart>& t) {
-  t.Field("_impulse", &LaunchOnStart::_impulse);
+  t.Field("_impulse", &LaunchOnStart::_impulse)
+      .Explain("given once, in world space, to its object's RigidBody on its first frame",
+               "kg metres a second");
 }
 
 void LaunchOnStart::OnFirstFrame() {

@@ -6,8 +6,10 @@
 TF_REGISTER_COMPONENT(ParticleShower);
 
 void ParticleShower::Describe(platform::TypeBuilder<ParticleShower>& t) {
-  t.Field("_visiblePositions", &ParticleShower::_visiblePositions);
-  t.Field("_defeatParticles", &ParticleShower::_defeatParticles);
+  t.Field("_visiblePositions", &ParticleShower::_visiblePositions)
+      .Explain("the places a shower plays at, one after another in turn");
+  t.Field("_defeatParticles", &ParticleShower::_defeatParticles)
+      .Explain("a failure shower: ShowParticles(bool) plays on a bad result");
   t.Operation("ShowParticles",
               static_cast<void (ParticleShower::*)()>(&ParticleShower::ShowParticles));
   t.Operation("ShowParticles",

@@ -8,13 +8,18 @@ namespace Quorvel::Pellatrix {
 TF_REGISTER_TYPE(Quorvel::Pellatrix::PlayRandomSound, "PlayRandomSound", Component);
 
 void PlayRandomSound::Describe(platform::TypeBuilder<PlayRandomSound>& t) {
-  t.Field("_source", &PlayRandomSound::_source);
-  t.Field("sound", &PlayRandomSound::sound);
-  t.Field("minVolume", &PlayRandomSound::minVolume);
-  t.Field("maxVolume", &PlayRandomSound::maxVolume);
-  t.Field("minPitch", &PlayRandomSound::minPitch);
-  t.Field("maxPitch", &PlayRandomSound::maxPitch);
-  t.Field("minSoundsDelay", &PlayRandomSound::minSoundsDelay);
+  t.Field("_source", &PlayRandomSound::_source).Explain("the source the sounds play from");
+  t.Field("sound", &PlayRandomSound::sound).Explain("the sounds drawn from, in their order");
+  t.Field("minVolume", &PlayRandomSound::minVolume)
+      .Explain("the least volume a play draws", "times the source's volume");
+  t.Field("maxVolume", &PlayRandomSound::maxVolume)
+      .Explain("the greatest volume a play draws", "times the source's volume");
+  t.Field("minPitch", &PlayRandomSound::minPitch)
+      .Explain("the least pitch a play draws", "times the clip's rate");
+  t.Field("maxPitch", &PlayRandomSound::maxPitch)
+      .Explain("the greatest pitch a play draws", "times the clip's rate");
+  t.Field("minSoundsDelay", &PlayRandomSound::minSoundsDelay)
+      .Explain("requests within this time of a play are dropped", "s");
   t.Operation("Play", static_cast<void (PlayRandomSound::*)()>(&PlayRandomSound::Play));
   t.Operation("Play", static_cast<void (PlayRandomSound::*)(platform::AudioSource*)>(
                           &PlayRandomSound::Play));

@@ -5,11 +5,17 @@
 TF_REGISTER_COMPONENT(PlaySound);
 
 void PlaySound::Describe(platform::TypeBuilder<PlaySound>& t) {
-  t.Field("_source", &PlaySound::_source);
-  t.Field("_clip", &PlaySound::_clip);
-  t.Field("_volume", &PlaySound::_volume);
-  t.Field("_pitch", &PlaySound::_pitch);
-  t.Field("_interval", &PlaySound::_interval);
+  t.Field("_source", &PlaySound::_source).Explain("the source the clip plays from");
+  t.Field("_clip", &PlaySound::_clip).Explain("the clip played");
+  t.Field("_volume", &PlaySound::_volume)
+      .Explain("the loudness of each play", "times the source's volume");
+  t.Field("_pitch", &PlaySound::_pitch)
+      .Explain("the source's pitch for each play", "times the clip's rate");
+  t.Field("_interval", &PlaySound::_interval)
+      .Explain(
+          "above 0: it plays again every interval of game time from its first frame while "
+          "its object is active",
+          "s");
   t.Operation("Play", &PlaySound::Play);
   t.Operation("PlayIf", &PlaySound::PlayIf);
 }

@@ -9,8 +9,10 @@
 TF_REGISTER_COMPONENT(RadialMover);
 
 void RadialMover::Describe(platform::TypeBuilder<RadialMover>& t) {
-  t.Field("_rotRadius", &RadialMover::_rotRadius);
-  t.Field("_angularSpeed", &RadialMover::_angularSpeed);
+  t.Field("_rotRadius", &RadialMover::_rotRadius)
+      .Explain("how far it drifts across the ground each frame", "metres");
+  t.Field("_angularSpeed", &RadialMover::_angularSpeed)
+      .Explain("how fast the drift's direction turns", "radians a second");
 }
 
 void RadialMover::OnFrame() {

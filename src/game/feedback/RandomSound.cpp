@@ -12,8 +12,9 @@ namespace Quorvel::Pellatrix {
 TF_REGISTER_TYPE(Quorvel::Pellatrix::RandomSound, "RandomSound", Asset);
 
 void RandomSound::Describe(platform::TypeBuilder<RandomSound>& t) {
-  t.Field("sounds", &RandomSound::sounds);
-  t.Field("sequential", &RandomSound::sequential);
+  t.Field("sounds", &RandomSound::sounds).Explain("the clips played one after another");
+  t.Field("sequential", &RandomSound::sequential)
+      .Explain("every pass in the given order; false: each pass after the first is reshuffled");
   t.Operation("Reset", &RandomSound::Reset);
 }
 

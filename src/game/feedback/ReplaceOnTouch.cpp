@@ -10,7 +10,8 @@
 TF_REGISTER_COMPONENT(ReplaceOnTouch);
 
 void ReplaceOnTouch::Describe(platform::TypeBuilder<ReplaceOnTouch>& t) {
-  t.Field("_replaceObject", &ReplaceOnTouch::_replaceObject);
+  t.Field("_replaceObject", &ReplaceOnTouch::_replaceObject)
+      .Explain("the template whose copy replaces the object when it lands on a Floor");
 }
 
 void ReplaceOnTouch::OnCollision(const platform::Collision& collision) {

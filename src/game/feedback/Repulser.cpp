@@ -10,8 +10,11 @@
 TF_REGISTER_COMPONENT(Repulser);
 
 void Repulser::Describe(platform::TypeBuilder<Repulser>& t) {
-  t.Field("_explosionForce", &Repulser::_explosionForce);
-  t.Field("_explosionRadius", &Repulser::_explosionRadius);
+  t.Field("_explosionForce", &Repulser::_explosionForce)
+      .Explain("the impulse a touching Ball gets along the repulser's forward",
+               "kg metres a second");
+  t.Field("_explosionRadius", &Repulser::_explosionRadius)
+      .Explain("kept for the data; play does not read it", "metres");
 }
 
 void Repulser::OnCollision(const platform::Collision& collision) {

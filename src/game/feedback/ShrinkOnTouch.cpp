@@ -10,7 +10,8 @@
 TF_REGISTER_COMPONENT(ShrinkOnTouch);
 
 void ShrinkOnTouch::Describe(platform::TypeBuilder<ShrinkOnTouch>& t) {
-  t.Field("_shrinkTime", &ShrinkOnTouch::_shrinkTime);
+  t.Field("_shrinkTime", &ShrinkOnTouch::_shrinkTime)
+      .Explain("how long it shrinks away after landing on a Floor, before it is destroyed", "s");
 }
 
 void ShrinkOnTouch::OnCollision(const platform::Collision& collision) {

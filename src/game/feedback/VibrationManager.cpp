@@ -9,7 +9,8 @@ using platform::Haptics;
 TF_REGISTER_COMPONENT(VibrationManager);
 
 void VibrationManager::Describe(platform::TypeBuilder<VibrationManager>& t) {
-  t.Field("_vibrationInterval", &VibrationManager::_vibrationInterval);
+  t.Field("_vibrationInterval", &VibrationManager::_vibrationInterval)
+      .Explain("the time between two light pulses of a continuous vibration", "s");
   t.Operation("VibrateSuccess", &VibrationManager::VibrateSuccess);
   t.Operation("VibrateFailure", &VibrationManager::VibrateFailure);
   t.Operation("VibrateLight", &VibrationManager::VibrateLight);

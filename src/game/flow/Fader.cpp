@@ -10,7 +10,9 @@ TF_REGISTER_COMPONENT(Fader);
 
 void Fader::Describe(platform::TypeBuilder<Fader>& t) {
   t.Field("_alphaFadeTime", &Fader::_alphaFadeTime).Explain("the duration of each fade leg", "s");
-  t.Field("_onFadeDone", &Fader::_onFadeDone);
+  t.Field("_onFadeDone", &Fader::_onFadeDone)
+      .Explain(
+          "raised when the overlay is opaque (FadeInOut, Cover) or, for the first FadeOut, clear");
   t.Operation("FadeOut", &Fader::FadeOut);
   t.Operation("FadeInOut", &Fader::FadeInOut);
   t.Operation("Cover", &Fader::Cover);

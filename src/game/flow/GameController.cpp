@@ -5,7 +5,8 @@
 TF_REGISTER_COMPONENT(GameController);
 
 void GameController::Describe(platform::TypeBuilder<GameController>& t) {
-  t.Field("_mainMenu", &GameController::_mainMenu);
+  t.Field("_mainMenu", &GameController::_mainMenu)
+      .Explain("raised on its first frame, after every tween is cancelled");
 }
 
 void GameController::OnFirstFrame() {

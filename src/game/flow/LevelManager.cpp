@@ -18,8 +18,10 @@ void LevelManager::Describe(platform::TypeBuilder<LevelManager>& t) {
       .Explain("-1: the progress record chooses the level; any other value: that level index");
   t.Field("_levels", &LevelManager::_levels)
       .Explain("the level scenes in play order; TutorialView lists one entry a level");
-  t.Field("_onLevelLoaded", &LevelManager::_onLevelLoaded);
-  t.Field("_onLevelUnloaded", &LevelManager::_onLevelUnloaded);
+  t.Field("_onLevelLoaded", &LevelManager::_onLevelLoaded)
+      .Explain("raised with the level's index once a level is loaded");
+  t.Field("_onLevelUnloaded", &LevelManager::_onLevelUnloaded)
+      .Explain("raised with the old level's index before it is unloaded");
   t.Operation("SpawnLevel", &LevelManager::SpawnLevel);
   t.CheckAgainstScene(&LevelManager::CheckLevelsAreLevels);
 }

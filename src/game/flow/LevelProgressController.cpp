@@ -13,9 +13,12 @@ void LevelProgressController::Describe(platform::TypeBuilder<LevelProgressContro
       .Explain("the parts a level needs; only the exact count finishes");
   t.Field("_waitBeforeWin", &L::_waitBeforeWin)
       .Explain("the wait between the last part and the level's end", "s");
-  t.Field("_onLevelFinished", &L::_onLevelFinished);
-  t.Field("_onGoalPosted", &L::_onGoalPosted);
-  t.Field("_onGoalUpdated", &L::_onGoalUpdated);
+  t.Field("_onLevelFinished", &L::_onLevelFinished)
+      .Explain("raised when the count reaches the requirement, after the wait");
+  t.Field("_onGoalPosted", &L::_onGoalPosted)
+      .Explain("raised with the goal: the parts required, truncated (100 for a fraction)", "count");
+  t.Field("_onGoalUpdated", &L::_onGoalUpdated)
+      .Explain("raised with the parts done so far (the per cent for a fraction)", "count");
   t.Operation("PostLevelGoal", &L::PostLevelGoal);
   t.Operation("CheckLevelProgress", static_cast<void (L::*)()>(&L::CheckLevelProgress));
   t.Operation("CheckLevelProgress", static_cast<void (L::*)(bool)>(&L::CheckLevelProgress));

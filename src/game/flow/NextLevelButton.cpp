@@ -6,7 +6,8 @@
 TF_REGISTER_COMPONENT(NextLevelButton);
 
 void NextLevelButton::Describe(platform::TypeBuilder<NextLevelButton>& t) {
-  t.Field("_onMainMenuRequested", &NextLevelButton::_onMainMenuRequested);
+  t.Field("_onMainMenuRequested", &NextLevelButton::_onMainMenuRequested)
+      .Explain("raised by GoToStart (after the progress record counts the level) and Restart");
   t.Operation("GoToStart", &NextLevelButton::GoToStart);
   t.Operation("Restart", &NextLevelButton::Restart);
 }

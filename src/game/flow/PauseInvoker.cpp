@@ -5,7 +5,8 @@
 TF_REGISTER_COMPONENT(PauseInvoker);
 
 void PauseInvoker::Describe(platform::TypeBuilder<PauseInvoker>& t) {
-  t.Field("_onGamePaused", &PauseInvoker::_onGamePaused);
+  t.Field("_onGamePaused", &PauseInvoker::_onGamePaused)
+      .Explain("raised with true on a pause, false on its end");
   t.Operation("Pause", &PauseInvoker::Pause);
   t.Operation("Unpause", &PauseInvoker::Unpause);
 }

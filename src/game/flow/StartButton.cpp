@@ -3,8 +3,10 @@
 TF_REGISTER_COMPONENT(StartButton);
 
 void StartButton::Describe(platform::TypeBuilder<StartButton>& t) {
-  t.Field("_onStartEvent", &StartButton::_onStartEvent);
-  t.Field("_eventsAfterStart", &StartButton::_eventsAfterStart);
+  t.Field("_onStartEvent", &StartButton::_onStartEvent)
+      .Explain("raised by the button's first Invoke");
+  t.Field("_eventsAfterStart", &StartButton::_eventsAfterStart)
+      .Explain("raised in order after the start channel");
   t.Operation("Invoke", &StartButton::Invoke);
 }
 

@@ -5,7 +5,8 @@
 TF_REGISTER_COMPONENT(Timer);
 
 void Timer::Describe(platform::TypeBuilder<Timer>& t) {
-  t.Field("_timer", &Timer::_timer);
+  t.Field("_timer", &Timer::_timer)
+      .Explain("the variable that counts game time every frame; set to 0 when the timer goes", "s");
 }
 
 void Timer::OnFrame() {

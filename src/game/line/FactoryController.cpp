@@ -11,13 +11,20 @@
 TF_REGISTER_COMPONENT(FactoryController);
 
 void FactoryController::Describe(platform::TypeBuilder<FactoryController>& t) {
-  t.Field("_factoryParts", &FactoryController::_factoryParts);
-  t.Field("_factoryPartSet", &FactoryController::_factoryPartSet);
-  t.Field("_curPart", &FactoryController::_curPart);
-  t.Field("_moveOffset", &FactoryController::_moveOffset);
-  t.Field("_moveDuration", &FactoryController::_moveDuration);
-  t.Field("_moveWaitTime", &FactoryController::_moveWaitTime);
-  t.Field("_onMovingPartsDone", &FactoryController::_onMovingPartsDone);
+  t.Field("_factoryParts", &FactoryController::_factoryParts)
+      .Explain("the line's parts in the order they stand, left to right, each _index its place");
+  t.Field("_factoryPartSet", &FactoryController::_factoryPartSet)
+      .Explain("filled with the parts while the level is loaded");
+  t.Field("_curPart", &FactoryController::_curPart)
+      .Explain("the index of the part at the station: 0 on creation, one on after each step");
+  t.Field("_moveOffset", &FactoryController::_moveOffset)
+      .Explain("how far each step moves every part to the left", "metres");
+  t.Field("_moveDuration", &FactoryController::_moveDuration)
+      .Explain("the duration of a step", "s");
+  t.Field("_moveWaitTime", &FactoryController::_moveWaitTime)
+      .Explain("the wait between MoveFactoryParts and the step", "s");
+  t.Field("_onMovingPartsDone", &FactoryController::_onMovingPartsDone)
+      .Explain("raised when a step has ended and the current part moved on");
   t.Operation("MoveFactoryParts", &FactoryController::MoveFactoryParts);
 }
 

@@ -13,9 +13,11 @@ TF_REGISTER_ASSET(FactoryPartSet);
 TF_REGISTER_ASSET(TransformSet);
 
 void FactoryPart::Describe(platform::TypeBuilder<FactoryPart>& t) {
-  t.Field("_index", &FactoryPart::_index);
-  t.Field("_curPart", &FactoryPart::_curPart);
-  t.Field("_onFactoryPartPublished", &FactoryPart::_onFactoryPartPublished);
+  t.Field("_index", &FactoryPart::_index).Explain("its place in the line's _factoryParts, from 0");
+  t.Field("_curPart", &FactoryPart::_curPart)
+      .Explain("the index of the part at the station, which alone publishes itself");
+  t.Field("_onFactoryPartPublished", &FactoryPart::_onFactoryPartPublished)
+      .Explain("raised with the part by PublishSelf while it is the current part");
   t.Operation("Reset", &FactoryPart::Reset);
   t.Operation("PublishSelf", &FactoryPart::PublishSelf);
 }

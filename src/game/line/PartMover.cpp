@@ -11,11 +11,16 @@
 TF_REGISTER_COMPONENT(PartMover);
 
 void PartMover::Describe(platform::TypeBuilder<PartMover>& t) {
-  t.Field("_parts", &PartMover::_parts);
-  t.Field("_teleportAfterX", &PartMover::_teleportAfterX);
-  t.Field("_time", &PartMover::_time);
-  t.Field("_stopTime", &PartMover::_stopTime);
-  t.Field("_firstPart", &PartMover::_firstPart);
+  t.Field("_parts", &PartMover::_parts).Explain("the belt's parts in the order they lead");
+  t.Field("_teleportAfterX", &PartMover::_teleportAfterX)
+      .Explain(
+          "how far a step moves every part to the right; the leading part then goes back to "
+          "minus this",
+          "metres");
+  t.Field("_time", &PartMover::_time).Explain("the duration of a step; 0: a step a frame", "s");
+  t.Field("_stopTime", &PartMover::_stopTime)
+      .Explain("how long PauseConveyour stops the belt", "s");
+  t.Field("_firstPart", &PartMover::_firstPart).Explain("the part that leads first");
   t.Check(&PartMover::CheckSettings);
   t.Operation("PauseConveyour", &PartMover::PauseConveyour);
 }

@@ -10,9 +10,12 @@ TF_REGISTER_COMPONENT(Floor);
 TF_REGISTER_COMPONENT(SpeedBooster);
 
 void Ball::Describe(platform::TypeBuilder<Ball>& t) {
-  t.Field("_onBallFell", &Ball::_onBallFell);
-  t.Field("_onFactoryPartDone", &Ball::_onFactoryPartDone);
-  t.Field("_forceBooster", &Ball::_forceBooster);
+  t.Field("_onBallFell", &Ball::_onBallFell)
+      .Explain("raised when the ball lands on a Floor and goes back to its slot");
+  t.Field("_onFactoryPartDone", &Ball::_onFactoryPartDone)
+      .Explain("raised after _onBallFell: the ball counts as a done part");
+  t.Field("_forceBooster", &Ball::_forceBooster)
+      .Explain("the impulse a SpeedBooster gives the ball, in world space", "kg metres a second");
   t.Operation("EnablePhysicality", &Ball::EnablePhysicality);
   t.Operation("SetPressAnimation", &Ball::SetPressAnimation);
 }

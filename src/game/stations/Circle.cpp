@@ -6,13 +6,22 @@
 TF_REGISTER_COMPONENT(Circle);
 
 void Circle::Describe(platform::TypeBuilder<Circle>& t) {
-  t.Field("_spinningPart", &Circle::_spinningPart);
+  t.Field("_spinningPart", &Circle::_spinningPart).Explain("the object the curves turn and lower");
   // SetIdealPosition goes to the second key of each.
-  t.Field("_spinRotation", &Circle::_spinRotation, platform::MinKeys{2});
-  t.Field("_spinHeight", &Circle::_spinHeight, platform::MinKeys{2});
-  t.Field("_onSpinEnded", &Circle::_onSpinEnded);
-  t.Field("_curPart", &Circle::_curPart);
-  t.Field("_circleHeight", &Circle::_circleHeight);
+  t.Field("_spinRotation", &Circle::_spinRotation, platform::MinKeys{2})
+      .Explain(
+          "the degrees the spinning part turns each frame against the normalised screw time; "
+          "SetIdealPosition goes to its second key");
+  t.Field("_spinHeight", &Circle::_spinHeight, platform::MinKeys{2})
+      .Explain(
+          "the spinning part's world height in metres against the normalised screw time; "
+          "SetIdealPosition goes to its second key");
+  t.Field("_onSpinEnded", &Circle::_onSpinEnded)
+      .Explain("raised with the circle when its spin ends");
+  t.Field("_curPart", &Circle::_curPart)
+      .Explain("the index of the part at the station; only that part's circle obeys");
+  t.Field("_circleHeight", &Circle::_circleHeight)
+      .Explain("the local height Reset puts the circle back at", "metres");
   t.Operation("StartSpinningAndGoingDown", &Circle::StartSpinningAndGoingDown);
   t.Operation("StopSpinning", &Circle::StopSpinning);
   t.Operation("SetIdealPosition", &Circle::SetIdealPosition);

@@ -8,10 +8,14 @@
 TF_REGISTER_COMPONENT(Cylinder);
 
 void Cylinder::Describe(platform::TypeBuilder<Cylinder>& t) {
-  t.Field("_fallTime", &Cylinder::_fallTime);
+  t.Field("_fallTime", &Cylinder::_fallTime).Explain("the duration of the fall into the hole", "s");
   // The reset puts the cylinder at its first key's height.
-  t.Field("_fallAnimation", &Cylinder::_fallAnimation, platform::MinKeys{1});
-  t.Field("_capAnimator", &Cylinder::_capAnimator);
+  t.Field("_fallAnimation", &Cylinder::_fallAnimation, platform::MinKeys{1})
+      .Explain(
+          "the local height in metres against the normalised fall time; Reset puts it at the "
+          "first key");
+  t.Field("_capAnimator", &Cylinder::_capAnimator)
+      .Explain("shown, with its Play trigger set, on landing; unset: nothing");
   t.Operation("Fall", &Cylinder::Fall);
   t.Operation("Reset", &Cylinder::Reset);
 }

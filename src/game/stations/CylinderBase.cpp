@@ -6,7 +6,8 @@
 TF_REGISTER_COMPONENT(CylinderBase);
 
 void CylinderBase::Describe(platform::TypeBuilder<CylinderBase>& t) {
-  t.Field("_colorsByDegrees", &CylinderBase::_colorsByDegrees);
+  t.Field("_colorsByDegrees", &CylinderBase::_colorsByDegrees)
+      .Explain("the colour each hole wants, one a hole, in the order of the Cylinders below it");
   t.Operation("Reset", &CylinderBase::Reset);
 }
 

@@ -15,18 +15,28 @@
 TF_REGISTER_COMPONENT(CylinderSpawner);
 
 void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
-  t.Field("_turningPoint", &CylinderSpawner::_turningPoint);
+  t.Field("_turningPoint", &CylinderSpawner::_turningPoint)
+      .Explain("the turning base a tap pauses and aims at");
   t.Field("_degreeTolerance", &CylinderSpawner::_degreeTolerance)
       .Explain("the largest distance from a hole that still hits it", "degrees");
-  t.Field("_spawnPrefab", &CylinderSpawner::_spawnPrefab);
-  t.Field("_spawnPoint", &CylinderSpawner::_spawnPoint);
-  t.Field("_factoryController", &CylinderSpawner::_factoryController);
-  t.Field("_onFactoryPartFinished", &CylinderSpawner::_onFactoryPartFinished);
-  t.Field("_onLastHoleFilled", &CylinderSpawner::_onLastHoleFilled);
-  t.Field("_onFactoryPartNotFilled", &CylinderSpawner::_onFactoryPartNotFilled);
-  t.Field("_onHoleFilled", &CylinderSpawner::_onHoleFilled);
-  t.Field("_onSpawned", &CylinderSpawner::_onSpawned);
-  t.Field("_spawnerMaterial", &CylinderSpawner::_spawnerMaterial);
+  t.Field("_spawnPrefab", &CylinderSpawner::_spawnPrefab)
+      .Explain("the loose cylinder shot on a miss; needs an active MeshRenderer");
+  t.Field("_spawnPoint", &CylinderSpawner::_spawnPoint)
+      .Explain("where a loose cylinder appears, and its facing");
+  t.Field("_factoryController", &CylinderSpawner::_factoryController)
+      .Explain("the line whose current part holds the base to fill");
+  t.Field("_onFactoryPartFinished", &CylinderSpawner::_onFactoryPartFinished)
+      .Explain("raised when the spawner stops: the base is full or the shots are spent");
+  t.Field("_onLastHoleFilled", &CylinderSpawner::_onLastHoleFilled)
+      .Explain("raised when a fill makes the base full");
+  t.Field("_onFactoryPartNotFilled", &CylinderSpawner::_onFactoryPartNotFilled)
+      .Explain("raised with false when the spawner stops");
+  t.Field("_onHoleFilled", &CylinderSpawner::_onHoleFilled)
+      .Explain("raised with true for a hole filled, false for a loose cylinder shot");
+  t.Field("_onSpawned", &CylinderSpawner::_onSpawned)
+      .Explain("raised with the shots so far at every tap", "count");
+  t.Field("_spawnerMaterial", &CylinderSpawner::_spawnerMaterial)
+      .Explain("the material that shows the colour wanted next");
   t.Field("_infiniteAmmo", &CylinderSpawner::_infiniteAmmo)
       .Explain("taps are not limited to one a hole");
   t.Field("_colorDependent", &CylinderSpawner::_colorDependent)

@@ -14,19 +14,22 @@ void Drill::Describe(platform::TypeBuilder<Drill>& t) {
       .Explain("the spinner's turn while screwing", "degrees a second");
   t.Field("_spinMaxTime", &Drill::_spinMaxTime)
       .Explain("the longest screw; a hold that lasts it ends there", "s");
-  t.Field("_startHeight", &Drill::_startHeight)
-      .Explain("the drill's resting height", "world units");
+  t.Field("_startHeight", &Drill::_startHeight).Explain("the drill's resting height", "metres");
   t.Field("_enterHeight", &Drill::_enterHeight)
-      .Explain("the height at which it has entered the ring", "world units");
-  t.Field("_drillPart", &Drill::_drillPart);
-  t.Field("_spinner", &Drill::_spinner);
+      .Explain("the height at which it has entered the ring", "metres");
+  t.Field("_drillPart", &Drill::_drillPart).Explain("the object that moves up and down");
+  t.Field("_spinner", &Drill::_spinner).Explain("the object that turns while screwing");
   t.Field("_movementCurve", &Drill::_movementCurve)
       .Explain("the drill's height against the normalised screw time");
-  t.Field("_onScrewStart", &Drill::_onScrewStart);
-  t.Field("_onScrewEnd", &Drill::_onScrewEnd);
-  t.Field("_onDrillUp", &Drill::_onDrillUp);
-  t.Field("_onCircleHasEntered", &Drill::_onCircleHasEntered);
-  t.Field("_onNotReady", &Drill::_onNotReady);
+  t.Field("_onScrewStart", &Drill::_onScrewStart)
+      .Explain("raised with _spinMaxTime when a screw starts inside the ring", "s");
+  t.Field("_onScrewEnd", &Drill::_onScrewEnd)
+      .Explain("raised with the time held inside the ring when a screw ends, else 0", "s");
+  t.Field("_onDrillUp", &Drill::_onDrillUp).Explain("raised when the drill is back up");
+  t.Field("_onCircleHasEntered", &Drill::_onCircleHasEntered)
+      .Explain("raised when the descent reaches the ring");
+  t.Field("_onNotReady", &Drill::_onNotReady)
+      .Explain("raised for a press the drill ignores while it cannot screw; unset: not raised");
   t.Operation("Enable", &Drill::Enable);
   t.Operation("StartSpinning", &Drill::StartSpinning);
   t.Operation("StopSpinning", &Drill::StopSpinning);

@@ -6,7 +6,8 @@
 TF_REGISTER_COMPONENT(PhoneBox);
 
 void PhoneBox::Describe(platform::TypeBuilder<PhoneBox>& t) {
-  t.Field("_phoneCover", &PhoneBox::_phoneCover);
+  t.Field("_phoneCover", &PhoneBox::_phoneCover)
+      .Explain("the box's own cover, shown when the arm's cover lands on it");
   t.Operation("ToggleCoverGraphics", &PhoneBox::ToggleCoverGraphics);
 }
 

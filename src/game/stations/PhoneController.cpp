@@ -10,15 +10,24 @@
 TF_REGISTER_COMPONENT(PhoneController);
 
 void PhoneController::Describe(platform::TypeBuilder<PhoneController>& t) {
-  t.Field("_phoneCover", &PhoneController::_phoneCover);
-  t.Field("_spawnPoint", &PhoneController::_spawnPoint);
-  t.Field("_reactivateBoxMovement", &PhoneController::_reactivateBoxMovement);
-  t.Field("_reactivateTime", &PhoneController::_reactivateTime);
-  t.Field("_phoneCoverPhysical", &PhoneController::_phoneCoverPhysical);
-  t.Field("_onPhoneCoverPut", &PhoneController::_onPhoneCoverPut);
-  t.Field("_onFactoryPartDone", &PhoneController::_onFactoryPartDone);
-  t.Field("_onCoverRecovered", &PhoneController::_onCoverRecovered);
-  t.Field("_onNotReady", &PhoneController::_onNotReady);
+  t.Field("_phoneCover", &PhoneController::_phoneCover)
+      .Explain("the cover the arm holds, hidden while it reloads");
+  t.Field("_spawnPoint", &PhoneController::_spawnPoint)
+      .Explain("where a loose cover appears, and its facing");
+  t.Field("_reactivateBoxMovement", &PhoneController::_reactivateBoxMovement)
+      .Explain("the arm's height in metres against the normalised reload time, up and back");
+  t.Field("_reactivateTime", &PhoneController::_reactivateTime)
+      .Explain("the duration of each leg of the reload", "s");
+  t.Field("_phoneCoverPhysical", &PhoneController::_phoneCoverPhysical)
+      .Explain("the loose cover dropped on a miss");
+  t.Field("_onPhoneCoverPut", &PhoneController::_onPhoneCoverPut)
+      .Explain("raised with true for a cover on a box, false for a loose one");
+  t.Field("_onFactoryPartDone", &PhoneController::_onFactoryPartDone)
+      .Explain("raised when a box gets its cover");
+  t.Field("_onCoverRecovered", &PhoneController::_onCoverRecovered)
+      .Explain("raised when the reload ends");
+  t.Field("_onNotReady", &PhoneController::_onNotReady)
+      .Explain("raised for a tap while the arm reloads; unset: not raised");
   t.Operation("TryPutPhoneCover", &PhoneController::TryPutPhoneCover);
 }
 

@@ -14,29 +14,63 @@ using platform::Vector3;
 using platform::WaitUntil;
 
 void Press::Describe(platform::TypeBuilder<Press>& t) {
-  t.Field("_holder", &Press::_holder);
-  t.Field("_press", &Press::_press);
-  t.Field("_scoop", &Press::_scoop);
+  t.Field("_holder", &Press::_holder).Explain("the holder that carries the ball in");
+  t.Field("_press", &Press::_press).Explain("the press head");
+  t.Field("_scoop", &Press::_scoop).Explain("the scoop that clears the pressed ball");
   // Each cycle sets these to a key directly: the second, or the third of _ballPressMovement.
-  t.Field("_holderMovement", &Press::_holderMovement, platform::MinKeys{2});
-  t.Field("_pressMovement", &Press::_pressMovement, platform::MinKeys{2});
-  t.Field("_scoopMovement", &Press::_scoopMovement, platform::MinKeys{2});
-  t.Field("_scoopBack", &Press::_scoopBack, platform::MinKeys{2});
-  t.Field("_ballPressMovement", &Press::_ballPressMovement, platform::MinKeys{3});
-  t.Field("_ballHolderMovement", &Press::_ballHolderMovement, platform::MinKeys{2});
-  t.Field("_ballColliderHeight", &Press::_ballColliderHeight, platform::MinKeys{2});
-  t.Field("_holderMoveTime", &Press::_holderMoveTime);
-  t.Field("_pressMoveDownTime", &Press::_pressMoveDownTime);
-  t.Field("_pressMoveUpTime", &Press::_pressMoveUpTime);
-  t.Field("_waitForInputTime", &Press::_waitForInputTime);
-  t.Field("_scoopMoveTime", &Press::_scoopMoveTime);
-  t.Field("_onCurrentBallRequested", &Press::_onCurrentBallRequested);
-  t.Field("_onScoopStarted", &Press::_onScoopStarted);
-  t.Field("_onBallFinished", &Press::_onBallFinished);
-  t.Field("_onBallPressed", &Press::_onBallPressed);
-  t.Field("_onBallPressProgressChanged", &Press::_onBallPressProgressChanged);
-  t.Field("_onBallSkipped", &Press::_onBallSkipped);
-  t.Field("_onNotReady", &Press::_onNotReady);
+  t.Field("_holderMovement", &Press::_holderMovement, platform::MinKeys{2})
+      .Explain(
+          "the holder's local z in metres against the normalised carry time; it ends at the "
+          "second key");
+  t.Field("_pressMovement", &Press::_pressMovement, platform::MinKeys{2})
+      .Explain(
+          "the head's local height in metres against the normalised press time; the first "
+          "key is its top, the second its bottom");
+  t.Field("_scoopMovement", &Press::_scoopMovement, platform::MinKeys{2})
+      .Explain(
+          "the scoop's local x in metres against the normalised time of its push; it ends "
+          "at the second key");
+  t.Field("_scoopBack", &Press::_scoopBack, platform::MinKeys{2})
+      .Explain(
+          "the scoop's local x in metres against the normalised time of its return; it ends "
+          "at the second key");
+  t.Field("_ballPressMovement", &Press::_ballPressMovement, platform::MinKeys{3})
+      .Explain(
+          "the ball's local height in metres against the normalised press time; a full press "
+          "ends at the third key");
+  t.Field("_ballHolderMovement", &Press::_ballHolderMovement, platform::MinKeys{2})
+      .Explain(
+          "the ball's local z in metres against the normalised carry time; it ends at the "
+          "second key");
+  t.Field("_ballColliderHeight", &Press::_ballColliderHeight, platform::MinKeys{2})
+      .Explain(
+          "the height in metres of the ball's box against the normalised press time; a full "
+          "press ends at the second key");
+  t.Field("_holderMoveTime", &Press::_holderMoveTime)
+      .Explain("the duration of the holder's carry, and of its way back", "s");
+  t.Field("_pressMoveDownTime", &Press::_pressMoveDownTime)
+      .Explain("the time held that presses a ball fully", "s");
+  t.Field("_pressMoveUpTime", &Press::_pressMoveUpTime)
+      .Explain("the duration of the head's rise", "s");
+  t.Field("_waitForInputTime", &Press::_waitForInputTime)
+      .Explain("how long a ball waits for a hold", "s");
+  t.Field("_scoopMoveTime", &Press::_scoopMoveTime)
+      .Explain("the duration of the scoop's push, and of its return", "s");
+  t.Field("_onCurrentBallRequested", &Press::_onCurrentBallRequested)
+      .Explain("raised at the start of a cycle to ask for the current ball");
+  t.Field("_onScoopStarted", &Press::_onScoopStarted).Explain("raised when the scoop starts");
+  t.Field("_onBallFinished", &Press::_onBallFinished)
+      .Explain("raised when a ball's press is over, pressed fully or not");
+  t.Field("_onBallPressed", &Press::_onBallPressed)
+      .Explain("raised with true when a hold starts, false when it is let go or the press is full");
+  t.Field("_onBallPressProgressChanged", &Press::_onBallPressProgressChanged)
+      .Explain("raised every frame held with the share of the press done", "0..1 fraction");
+  t.Field("_onBallSkipped", &Press::_onBallSkipped)
+      .Explain("raised when a ball's wait ends untouched; unset: not raised");
+  t.Field("_onNotReady", &Press::_onNotReady)
+      .Explain(
+          "raised for a touch the press ignores while it does not wait for one; unset: not "
+          "raised");
   t.Operation("Enable", &Press::Enable);
   t.Operation("TakeInput", &Press::TakeInput);
   t.Operation("SetBall", &Press::SetBall);

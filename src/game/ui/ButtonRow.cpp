@@ -10,9 +10,14 @@
 TF_REGISTER_COMPONENT(ButtonRow);
 
 void ButtonRow::Describe(platform::TypeBuilder<ButtonRow>& t) {
-  t.Field("_buttons", &ButtonRow::_buttons);
-  t.Field("_buttonWidth", &ButtonRow::_buttonWidth);
-  t.Field("_gap", &ButtonRow::_gap);
+  t.Field("_buttons", &ButtonRow::_buttons)
+      .Explain(
+          "the buttons laid out side by side in this order, the shown ones only; children of "
+          "one parent");
+  t.Field("_buttonWidth", &ButtonRow::_buttonWidth)
+      .Explain("each button's width", "pixels of the 540 x 960 reference screen");
+  t.Field("_gap", &ButtonRow::_gap)
+      .Explain("the space between two buttons", "pixels of the 540 x 960 reference screen");
   t.Operation("Layout", &ButtonRow::Layout);
 }
 

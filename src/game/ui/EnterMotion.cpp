@@ -8,9 +8,12 @@
 TF_REGISTER_COMPONENT(EnterMotion);
 
 void EnterMotion::Describe(platform::TypeBuilder<EnterMotion>& t) {
-  t.Field("_fromScale", &EnterMotion::_fromScale);
-  t.Field("_fade", &EnterMotion::_fade);
-  t.Field("_time", &EnterMotion::_time);
+  t.Field("_fromScale", &EnterMotion::_fromScale)
+      .Explain("the scale it grows from each time its object is shown; 1: no growth",
+               "times full size");
+  t.Field("_fade", &EnterMotion::_fade)
+      .Explain("fade its object's CanvasGroup in from clear as well");
+  t.Field("_time", &EnterMotion::_time).Explain("the duration of the entrance, in game time", "s");
 }
 
 void EnterMotion::OnEnabled() {

@@ -5,9 +5,11 @@
 TF_REGISTER_COMPONENT(FinaleView);
 
 void FinaleView::Describe(platform::TypeBuilder<FinaleView>& t) {
-  t.Field("_levelManager", &FinaleView::_levelManager);
-  t.Field("_banner", &FinaleView::_banner);
-  t.Field("_fanfare", &FinaleView::_fanfare);
+  t.Field("_levelManager", &FinaleView::_levelManager)
+      .Explain("the level manager whose last level ends the game");
+  t.Field("_banner", &FinaleView::_banner)
+      .Explain("the banner shown after the last level is passed");
+  t.Field("_fanfare", &FinaleView::_fanfare).Explain("played with the banner; unset: silent");
   t.Operation("SetLevel", &FinaleView::SetLevel);
   t.Operation("ShowIfLast", &FinaleView::ShowIfLast);
   t.Operation("Hide", &FinaleView::Hide);

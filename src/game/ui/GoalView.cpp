@@ -11,7 +11,8 @@
 TF_REGISTER_COMPONENT(GoalView);
 
 void GoalView::Describe(platform::TypeBuilder<GoalView>& t) {
-  t.Field("_slider", &GoalView::_slider);
+  t.Field("_slider", &GoalView::_slider)
+      .Explain("the bar that springs to the parts done over the goal");
   t.Operation("Init", &GoalView::Init);
   t.Operation("UpdateProgress", &GoalView::UpdateProgress);
 }

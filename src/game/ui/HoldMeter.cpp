@@ -10,10 +10,16 @@
 TF_REGISTER_COMPONENT(HoldMeter);
 
 void HoldMeter::Describe(platform::TypeBuilder<HoldMeter>& t) {
-  t.Field("_score", &HoldMeter::_score);
-  t.Field("_goodMark", &HoldMeter::_goodMark);
-  t.Field("_idealMark", &HoldMeter::_idealMark);
-  t.Field("_holdLength", &HoldMeter::_holdLength);
+  t.Field("_score", &HoldMeter::_score).Explain("the judge whose timing bands the marks show");
+  t.Field("_goodMark", &HoldMeter::_goodMark)
+      .Explain("the mark of the good band, a child of the meter");
+  t.Field("_idealMark", &HoldMeter::_idealMark)
+      .Explain("the mark of the ideal band, a child of the meter");
+  t.Field("_holdLength", &HoldMeter::_holdLength)
+      .Explain(
+          "the longest hold, for which the marks stand from the first frame; unset: the marks "
+          "move at the first hold",
+          "s");
   t.Operation("Begin", &HoldMeter::Begin);
   t.Operation("End", &HoldMeter::End);
 }

@@ -11,16 +11,27 @@
 TF_REGISTER_COMPONENT(JudgementPips);
 
 void JudgementPips::Describe(platform::TypeBuilder<JudgementPips>& t) {
-  t.Field("_pips", &JudgementPips::_pips);
-  t.Field("_idealColor", &JudgementPips::_idealColor);
-  t.Field("_goodColor", &JudgementPips::_goodColor);
-  t.Field("_badColor", &JudgementPips::_badColor);
-  t.Field("_idealSprite", &JudgementPips::_idealSprite);
-  t.Field("_goodSprite", &JudgementPips::_goodSprite);
-  t.Field("_badSprite", &JudgementPips::_badSprite);
-  t.Field("_pipWidth", &JudgementPips::_pipWidth);
-  t.Field("_pipGap", &JudgementPips::_pipGap);
-  t.Field("_pendingAlpha", &JudgementPips::_pendingAlpha);
+  t.Field("_pips", &JudgementPips::_pips)
+      .Explain("the pips, one a part, in order, authored hidden");
+  t.Field("_idealColor", &JudgementPips::_idealColor)
+      .Explain("the colour of a part whose worst verdict was ideal");
+  t.Field("_goodColor", &JudgementPips::_goodColor)
+      .Explain("the colour of a part whose worst verdict was good (or that had none)");
+  t.Field("_badColor", &JudgementPips::_badColor)
+      .Explain("the colour of a part that took a bad verdict");
+  t.Field("_idealSprite", &JudgementPips::_idealSprite)
+      .Explain("the shape of an ideal pip; unset: the pip's own");
+  t.Field("_goodSprite", &JudgementPips::_goodSprite)
+      .Explain("the shape of a good pip; unset: the pip's own");
+  t.Field("_badSprite", &JudgementPips::_badSprite)
+      .Explain("the shape of a bad pip; unset: the pip's own");
+  t.Field("_pipWidth", &JudgementPips::_pipWidth)
+      .Explain("each pip's width as SetGoal centres the goal's pips in a row",
+               "pixels of the 540 x 960 reference screen");
+  t.Field("_pipGap", &JudgementPips::_pipGap)
+      .Explain("the space between two pips", "pixels of the 540 x 960 reference screen");
+  t.Field("_pendingAlpha", &JudgementPips::_pendingAlpha)
+      .Explain("the opacity of the pip of a part not yet counted", "0..1 fraction");
   t.Operation("AddIdeal", &JudgementPips::AddIdeal);
   t.Operation("AddGood", &JudgementPips::AddGood);
   t.Operation("AddBad", &JudgementPips::AddBad);

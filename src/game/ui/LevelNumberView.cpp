@@ -9,8 +9,10 @@
 TF_REGISTER_COMPONENT(LevelNumberView);
 
 void LevelNumberView::Describe(platform::TypeBuilder<LevelNumberView>& t) {
-  t.Field("_format", &LevelNumberView::_format);
-  t.Field("_levelNames", &LevelNumberView::_levelNames);
+  t.Field("_format", &LevelNumberView::_format)
+      .Explain("the text shown without a level name; {0} is the level counted from 1");
+  t.Field("_levelNames", &LevelNumberView::_levelNames)
+      .Explain("each level's name as its start card gives it, by level index");
   t.Operation("Show", &LevelNumberView::Show);
   t.Operation("SetLevel", &LevelNumberView::SetLevel);
 }

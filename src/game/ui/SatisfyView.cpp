@@ -6,9 +6,11 @@
 TF_REGISTER_COMPONENT(SatisfyView);
 
 void SatisfyView::Describe(platform::TypeBuilder<SatisfyView>& t) {
-  t.Field("_satisfyText", &SatisfyView::_satisfyText);
-  t.Field("_notSatisfyText", &SatisfyView::_notSatisfyText);
-  t.Field("_perfectText", &SatisfyView::_perfectText);
+  t.Field("_satisfyText", &SatisfyView::_satisfyText).Explain("the verdict of a passed level");
+  t.Field("_notSatisfyText", &SatisfyView::_notSatisfyText)
+      .Explain("the verdict of a failed level");
+  t.Field("_perfectText", &SatisfyView::_perfectText)
+      .Explain("the verdict of a three-star result; empty: the passed text");
   t.Operation("CheckScore", &SatisfyView::CheckScore);
   t.Operation("ShowPerfect", &SatisfyView::ShowPerfect);
 }

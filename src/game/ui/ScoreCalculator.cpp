@@ -43,10 +43,11 @@ void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
         [](S& s, const nlohmann::json& j, platform::LoadContext& ctx) {
           ReadBound(s, &S::_goodTimeAfter, j, ctx);
         });
-  t.Field("_onBadScore", &S::_onBadScore);
-  t.Field("_onGoodScore", &S::_onGoodScore);
-  t.Field("_onIdealScore", &S::_onIdealScore);
-  t.Field("_onScorePublished", &S::_onScorePublished);
+  t.Field("_onBadScore", &S::_onBadScore).Explain("raised for a bad verdict");
+  t.Field("_onGoodScore", &S::_onGoodScore).Explain("raised for a good verdict");
+  t.Field("_onIdealScore", &S::_onIdealScore).Explain("raised for an ideal verdict");
+  t.Field("_onScorePublished", &S::_onScorePublished)
+      .Explain("raised with the grade: 0 one star, 1 two stars, 2 three stars");
   t.Field("_oneStarReq", &S::_oneStarReq)
       .Explain("a value at or above it grades one star (the failing grade)");
   t.Field("_twoStarReq", &S::_twoStarReq)
@@ -55,7 +56,7 @@ void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
       .Explain(
           "a value at or above it, below _twoStarReq, grades three stars; below it nothing is "
           "published");
-  t.Field("_timer", &S::_timer).Explain("the level timer PublishTimerScore grades");
+  t.Field("_timer", &S::_timer).Explain("the level timer PublishTimerScore grades", "s");
   t.Field("_raiseResponders", &S::_raiseResponders).Explain("raise the verdict channels");
   t.Operation("CalculateScore", static_cast<void (S::*)(float)>(&S::CalculateScore));
   t.Operation("CalculateScore", static_cast<void (S::*)(bool)>(&S::CalculateScore));

@@ -7,13 +7,17 @@
 TF_REGISTER_COMPONENT(StarView);
 
 void StarView::Describe(platform::TypeBuilder<StarView>& t) {
-  t.Field("_restartButton", &StarView::_restartButton);
-  t.Field("_satisfyView", &StarView::_satisfyView);
-  t.Field("_onLevelFailed", &StarView::_onLevelFailed);
-  t.Field("_onLevelPassed", &StarView::_onLevelPassed);
-  t.Field("_nextButton", &StarView::_nextButton);
-  t.Field("_actionColor", &StarView::_actionColor);
-  t.Field("_quietColor", &StarView::_quietColor);
+  t.Field("_restartButton", &StarView::_restartButton)
+      .Explain("the restart button, hidden for three stars");
+  t.Field("_satisfyView", &StarView::_satisfyView).Explain("the verdict text the grade sets");
+  t.Field("_onLevelFailed", &StarView::_onLevelFailed).Explain("raised for grade 0");
+  t.Field("_onLevelPassed", &StarView::_onLevelPassed)
+      .Explain("raised last for grades 1 and 2; unset: not raised");
+  t.Field("_nextButton", &StarView::_nextButton)
+      .Explain("the next button's image; unset: no colours change");
+  t.Field("_actionColor", &StarView::_actionColor)
+      .Explain("the colour of the obvious action: next when passed, restart when failed");
+  t.Field("_quietColor", &StarView::_quietColor).Explain("the colour of the other button");
   t.Operation("CheckScore", &StarView::CheckScore);
 }
 

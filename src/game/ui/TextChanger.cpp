@@ -8,7 +8,8 @@
 TF_REGISTER_COMPONENT(TextChanger);
 
 void TextChanger::Describe(platform::TypeBuilder<TextChanger>& t) {
-  t.Field("_avaiableStrings", &TextChanger::_avaiableStrings);
+  t.Field("_avaiableStrings", &TextChanger::_avaiableStrings)
+      .Explain("the texts shown in turn, one more each time the object is shown; at least one");
   t.Operation("Activate", &TextChanger::Activate);
 }
 

@@ -19,15 +19,17 @@ const char* NameOf(AnimType type) {
 }  // namespace
 
 void TutorialView::Describe(platform::TypeBuilder<TutorialView>& t) {
-  t.Field("_hold", &TutorialView::_hold);
-  t.Field("_tap", &TutorialView::_tap);
-  t.Field("_holdText", &TutorialView::_holdText);
-  t.Field("_tapText", &TutorialView::_tapText);
+  t.Field("_hold", &TutorialView::_hold).Explain("the clip played for a HOLD level");
+  t.Field("_tap", &TutorialView::_tap).Explain("the clip played for a TAP level");
+  t.Field("_holdText", &TutorialView::_holdText)
+      .Explain("the hint text of a HOLD level without a text of its own");
+  t.Field("_tapText", &TutorialView::_tapText)
+      .Explain("the hint text of a TAP level without a text of its own");
   t.Field("_animTypes", &TutorialView::_animTypes)
       .Explain("the hint of each level, one entry a level of the level manager's _levels");
   t.Field("_levelHints", &TutorialView::_levelHints)
       .Explain("the text of each level's hint, one a level (or none at all)");
-  t.Field("_hintText", &TutorialView::_hintText);
+  t.Field("_hintText", &TutorialView::_hintText).Explain("the text the hint is shown in");
   t.Operation("SetAnimationByIndex", &TutorialView::SetAnimationByIndex);
   t.CheckAgainstScene(&TutorialView::CheckAgainstLevels);
 }

@@ -9,9 +9,10 @@
 TF_REGISTER_COMPONENT(UIScaler);
 
 void UIScaler::Describe(platform::TypeBuilder<UIScaler>& t) {
-  t.Field("_scale", &UIScaler::_scale);
-  t.Field("_time", &UIScaler::_time);
-  t.Field("_onStart", &UIScaler::_onStart);
+  t.Field("_scale", &UIScaler::_scale)
+      .Explain("the local scale a swing reaches before it comes back", "times full size");
+  t.Field("_time", &UIScaler::_time).Explain("the duration of one leg of a swing", "s");
+  t.Field("_onStart", &UIScaler::_onStart).Explain("swing endlessly from the first frame");
   t.Operation("Popup", &UIScaler::Popup);
 }
 

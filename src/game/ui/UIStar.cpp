@@ -6,11 +6,13 @@
 TF_REGISTER_COMPONENT(UIStar);
 
 void UIStar::Describe(platform::TypeBuilder<UIStar>& t) {
-  t.Field("_filledSprite", &UIStar::_filledSprite);
-  t.Field("_emptySprite", &UIStar::_emptySprite);
-  t.Field("_popSound", &UIStar::_popSound);
-  t.Field("_popDelay", &UIStar::_popDelay);
-  t.Field("_chimeDelay", &UIStar::_chimeDelay);
+  t.Field("_filledSprite", &UIStar::_filledSprite).Explain("the picture of a filled star");
+  t.Field("_emptySprite", &UIStar::_emptySprite).Explain("the picture of an empty star");
+  t.Field("_popSound", &UIStar::_popSound).Explain("played as the star fills; unset: silent");
+  t.Field("_popDelay", &UIStar::_popDelay)
+      .Explain("how long a star asked to fill stays empty before it fills and pops", "s");
+  t.Field("_chimeDelay", &UIStar::_chimeDelay)
+      .Explain("how long after the pop the sound comes", "s");
   t.Operation("UpdateSprite", &UIStar::UpdateSprite);
 }
 

@@ -26,10 +26,13 @@ float& Axis(Vector3& v, int axis) {
 }  // namespace
 
 void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
-  t.Field("length", &AnimationClip::length_);
-  t.Field("loop", &AnimationClip::loop_);
+  t.Field("length", &AnimationClip::length_).Explain("the clip's duration", "s");
+  t.Field("loop", &AnimationClip::loop_).Explain("the clip starts again when it ends");
   t.Field("curves", &AnimationClip::ReadCurves,
-          schema::Typed({"array"}, "curves: {\"path\", \"property\", \"keys\"}"));
+          schema::Typed({"array"}, "curves: {\"path\", \"property\", \"keys\"}"))
+      .Explain(
+          "what the clip moves: each curve sets a transform property of the object at its path "
+          "from the object that plays the clip, over the clip's time");
 }
 
 void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value, LoadContext& ctx) {

@@ -11,7 +11,7 @@ namespace platform {
 TF_REGISTER_COMPONENT(AnimationPlayer);
 
 void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& t) {
-  t.Field("clips", &AnimationPlayer::clips_);
+  t.Field("clips", &AnimationPlayer::clips_).Explain("the clips Play may name");
   t.Operation("Play", &AnimationPlayer::Play);
   t.Operation("Stop", &AnimationPlayer::Stop);
 }

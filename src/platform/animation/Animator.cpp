@@ -25,14 +25,21 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("parameters", &Animator::ReadParameters,
           {{"type", "object"},
            {"additionalProperties", {{"type", "boolean"}}},
-           {"description", "bool parameters by name, with their defaults"}});
+           {"description", "bool parameters by name, with their defaults"}})
+      .Explain("the bool parameters transitions test, each with its value at the start");
   t.Field("triggers", &Animator::ReadTriggers,
-          {{"type", "array"}, {"items", {{"type", "string"}}}, {"description", "trigger names"}});
-  t.Field("speed", &Animator::speed_);
+          {{"type", "array"}, {"items", {{"type", "string"}}}, {"description", "trigger names"}})
+      .Explain("the triggers transitions wait for: set by SetTrigger, used up by the transition");
+  t.Field("speed", &Animator::speed_)
+      .Explain("the playback speed of every state; 0 freezes the pose where it stands",
+               "times game time");
   t.Field("states", &Animator::ReadStates,
-          schema::Typed({"array"}, "states: {\"name\", \"clip\", \"speed\", \"transitions\"}"));
-  t.Field("anyState", &Animator::ReadAnyState, schema::Typed({"array"}, "a list of transitions"));
-  t.Field("defaultState", &Animator::defaultState_);
+          schema::Typed({"array"}, "states: {\"name\", \"clip\", \"speed\", \"transitions\"}"))
+      .Explain("the states, each playing a clip, with the transitions that leave it");
+  t.Field("anyState", &Animator::ReadAnyState, schema::Typed({"array"}, "a list of transitions"))
+      .Explain("transitions tested from every state");
+  t.Field("defaultState", &Animator::defaultState_)
+      .Explain("the state it starts in; empty: the first of states");
   t.Check(&Animator::CheckSettings);
   t.Operation("SetTrigger",
               static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));

@@ -219,6 +219,11 @@ struct FieldCodec<Handle<T>> {
       return schema::Typed({"string", "null"}, "the path of an object of the same scene with a " +
                                                    detail::TypeNameOf(typeid(T)) + " component");
   }
+  // Left out, a reference is unset: null, as data writes none.
+  static nlohmann::json Write(const Handle<T>& h) {
+    if (h.IsSet()) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nullptr;
+  }
 };
 
 // What an operation's parameter is, as response lists see it.
@@ -367,6 +372,7 @@ class TypeBuilder {
   // description in the schema, with its default, from which the settings reference is made.
   TypeBuilder& Explain(const std::string& what, const std::string& unit = "") {
     FieldInfo& field = info_.fields.back();
+    field.explained = true;
     field.schema = [schema = std::move(field.schema), what, unit](const Tracked* sample) {
       auto s = schema(sample);
       std::string text = what;

@@ -22,6 +22,8 @@ struct FieldInfo {
   // The JSON Schema of the setting's value, with its default as read from `sample` (a new
   // object of the type) when one is given and the value can be written back.
   std::function<nlohmann::json(const Tracked* sample)> schema;
+  // Whether the type says what the setting does (TypeBuilder::Explain), for the reference.
+  bool explained = false;
 };
 
 struct OperationInfo {

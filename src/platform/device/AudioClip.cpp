@@ -14,7 +14,8 @@ TF_REGISTER_ASSET(AudioClip);
 
 void AudioClip::Describe(TypeBuilder<AudioClip>& t) {
   t.Field("file", &AudioClip::ReadFile,
-          schema::Typed({"string"}, "a WAV file under the data directory"));
+          schema::Typed({"string"}, "a WAV file under the data directory"))
+      .Explain("the sound file, PCM or float, mixed down to mono; give it or synth, not both");
   t.Field("synth", &AudioClip::ReadSynth,
           {{"type", "object"},
            {"description", "a synthesized clip"},
@@ -27,7 +28,10 @@ void AudioClip::Describe(TypeBuilder<AudioClip>& t) {
               {{"type", "number"}, {"exclusiveMinimum", 0}, {"maximum", 10}, {"default", 0.2}}},
              {"attack", {{"type", "number"}, {"default", 0.005}}},
              {"decay", {{"type", "number"}, {"default", 0.15}}}}},
-           {"additionalProperties", false}});
+           {"additionalProperties", false}})
+      .Explain(
+          "a sound made from a wave: wave, freq (Hz), duration, attack and decay (s); give it or "
+          "file, not both");
 }
 
 namespace {

@@ -10,8 +10,10 @@ namespace platform {
 TF_REGISTER_COMPONENT(AudioSource);
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-  t.Field("volume", &AudioSource::volume_);
-  t.Field("pitch", &AudioSource::pitch_);
+  t.Field("volume", &AudioSource::volume_)
+      .Explain("the loudness of every sound it plays, times the play's own", "times full volume");
+  t.Field("pitch", &AudioSource::pitch_)
+      .Explain("the playback rate of its sounds", "times the clip's rate");
   t.Operation("SetVolume", &AudioSource::SetVolume);
   t.Operation("SetPitch", &AudioSource::SetPitch);
 }

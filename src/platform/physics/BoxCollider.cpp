@@ -8,8 +8,10 @@ namespace platform {
 TF_REGISTER_COMPONENT(BoxCollider);
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-  t.Field("center", &BoxCollider::center_);
-  t.Field("size", &BoxCollider::size_);
+  t.Field("center", &BoxCollider::center_)
+      .Explain("the box's centre in the object's own space", "metres before the object's scale");
+  t.Field("size", &BoxCollider::size_)
+      .Explain("the box's size along each axis", "metres before the object's scale");
   t.Operation("SetSize", &BoxCollider::SetSize);
 }
 

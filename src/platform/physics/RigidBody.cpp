@@ -8,9 +8,12 @@ namespace platform {
 TF_REGISTER_COMPONENT(RigidBody);
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
-  t.Field("mass", &RigidBody::mass_);
-  t.Field("isKinematic", &RigidBody::isKinematic_);
-  t.Field("useGravity", &RigidBody::useGravity_);
+  t.Field("mass", &RigidBody::mass_)
+      .Explain("the body's mass: AddForce changes its velocity by the impulse over it", "kg");
+  t.Field("isKinematic", &RigidBody::isKinematic_)
+      .Explain("moved only by its transform, never by forces, gravity or contacts");
+  t.Field("useGravity", &RigidBody::useGravity_)
+      .Explain("a dynamic body falls at 9.81 metres a second squared");
   t.Operation("SetKinematic", &RigidBody::SetKinematic);
   t.Operation("SetUseGravity", &RigidBody::SetUseGravity);
   t.Operation("AddForce", static_cast<void (RigidBody::*)(Vector3)>(&RigidBody::AddForce));

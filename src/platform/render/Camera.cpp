@@ -10,11 +10,15 @@ namespace platform {
 TF_REGISTER_COMPONENT(Camera);
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fov", &Camera::fov_);
-  t.Field("near", &Camera::near_);
-  t.Field("far", &Camera::far_);
-  t.Field("background", &Camera::background_);
-  t.Field("minAspect", &Camera::minAspect_);
+  t.Field("fov", &Camera::fov_).Explain("the vertical field of view", "degrees");
+  t.Field("near", &Camera::near_).Explain("nothing nearer than this is drawn", "metres");
+  t.Field("far", &Camera::far_).Explain("nothing farther than this is drawn", "metres");
+  t.Field("background", &Camera::background_).Explain("the colour behind everything drawn");
+  t.Field("minAspect", &Camera::minAspect_)
+      .Explain(
+          "on a screen narrower than this the vertical field of view widens so that what shows "
+          "across at this aspect still shows; 0: off",
+          "width over height");
 }
 
 float Camera::FovFor(float aspect) const {

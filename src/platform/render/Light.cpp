@@ -7,8 +7,9 @@ namespace platform {
 TF_REGISTER_COMPONENT(Light);
 
 void Light::Describe(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color_);
-  t.Field("intensity", &Light::intensity_);
+  t.Field("color", &Light::color_)
+      .Explain("the colour of the light along the object's forward axis");
+  t.Field("intensity", &Light::intensity_).Explain("the light's strength", "times the colour");
 }
 
 }  // namespace platform

@@ -8,8 +8,9 @@ namespace platform {
 TF_REGISTER_COMPONENT(MeshRenderer);
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-  t.Field("mesh", &MeshRenderer::mesh_);
-  t.Field("materials", &MeshRenderer::shared_);
+  t.Field("mesh", &MeshRenderer::mesh_).Explain("the built-in mesh drawn at the object");
+  t.Field("materials", &MeshRenderer::shared_)
+      .Explain("the shared materials it is drawn with, until game code recolours it");
 }
 
 MeshRenderer::OwnMaterials& MeshRenderer::Materials() {

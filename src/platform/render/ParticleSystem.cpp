@@ -11,11 +11,14 @@ namespace platform {
 TF_REGISTER_COMPONENT(ParticleSystem);
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  t.Field("count", &ParticleSystem::count_, 0, kMaxCount);
-  t.Field("speed", &ParticleSystem::speed_);
-  t.Field("lifetime", &ParticleSystem::lifetime_, 0.0f, kMaxLifetime);
-  t.Field("size", &ParticleSystem::size_, 0.0f, kMaxSize);
-  t.Field("color", &ParticleSystem::color_);
+  t.Field("count", &ParticleSystem::count_, 0, kMaxCount)
+      .Explain("the particles of one burst", "count");
+  t.Field("speed", &ParticleSystem::speed_)
+      .Explain("how fast each particle leaves the burst", "metres a second");
+  t.Field("lifetime", &ParticleSystem::lifetime_, 0.0f, kMaxLifetime)
+      .Explain("how long a particle lives", "s");
+  t.Field("size", &ParticleSystem::size_, 0.0f, kMaxSize).Explain("a particle's size", "metres");
+  t.Field("color", &ParticleSystem::color_).Explain("the particles' colour");
   t.Operation("Play", &ParticleSystem::Play);
   t.Operation("Stop", &ParticleSystem::Stop);
 }

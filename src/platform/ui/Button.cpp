@@ -7,7 +7,8 @@ namespace platform {
 TF_REGISTER_COMPONENT(Button);
 
 void Button::Describe(TypeBuilder<Button>& t) {
-  t.Field("onClick", &Button::onClick_);
+  t.Field("onClick", &Button::onClick_)
+      .Explain("the calls run when a pointer goes down and comes up on the element (no payload)");
   t.Operation("Click", &Button::Click);
 }
 

@@ -8,7 +8,8 @@ namespace platform {
 TF_REGISTER_COMPONENT(CanvasGroup);
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
-  t.Field("alpha", &CanvasGroup::alpha_);
+  t.Field("alpha", &CanvasGroup::alpha_)
+      .Explain("the opacity of the element and everything below it", "0..1 fraction");
   t.Operation("SetAlpha", &CanvasGroup::SetAlpha);
 }
 

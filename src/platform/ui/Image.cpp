@@ -37,9 +37,10 @@ void FieldCodec<Sprite>::Read(const nlohmann::json& j, Sprite& out, LoadContext&
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
-  t.Field("sprite", &Image::sprite_);
-  t.Field("shape", &Image::shape_);
-  t.Field("color", &Image::color_);
+  t.Field("sprite", &Image::sprite_).Explain("the image file drawn; without one, shape is drawn");
+  t.Field("shape", &Image::shape_)
+      .Explain("the built-in shape drawn when sprite is not an image file");
+  t.Field("color", &Image::color_).Explain("the tint the picture is drawn with");
 }
 
 }  // namespace platform

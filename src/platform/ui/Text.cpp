@@ -9,12 +9,15 @@ namespace platform {
 TF_REGISTER_COMPONENT(Text);
 
 void Text::Describe(TypeBuilder<Text>& t) {
-  t.Field("text", &Text::text_);
+  t.Field("text", &Text::text_).Explain("the text shown; SetText changes it");
   // Point sizes beyond any screen are a slip of the keyboard, caught at start-up.
-  t.Field("size", &Text::size_, 0.0f, 1000.0f);
-  t.Field("color", &Text::color_);
-  t.Field("align", &Text::align_);
-  t.Field("outline", &Text::outline_);
+  t.Field("size", &Text::size_, 0.0f, 1000.0f)
+      .Explain("the height of a line", "pixels of the 540 x 960 reference screen");
+  t.Field("color", &Text::color_).Explain("the colour of the glyphs");
+  t.Field("align", &Text::align_)
+      .Explain("a value containing left or right aligns that way; anything else centres");
+  t.Field("outline", &Text::outline_)
+      .Explain("drawn round every glyph so the text reads over any scene; clear: no outline");
   t.Operation("SetText", &Text::SetText);
 }
 

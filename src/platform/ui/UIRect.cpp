@@ -7,10 +7,16 @@ namespace platform {
 TF_REGISTER_COMPONENT(UIRect);
 
 void UIRect::Describe(TypeBuilder<UIRect>& t) {
-  t.Field("anchorMin", &UIRect::anchorMin);
-  t.Field("anchorMax", &UIRect::anchorMax);
-  t.Field("offsetMin", &UIRect::offsetMin);
-  t.Field("offsetMax", &UIRect::offsetMax);
+  t.Field("anchorMin", &UIRect::anchorMin)
+      .Explain("the top left corner, from the top left of the parent element (or the screen)",
+               "fraction of the parent's width and height");
+  t.Field("anchorMax", &UIRect::anchorMax)
+      .Explain("the bottom right corner, from the top left of the parent element (or the screen)",
+               "fraction of the parent's width and height");
+  t.Field("offsetMin", &UIRect::offsetMin)
+      .Explain("added to the top left corner", "pixels of the 540 x 960 reference screen");
+  t.Field("offsetMax", &UIRect::offsetMax)
+      .Explain("added to the bottom right corner", "pixels of the 540 x 960 reference screen");
 }
 
 ScreenRect UIRect::Compute(const ScreenRect& p) const {

@@ -142,6 +142,26 @@ TEST(DataFormatSchema, EveryRegisteredTypeIsDescribedWithItsSettingsAndDefaults)
   EXPECT_EQ(defs["asset.FloatVariable"]["properties"]["_value"]["default"], 0);
 }
 
+// The settings reference is only as good as its descriptions: every setting of the game's types
+// says what it does (and its unit, where it has one), not just the kind of its value.
+TEST(DataFormatSchema, EverySettingOfTheGameSaysWhatItDoes) {
+  const auto run = testsupport::RunToyfactory({"--schema"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto defs = nlohmann::json::parse(run.out)["definitions"];
+  std::string unexplained;
+  int types = 0;
+  for (const auto& [name, info] : platform::TypeRegistry::Instance().All()) {
+    const std::string key =
+        (info->kind == platform::TypeInfo::Kind::Component ? "component." : "asset.") + name;
+    if (!defs.contains(key)) continue;  // abstract, or a type only tests add
+    ++types;
+    for (const auto& field : info->fields)
+      if (!field.explained) unexplained += " " + name + "." + field.name;
+  }
+  EXPECT_GT(types, 0);
+  EXPECT_EQ(unexplained, "") << "settings without Explain(what, unit):" << unexplained;
+}
+
 // The operation a code span of the docs names, as in `SetText(string)`; empty for any other.
 std::string OperationNamed(const std::string& span) {
   const auto open = span.find('(');
