@@ -157,6 +157,14 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
       {"a colour channel outside 0..1",
        R"({"name": "Label", "components": [{"type": "Text", "color": [1, 1.5, 0]}]})",
        "/objects/0/components/0/color/1: a colour channel lies from 0 to 1, not 1.5"},
+      {"a line of a part count its placement does not keep evenly spaced",
+       R"({"name": "Line", "components": [{"type": "FactoryController",
+           "_factoryParts": ["Line/A", "Line/B"]}], "children": [
+           {"name": "A", "components": [{"type": "FactoryPart", "_index": 0}]},
+           {"name": "B", "components": [{"type": "FactoryPart", "_index": 1}]}]})",
+       "/objects/0/components/0/_factoryParts: has 2 parts, but the line puts the part it wraps "
+       "at 2 x _moveOffset, which keeps it evenly spaced only with 3 parts standing at x = 0, "
+       "_moveOffset and 2 x _moveOffset (or with 1): give it 1 or 3 parts"},
       {"a turn of no time",
        R"({"name": "Turn", "components": [{"type": "TurningPoint", "_fullCircleTime": "NoTime"}]})",
        "/objects/0/components/0/_fullCircleTime: the time of one turn \"NoTime\" is -2 s; it must "

@@ -6,19 +6,25 @@
 
 #include "platform/base/Saturate.h"
 #include "platform/core/Engine.h"
+#include "platform/data/LoadContext.h"
 #include "platform/object/Transform.h"
 
 TF_REGISTER_COMPONENT(FactoryController);
 
 void FactoryController::Describe(platform::TypeBuilder<FactoryController>& t) {
   t.Field("_factoryParts", &FactoryController::_factoryParts)
-      .Explain("the line's parts in the order they stand, left to right, each _index its place");
+      .Explain(
+          "the line's parts in the order they stand, left to right, each _index its place: 1 "
+          "or 3 of them, as the far-left part is always put back at 2 x _moveOffset");
   t.Field("_factoryPartSet", &FactoryController::_factoryPartSet)
       .Explain("filled with the parts while the level is loaded");
   t.Field("_curPart", &FactoryController::_curPart)
       .Explain("the index of the part at the station: 0 on creation, one on after each step");
   t.Field("_moveOffset", &FactoryController::_moveOffset)
-      .Explain("how far each step moves every part to the left", "metres");
+      .Explain(
+          "how far each step moves every part to the left; the far-left part then goes to "
+          "twice it",
+          "metres");
   t.Field("_moveDuration", &FactoryController::_moveDuration)
       .Explain("the duration of a step", "s");
   t.Field("_moveWaitTime", &FactoryController::_moveWaitTime)
@@ -26,6 +32,20 @@ void FactoryController::Describe(platform::TypeBuilder<FactoryController>& t) {
   t.Field("_onMovingPartsDone", &FactoryController::_onMovingPartsDone)
       .Explain("raised when a step has ended and the current part moved on");
   t.Operation("MoveFactoryParts", &FactoryController::MoveFactoryParts);
+  t.Check(&FactoryController::CheckPartCount);
+}
+
+void FactoryController::CheckPartCount(const FactoryController& self, platform::LoadContext& ctx) {
+  // The wrap-up puts the far-left part at 2 x _moveOffset whatever the count: that closes the
+  // ring of three parts, and gives a lone part its place back. An empty line is left to fail at
+  // its first step, as any line without parts does.
+  const std::size_t count = self._factoryParts.size();
+  if (count == 0 || count == 1 || count == 3) return;
+  auto scope = ctx.Enter("_factoryParts");
+  ctx.Fail("has " + std::to_string(count) +
+           " parts, but the line puts the part it wraps at 2 x _moveOffset, which keeps it evenly "
+           "spaced only with 3 parts standing at x = 0, _moveOffset and 2 x _moveOffset (or with "
+           "1): give it 1 or 3 parts");
 }
 
 void FactoryController::OnCreate() {

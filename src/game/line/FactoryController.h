@@ -15,6 +15,8 @@
 class FactoryController : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<FactoryController>& t);
+  // A data error for a part count the wrap-up's placement does not keep evenly spaced.
+  static void CheckPartCount(const FactoryController& self, platform::LoadContext& ctx);
 
   // The first part whose index is the current-part value (truncated), or nullptr.
   FactoryPart* CurrentPart() const;

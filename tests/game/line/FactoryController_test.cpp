@@ -167,12 +167,13 @@ TEST_F(FactoryControllerTest, CurrentPartTruncatesTheSharedValue) {
 TEST_F(FactoryControllerTest, TwoPartsWithOneIndexGiveTheEarlierInTheList) {
   world.Assets(kAssets);
   world.Scene("Level", R"({"objects": [{"name": "Line", "components": [{"type": "FactoryController",
-    "_factoryParts": ["Line/B", "Line/A"], "_factoryPartSet": "Parts", "_curPart": "CurPart",
+    "_factoryParts": ["Line/C", "Line/B", "Line/A"], "_factoryPartSet": "Parts", "_curPart": "CurPart",
     "_moveOffset": {"_useConstant": true, "_constant": 2},
     "_moveDuration": {"_useConstant": true, "_constant": 0.5},
     "_moveWaitTime": {"_variable": "Wait"}, "_onMovingPartsDone": "MovingDone"}], "children": [
       {"name": "A", "components": [{"type": "FactoryPart", "_index": 1, "_curPart": "CurPart"}]},
-      {"name": "B", "components": [{"type": "FactoryPart", "_index": 1, "_curPart": "CurPart"}]}
+      {"name": "B", "components": [{"type": "FactoryPart", "_index": 1, "_curPart": "CurPart"}]},
+      {"name": "C", "components": [{"type": "FactoryPart", "_index": 0, "_curPart": "CurPart"}]}
     ]}]})");
   world.Start("Level");
   world.Asset<FloatVariable>("CurPart").SetValue(1);
