@@ -165,6 +165,47 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
        "/objects/0/components/0/_factoryParts: has 2 parts, but the line puts the part it wraps "
        "at 2 x _moveOffset, which keeps it evenly spaced only with 3 parts standing at x = 0, "
        "_moveOffset and 2 x _moveOffset (or with 1): give it 1 or 3 parts"},
+      // References that resolve, but to an object of the wrong kind: a copied level renamed by
+      // text replace (Cylinder1 -> Cylinder3) renames paths inside it too.
+      {"a component setting naming an object without that component",
+       R"({"name": "Hole1", "children": [{"name": "Cylinder3", "components": [{"type": "Cylinder",
+           "_fallAnimation": {"keys": [[0, 0]]}, "_capAnimator": "Hole1"}]}]})",
+       "/objects/0/children/0/components/0/_capAnimator: object \"Hole1\" has no Animator "
+       "component"},
+      {"a listener on a channel of another type",
+       R"({"name": "Listen", "components": [{"type": "FloatListener", "_channel": "Moved"}]})",
+       "/objects/0/components/0/_channel: shared asset \"Moved\" is a IntEvent, not a FloatEvent"},
+      {"a call to a component its object does not have",
+       R"({"name": "Go", "components": [{"type": "Button", "onClick": [
+           {"object": "Go", "component": "Drill", "call": "Enable"}]}]})",
+       "/objects/0/components/0/onClick/0/component: object \"Go\" has no Drill component"},
+      {"a call's fixed argument naming an object of another kind",
+       R"({"name": "Go", "components": [{"type": "Button", "onClick": [
+           {"asset": "Parts", "call": "Add", "arg": "Go"}]}]})",
+       "/objects/0/components/0/onClick/0/arg: object \"Go\" has no FactoryPart component"},
+      {"a spawner whose line holds a part without a base",
+       R"({"name": "Line", "components": [{"type": "FactoryController",
+           "_factoryParts": ["Line/Part0"]}], "children": [
+           {"name": "Part0", "components": [{"type": "FactoryPart"}]}]},
+          {"name": "Spawner", "components": [{"type": "CylinderSpawner",
+           "_factoryController": "Line"}]})",
+       "/objects/1/components/0/_factoryController: the line's part 'Line/Part0' has no "
+       "CylinderBase: the spawner fills the holes of the current part's base"},
+      {"a spawner whose shot has no mesh",
+       R"({"name": "Spawner", "components": [{"type": "CylinderSpawner", "_spawnPrefab": "Bare"}]})",
+       "/objects/0/components/0/_spawnPrefab: the template \"Bare\" has no MeshRenderer on an "
+       "active object: a missed shot is a copy of it, coloured as the spawner"},
+      {"a hold meter's mark outside the meter",
+       R"({"name": "Meter", "components": [{"type": "HoldMeter", "_goodMark": "Mark"}]},
+          {"name": "Mark", "components": [{"type": "UIRect"}]})",
+       "/objects/0/components/0/_goodMark: the mark 'Mark' is not a child of the meter 'Meter': "
+       "a mark stands along its parent's rectangle"},
+      {"a button row across two parents",
+       R"({"name": "Row", "components": [{"type": "ButtonRow", "_buttons": ["Row/A", "B"]}],
+           "children": [{"name": "A", "components": [{"type": "UIRect"}]}]},
+          {"name": "B", "components": [{"type": "UIRect"}]})",
+       "/objects/0/components/0/_buttons/1: the button 'B' is not a sibling of 'Row/A': a row is "
+       "laid out in one parent's rectangle"},
       {"a turn of no time",
        R"({"name": "Turn", "components": [{"type": "TurningPoint", "_fullCircleTime": "NoTime"}]})",
        "/objects/0/components/0/_fullCircleTime: the time of one turn \"NoTime\" is -2 s; it must "
@@ -175,7 +216,10 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
     data.Scene("Boot", "[" + c.objects + "]")
         .Scene("LevelA", "[]")
         .Scene("LevelB", "[]")
-        .Assets("times", R"({"NoTime": {"type": "FloatVariable", "_value": -2}})");
+        .Assets("times", R"({"NoTime": {"type": "FloatVariable", "_value": -2},
+                             "Moved": {"type": "IntEvent"}, "Parts": {"type": "FactoryPartSet"}})")
+        .Template("Bare", R"({"name": "Bare", "children": [{"name": "Hidden", "active": false,
+                             "components": [{"type": "MeshRenderer"}]}]})");
     const CheckResult r = Check(data);
     EXPECT_EQ(r.code, 3) << c.fault;
     EXPECT_EQ(r.lines, (std::vector<std::string>{data.FileAt("scenes/Boot.json") + ": " + c.line,

@@ -18,6 +18,7 @@ class FactoryController : public platform::Component {
   // A data error for a part count the wrap-up's placement does not keep evenly spaced.
   static void CheckPartCount(const FactoryController& self, platform::LoadContext& ctx);
 
+  const std::vector<platform::Handle<FactoryPart>>& FactoryParts() const { return _factoryParts; }
   // The first part whose index is the current-part value (truncated), or nullptr.
   FactoryPart* CurrentPart() const;
   void MoveFactoryParts();

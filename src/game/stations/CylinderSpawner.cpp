@@ -7,7 +7,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Trace.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/data/Errors.h"
+#include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -43,6 +45,42 @@ void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
       .Explain("a hole takes only the spawner's colour");
   t.Operation("Spawn", &CylinderSpawner::Spawn);
   t.Operation("EnableSpawning", &CylinderSpawner::EnableSpawning);
+  t.CheckAgainstScene(&CylinderSpawner::CheckAgainstLine);
+}
+
+namespace {
+// Whether an object of template data, active as the data leaves it, or one of its active
+// descendants has a component of the type: what a copy's GetComponentInChildren finds.
+bool HoldsActive(const nlohmann::json& object, std::string_view type) {
+  if (!object.is_object() || object.value("active", true) == false) return false;
+  if (const auto components = object.find("components");
+      components != object.end() && components->is_array())
+    for (const auto& c : *components)
+      if (c.is_object() && c.value("type", "") == type) return true;
+  if (const auto children = object.find("children");
+      children != object.end() && children->is_array())
+    for (const auto& child : *children)
+      if (HoldsActive(child, type)) return true;
+  return false;
+}
+}  // namespace
+
+void CylinderSpawner::CheckAgainstLine(const CylinderSpawner& self, platform::LoadContext& ctx) {
+  if (const FactoryController* line = self._factoryController.Get()) {
+    for (const auto& part : line->FactoryParts()) {
+      if (!part.IsSet() || part->Object().GetComponent<CylinderBase>()) continue;
+      auto scope = ctx.Enter("_factoryController");
+      ctx.Fail("the line's part '" + part->Object().Path() +
+               "' has no CylinderBase: the spawner fills the holes of the current part's base");
+    }
+  }
+  if (!self._spawnPrefab.IsSet()) return;
+  const platform::TemplateDef* shot = ctx.FindTemplate(self._spawnPrefab.Name());
+  if (!shot || !shot->readable || HoldsActive(shot->object, "MeshRenderer")) return;
+  auto scope = ctx.Enter("_spawnPrefab");
+  ctx.Fail("the template \"" + self._spawnPrefab.Name() +
+           "\" has no MeshRenderer on an active object: a missed shot is a copy of it, coloured "
+           "as the spawner");
 }
 
 float CylinderSpawner::HoleRemainder(float angle, float step) {

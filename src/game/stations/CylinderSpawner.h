@@ -23,6 +23,8 @@
 class CylinderSpawner : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<CylinderSpawner>& t);
+  // Data errors for a line part without a base to fill, and a shot that would have no mesh.
+  static void CheckAgainstLine(const CylinderSpawner& self, platform::LoadContext& ctx);
 
   void Spawn();
   void EnableSpawning();

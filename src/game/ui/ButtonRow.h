@@ -14,6 +14,8 @@
 class ButtonRow : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<ButtonRow>& t);
+  // A data error for buttons of different parents: a row is centred in one parent's rect.
+  static void CheckOneParent(const ButtonRow& self, platform::LoadContext& ctx);
   void Layout();
 
  protected:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
@@ -22,6 +23,17 @@ void HoldMeter::Describe(platform::TypeBuilder<HoldMeter>& t) {
           "s");
   t.Operation("Begin", &HoldMeter::Begin);
   t.Operation("End", &HoldMeter::End);
+  t.CheckAgainstScene(&HoldMeter::CheckMarks);
+}
+
+void HoldMeter::CheckMarks(const HoldMeter& self, platform::LoadContext& ctx) {
+  for (const auto& [field, mark] : {std::pair{"_goodMark", self._goodMark.Get()},
+                                    std::pair{"_idealMark", self._idealMark.Get()}}) {
+    if (!mark || mark->Object().Parent() == &self.Object()) continue;
+    auto scope = ctx.Enter(field);
+    ctx.Fail("the mark '" + mark->Object().Path() + "' is not a child of the meter '" +
+             self.Object().Path() + "': a mark stands along its parent's rectangle");
+  }
 }
 
 void HoldMeter::OnCreate() {

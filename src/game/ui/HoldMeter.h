@@ -14,6 +14,8 @@
 class HoldMeter : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<HoldMeter>& t);
+  // A data error for a mark that is not a child of the meter: its anchors would be another's.
+  static void CheckMarks(const HoldMeter& self, platform::LoadContext& ctx);
   // A hold begins that can last at most `maxSeconds`: the bar empties and starts filling.
   void Begin(float maxSeconds);
   // The hold ended: the bar stays where it got to.

@@ -12,5 +12,7 @@ struct EnumNames;
 // Describe declaration includes this, so the JSON library stays out of its includers.
 template <class T>
 class TypeBuilder;
+// Where a type's checks of its settings (TypeBuilder::Check) report a data error.
+class LoadContext;
 
 }  // namespace platform
