@@ -13,6 +13,7 @@ template <class T, class E, class UER>
 class BaseGameEventListener : public platform::Component, public IGameEventListener<T> {
  public:
   E* GameEvent() const { return _channel.Get(); }
+  const UER& Responses() const { return _responses; }
   void OnEventRaised(T item) final { _responses.Invoke(item); }
 
   template <class Self>

@@ -127,6 +127,7 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
   // A level manager with two levels beside the scene's other objects.
   const std::string kManager = R"({"name": "Game", "components": [
       {"type": "LevelManager", "_levels": ["LevelA", "LevelB"]}]})";
+  const std::string kTwoKeys = R"({"keys": [[0, 0], [1, 1]]})";
   const struct {
     const char* fault;
     std::string objects;
@@ -206,6 +207,19 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
           {"name": "B", "components": [{"type": "UIRect"}]})",
        "/objects/0/components/0/_buttons/1: the button 'B' is not a sibling of 'Row/A': a row is "
        "laid out in one parent's rectangle"},
+      {"a press handed a ball without a box by the listener of the ball's channel",
+       R"({"name": "Line", "children": [{"name": "Ball0", "components": [
+           {"type": "FactoryPart", "_onFactoryPartPublished": "Published"}, {"type": "RigidBody"}]}]},
+          {"name": "Press", "components": [{"type": "Press", "_holderMovement": )" +
+           kTwoKeys + R"(, "_pressMovement": )" + kTwoKeys + R"(, "_scoopMovement": )" + kTwoKeys +
+           R"(, "_scoopBack": )" + kTwoKeys + R"(, "_ballHolderMovement": )" + kTwoKeys +
+           R"(, "_ballColliderHeight": )" + kTwoKeys + R"(,
+           "_ballPressMovement": {"keys": [[0, 0], [0.5, 1], [1, 1]]}}]},
+          {"name": "OnBall", "components": [{"type": "FactoryPartListener", "_channel": "Published",
+           "_responses": [{"object": "Press", "component": "Press", "call": "SetBall"}]}]})",
+       "/objects/1/components/0: the ball 'Line/Ball0', which FactoryPartListener on 'OnBall' "
+       "hands to SetBall, has no BoxCollider: the press carries the ball's body and presses its "
+       "box"},
       {"a turn of no time",
        R"({"name": "Turn", "components": [{"type": "TurningPoint", "_fullCircleTime": "NoTime"}]})",
        "/objects/0/components/0/_fullCircleTime: the time of one turn \"NoTime\" is -2 s; it must "
@@ -217,7 +231,8 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
         .Scene("LevelA", "[]")
         .Scene("LevelB", "[]")
         .Assets("times", R"({"NoTime": {"type": "FloatVariable", "_value": -2},
-                             "Moved": {"type": "IntEvent"}, "Parts": {"type": "FactoryPartSet"}})")
+                             "Moved": {"type": "IntEvent"}, "Parts": {"type": "FactoryPartSet"},
+                             "Published": {"type": "FactoryPartEvent"}})")
         .Template("Bare", R"({"name": "Bare", "children": [{"name": "Hidden", "active": false,
                              "components": [{"type": "MeshRenderer"}]}]})");
     const CheckResult r = Check(data);

@@ -14,6 +14,8 @@ class FactoryPart : public platform::Component {
   static void Describe(platform::TypeBuilder<FactoryPart>& t);
 
   int Index() const { return _index; }
+  // The channel PublishSelf raises; nullptr when unset.
+  FactoryPartEvent* PublishChannel() const { return _onFactoryPartPublished.Get(); }
   const std::vector<ResettableRef>& Resettables() const { return _resettables; }
 
   void Reset();

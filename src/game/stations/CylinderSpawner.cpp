@@ -26,7 +26,8 @@ void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
   t.Field("_spawnPoint", &CylinderSpawner::_spawnPoint)
       .Explain("where a loose cylinder appears, and its facing");
   t.Field("_factoryController", &CylinderSpawner::_factoryController)
-      .Explain("the line whose current part holds the base to fill");
+      .Explain(
+          "the line whose current part holds the base to fill; each part needs a CylinderBase");
   t.Field("_onFactoryPartFinished", &CylinderSpawner::_onFactoryPartFinished)
       .Explain("raised when the spawner stops: the base is full or the shots are spent");
   t.Field("_onLastHoleFilled", &CylinderSpawner::_onLastHoleFilled)

@@ -1,7 +1,13 @@
 #include "game/stations/Press.h"
 
+#include <variant>
+#include <vector>
+
+#include "game/line/FactoryPartListener.h"
 #include "platform/base/Math.h"
 #include "platform/core/Engine.h"
+#include "platform/data/LoadContext.h"
+#include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -74,6 +80,49 @@ void Press::Describe(platform::TypeBuilder<Press>& t) {
   t.Operation("Enable", &Press::Enable);
   t.Operation("TakeInput", &Press::TakeInput);
   t.Operation("SetBall", &Press::SetBall);
+  t.CheckAgainstScene(&Press::CheckBalls);
+}
+
+namespace {
+// What the press needs of the object of a ball it is handed; nullptr when it has it all.
+const char* MissingForPress(const platform::SceneObject& ball) {
+  if (!ball.GetComponent<platform::RigidBody>()) return "RigidBody";
+  if (!ball.GetComponent<platform::BoxCollider>()) return "BoxCollider";
+  return nullptr;
+}
+}  // namespace
+
+void Press::CheckBalls(const Press& self, platform::LoadContext& ctx) {
+  // The balls are the parts a call hands to this press's SetBall: its fixed argument, or the
+  // parts that publish themselves on a channel whose listener makes the call.
+  const platform::Tracked* press = &self;
+  const auto& roots = self.Object().GetScene().Roots();
+  for (const auto& root : roots) {
+    for (const FactoryPartListener* listener :
+         root->GetComponentsInChildren<FactoryPartListener>(true)) {
+      for (const auto& call : listener->Responses().Calls()) {
+        if (call.target.Get() != press || !call.operation || call.operation->name != "SetBall")
+          continue;
+        std::vector<const FactoryPart*> balls;
+        if (call.hasArg) {
+          if (const auto* handed = std::get_if<platform::Handle<platform::Tracked>>(&call.arg))
+            if (const auto* part = dynamic_cast<const FactoryPart*>(handed->Get()))
+              balls.push_back(part);
+        } else if (const FactoryPartEvent* channel = listener->GameEvent()) {
+          for (const auto& other : roots)
+            for (const FactoryPart* part : other->GetComponentsInChildren<FactoryPart>(true))
+              if (part->PublishChannel() == channel) balls.push_back(part);
+        }
+        for (const FactoryPart* ball : balls) {
+          const char* missing = MissingForPress(ball->Object());
+          if (!missing) continue;
+          ctx.Fail("the ball '" + ball->Object().Path() + "', which " + listener->Label() +
+                   " hands to SetBall, has no " + missing +
+                   ": the press carries the ball's body and presses its box");
+        }
+      }
+    }
+  }
 }
 
 void Press::Enable() {

@@ -19,6 +19,9 @@ class RigidBody;
 class Press : public platform::Component {
  public:
   static void Describe(platform::TypeBuilder<Press>& t);
+  // A data error for a ball the scene hands to SetBall without the body and box the press
+  // carries and presses.
+  static void CheckBalls(const Press& self, platform::LoadContext& ctx);
 
   void Enable();
   void TakeInput(bool take);

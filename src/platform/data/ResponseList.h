@@ -35,6 +35,8 @@ class ResponseListBase {
   void SetSite(std::shared_ptr<const std::string> site) { site_ = std::move(site); }
   bool Empty() const { return calls_.empty(); }
   std::size_t Size() const { return calls_.size(); }
+  // The calls as loaded, for checks of what a list reaches.
+  const std::vector<Call>& Calls() const { return calls_; }
 
  protected:
   void InvokeWith(const Value& payload) const;
