@@ -220,6 +220,24 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
        "/objects/1/components/0: the ball 'Line/Ball0', which FactoryPartListener on 'OnBall' "
        "hands to SetBall, has no BoxCollider: the press carries the ball's body and presses its "
        "box"},
+      {"a call's trigger the animator does not declare, the animator later in the file",
+       R"({"name": "Go", "components": [{"type": "Button", "onClick": [
+           {"object": "Cap", "component": "Animator", "call": "SetTrigger", "arg": "Ply"}]}]},
+          {"name": "Cap", "components": [{"type": "Animator", "triggers": ["Play"]}]})",
+       "/objects/0/components/0/onClick/0/arg: the Animator on \"Cap\" has no trigger \"Ply\" in "
+       "its triggers"},
+      {"a call's clip the player does not list",
+       R"({"name": "Hint", "components": [{"type": "AnimationPlayer"}, {"type": "Button",
+           "onClick": [{"object": "Hint", "component": "AnimationPlayer", "call": "Play",
+                        "arg": "Wave"}]}]})",
+       "/objects/0/components/1/onClick/0/arg: the AnimationPlayer on \"Hint\" has no clip named "
+       "\"Wave\" in its clips"},
+      {"a cylinder's cap animator without the trigger a landing sets",
+       R"({"name": "Hole", "components": [{"type": "Cylinder", "_fallAnimation": {"keys": [[0, 0]]},
+           "_capAnimator": "Hole/Cap"}], "children": [
+           {"name": "Cap", "components": [{"type": "Animator", "triggers": ["Pop"]}]}]})",
+       "/objects/0/components/0/_capAnimator: the Animator on \"Hole/Cap\" has no trigger "
+       "\"Play\": the cylinder sets it as it lands"},
       {"a turn of no time",
        R"({"name": "Turn", "components": [{"type": "TurningPoint", "_fullCircleTime": "NoTime"}]})",
        "/objects/0/components/0/_fullCircleTime: the time of one turn \"NoTime\" is -2 s; it must "

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/Errors.h"
+#include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/SceneObject.h"
 
@@ -18,6 +19,15 @@ void Cylinder::Describe(platform::TypeBuilder<Cylinder>& t) {
       .Explain("shown, with its Play trigger set, on landing; unset: nothing");
   t.Operation("Fall", &Cylinder::Fall);
   t.Operation("Reset", &Cylinder::Reset);
+  t.CheckAgainstScene(&Cylinder::CheckCap);
+}
+
+void Cylinder::CheckCap(const Cylinder& self, platform::LoadContext& ctx) {
+  const platform::Animator* cap = self._capAnimator.Get();
+  if (!cap || cap->HasParameter("Play", true)) return;
+  auto scope = ctx.Enter("_capAnimator");
+  ctx.Fail("the Animator on \"" + cap->Object().Path() +
+           "\" has no trigger \"Play\": the cylinder sets it as it lands");
 }
 
 void Cylinder::OnCreate() {

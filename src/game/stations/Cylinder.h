@@ -14,6 +14,8 @@
 class Cylinder : public platform::Component, public IResettable {
  public:
   static void Describe(platform::TypeBuilder<Cylinder>& t);
+  // A data error for a cap animator without the trigger a landing sets.
+  static void CheckCap(const Cylinder& self, platform::LoadContext& ctx);
 
   void Fall();
   void SetColor(platform::Color color);

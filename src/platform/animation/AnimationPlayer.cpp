@@ -12,8 +12,16 @@ TF_REGISTER_COMPONENT(AnimationPlayer);
 
 void AnimationPlayer::Describe(TypeBuilder<AnimationPlayer>& t) {
   t.Field("clips", &AnimationPlayer::clips_).Explain("the clips Play may name");
-  t.Operation("Play", &AnimationPlayer::Play);
+  t.Operation("Play", &AnimationPlayer::Play).CheckArgument(&AnimationPlayer::CheckClip);
   t.Operation("Stop", &AnimationPlayer::Stop);
+}
+
+void AnimationPlayer::CheckClip(const AnimationPlayer& self, const std::string& clip,
+                                LoadContext& ctx) {
+  for (const auto& c : self.clips_)
+    if (c && c->Name() == clip) return;
+  ctx.Fail("the AnimationPlayer on \"" + self.Object().Path() + "\" has no clip named \"" + clip +
+           "\" in its clips");
 }
 
 void AnimationPlayer::Play(const std::string& clip) {

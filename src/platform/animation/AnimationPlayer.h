@@ -16,6 +16,8 @@ namespace platform {
 class AnimationPlayer : public Component {
  public:
   static void Describe(TypeBuilder<AnimationPlayer>& t);
+  // A data error for a call's clip the player does not list.
+  static void CheckClip(const AnimationPlayer& self, const std::string& clip, LoadContext& ctx);
 
   void Play(const std::string& clip);
   void Stop();

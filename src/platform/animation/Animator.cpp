@@ -42,11 +42,13 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
       .Explain("the state it starts in; empty: the first of states");
   t.Check(&Animator::CheckSettings);
   t.Operation("SetTrigger",
-              static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger))
+      .CheckArgument(&Animator::CheckTrigger);
   t.Operation("ResetTrigger",
-              static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger))
+      .CheckArgument(&Animator::CheckTrigger);
   t.Operation("SetSpeed", &Animator::SetSpeed);
-  t.Operation("Play", &Animator::Play);
+  t.Operation("Play", &Animator::Play).CheckArgument(&Animator::CheckState);
 }
 
 // ---- data ----
@@ -189,6 +191,31 @@ const Animator::Parameter* Animator::FindParameter(int hash) const {
   for (const auto& p : parameters_)
     if (p.hash == hash) return &p;
   return nullptr;
+}
+
+void Animator::CheckTrigger(const Animator& self, const std::string& trigger, LoadContext& ctx) {
+  if (!self.HasParameter(trigger, true))
+    ctx.Fail("the Animator on \"" + self.Object().Path() + "\" has no trigger \"" + trigger +
+             "\" in its triggers");
+}
+
+void Animator::CheckState(const Animator& self, const std::string& state, LoadContext& ctx) {
+  if (!self.HasState(state))
+    ctx.Fail("the Animator on \"" + self.Object().Path() + "\" has no state named \"" + state +
+             "\"");
+}
+
+bool Animator::HasParameter(std::string_view name, bool trigger) const {
+  const int hash = StringToHash(name);
+  for (const auto& p : parameters_)
+    if (p.hash == hash && p.isTrigger == trigger) return true;
+  return false;
+}
+
+bool Animator::HasState(std::string_view name) const {
+  for (const auto& state : states_)
+    if (state.name == name) return true;
+  return false;
 }
 
 Animator::Parameter& Animator::Find(int hash, bool trigger) {

@@ -19,6 +19,9 @@ namespace platform {
 class Animator : public Component {
  public:
   static void Describe(TypeBuilder<Animator>& t);
+  // Data errors for a call's trigger or state the animator does not declare.
+  static void CheckTrigger(const Animator& self, const std::string& trigger, LoadContext& ctx);
+  static void CheckState(const Animator& self, const std::string& state, LoadContext& ctx);
 
   // The handle of a parameter or trigger name.
   static int StringToHash(std::string_view name);
@@ -34,6 +37,10 @@ class Animator : public Component {
 
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }
+
+  // Whether data declares a trigger (or a bool parameter) of that name; a state of that name.
+  bool HasParameter(std::string_view name, bool trigger) const;
+  bool HasState(std::string_view name) const;
 
   // Enters a state by name at its start.
   void Play(const std::string& state);

@@ -1,5 +1,7 @@
 #include "platform/data/LoadContext.h"
 
+#include <utility>
+
 #include "platform/data/DataCatalog.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/object/SceneObject.h"
@@ -17,6 +19,23 @@ std::string LoadContext::Path() const {
 
 void LoadContext::Fail(const std::string& reason) const {
   throw DataError(file_, Path(), reason);
+}
+
+void LoadContext::Defer(std::function<void(LoadContext& ctx)> check) {
+  deferred_.push_back({path_, std::move(check)});
+}
+
+std::vector<LoadContext::Deferred> LoadContext::TakeDeferred() {
+  return std::exchange(deferred_, {});
+}
+
+void LoadContext::Run(const Deferred& deferred) {
+  struct Restore {
+    std::vector<std::string>& path;
+    std::vector<std::string> saved;
+    ~Restore() { path = std::move(saved); }
+  } restore{path_, std::exchange(path_, deferred.path)};
+  deferred.check(*this);
 }
 
 Asset* LoadContext::FindAsset(std::string_view name) const {

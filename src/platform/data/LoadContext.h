@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,18 @@ class LoadContext {
   // Runs the type's check against the rest of its scene, once every component has its settings.
   void CheckAgainstScene(const Tracked& self, const TypeInfo& type);
 
+  // A check that must wait until every component of the scene has its settings, kept with the
+  // path it was made at; the builder takes them after each component and runs them with the
+  // checks against the scene.
+  struct Deferred {
+    std::vector<std::string> path;
+    std::function<void(LoadContext& ctx)> check;
+  };
+  void Defer(std::function<void(LoadContext& ctx)> check);
+  std::vector<Deferred> TakeDeferred();
+  // Runs a deferred check at its own path; its failure is a DataError there.
+  void Run(const Deferred& deferred);
+
   // "a number", "the string \"abc\"": what a value is, for messages.
   static std::string Describe(const nlohmann::json& value);
 
@@ -71,6 +84,7 @@ class LoadContext {
   std::vector<std::string> path_;
   std::vector<SceneObject*> roots_;
   std::string owner_;
+  std::vector<Deferred> deferred_;
 };
 
 }  // namespace platform

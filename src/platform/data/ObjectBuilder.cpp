@@ -126,7 +126,7 @@ void ObjectBuilder::ReadKey(SceneObject& object, const std::string& key,
 void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObject*> roots) {
   LoadContext ctx(catalog_, file);
   ctx.SetObjectRoots(std::move(roots));
-  for (const Pending& p : pending_) {
+  for (Pending& p : pending_) {
     Component& c = *p.component;
     ctx.SetOwner(c.Label());
     for (const auto& [key, value] : p.json->items()) {
@@ -154,6 +154,7 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
         throw DataError(file, p.path + e.Path(), e.Reason());
       }
     });
+    p.deferred = ctx.TakeDeferred();
   }
   // Settings that must agree with another component's wait until every component has its own.
   for (const Pending& p : pending_) {
@@ -165,6 +166,15 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
         throw DataError(file, p.path + e.Path(), e.Reason());
       }
     });
+    for (const LoadContext::Deferred& d : p.deferred) {
+      DataErrors::Guard(errors_, [&] {
+        try {
+          ctx.Run(d);
+        } catch (const DataError& e) {
+          throw DataError(file, p.path + e.Path(), e.Reason());
+        }
+      });
+    }
   }
   pending_.clear();
 }

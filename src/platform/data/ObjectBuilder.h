@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/data/LoadContext.h"
+
 namespace platform {
 
 class Component;
@@ -31,6 +33,8 @@ class ObjectBuilder {
     Component* component;
     const nlohmann::json* json;
     std::string path;
+    // Checks its settings made that wait for the rest of the scene (LoadContext::Defer).
+    std::vector<LoadContext::Deferred> deferred{};
   };
   std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, const std::string& path,
                                            const std::string& file);

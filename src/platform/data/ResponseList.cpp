@@ -210,6 +210,11 @@ ResponseListBase::Call LoadCall(const nlohmann::json& call, std::size_t index, L
   if (arg) {
     auto argScope = ctx.Enter("arg");
     made.arg = ReadArg(*arg, chosen->param, ctx);
+    // The target may be a component whose settings come later in the file.
+    if (chosen->checkArg)
+      ctx.Defer([self = target.self, op = chosen, value = made.arg](LoadContext& c) {
+        op->checkArg(*self, value, c);
+      });
   }
   return made;
 }

@@ -404,6 +404,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A check of the fixed text argument a call in data gives the operation declared last, run
+  // once every component of the scene has its settings: a name the target must know.
+  TypeBuilder& CheckArgument(void (*check)(const T& self, const std::string& arg,
+                                           LoadContext& ctx)) {
+    info_.operations.back().checkArg = [check](const Tracked& self, const Value& arg,
+                                               LoadContext& ctx) {
+      if (const auto* text = std::get_if<std::string>(&arg))
+        check(static_cast<const T&>(self), *text, ctx);
+    };
+    return *this;
+  }
+
   template <class U, class R>
   TypeBuilder& Operation(const char* name, R (U::*fn)()) {
     static_assert(std::is_base_of_v<U, T>);

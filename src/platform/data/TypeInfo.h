@@ -30,6 +30,9 @@ struct OperationInfo {
   std::string name;
   Param param;
   std::function<void(Tracked& self, const Value& arg)> invoke;
+  // Checks a call's fixed argument against its target once the target has its settings (a
+  // trigger the animator declares); empty for most operations. Fails through ctx.Fail.
+  std::function<void(const Tracked& self, const Value& arg, LoadContext& ctx)> checkArg{};
 };
 
 // What the data loader knows of a component or asset type: how to make one, its settings and
