@@ -12,7 +12,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text_).Explain("the text shown; SetText changes it");
   // Point sizes beyond any screen are a slip of the keyboard, caught at start-up.
   t.Field("size", &Text::size_, 0.0f, 1000.0f)
-      .Explain("the height of a line", "pixels of the 540 x 960 reference screen");
+      .Explain("the font size", "pixels of the 540 x 960 reference screen");
   t.Field("color", &Text::color_).Explain("the colour of the glyphs");
   t.Field("align", &Text::align_)
       .Explain("a value containing left or right aligns that way; anything else centres");
