@@ -262,3 +262,37 @@ TEST(Check, ListsDataThatWouldBreakInPlayWithItsPath) {
 }
 
 }  // namespace
+
+// A copied level renamed by text replace: each reference that now resolves to an object of the
+// wrong kind is its own line, in the order of the objects that hold them, and start-up stops at
+// the first.
+TEST(Check, ReferencesOfTheWrongKindAreListedInDocumentOrder) {
+  DataDir data;
+  data.Scene("Boot", R"([
+      {"name": "Go", "components": [{"type": "Button", "onClick": [
+          {"object": "Line/Part0/Hole3/Cylinder3/Cap", "component": "Animator",
+           "call": "SetTrigger", "arg": "Pop"}]}]},
+      {"name": "Line", "components": [{"type": "FactoryController", "_factoryParts": ["Line/Part0"]}],
+       "children": [{"name": "Part0", "components": [{"type": "FactoryPart"}], "children": [
+          {"name": "Hole3", "children": [{"name": "Cylinder3", "components": [
+              {"type": "Cylinder", "_fallAnimation": {"keys": [[0, 0]]},
+               "_capAnimator": "Line/Part0/Hole3/Cylinder3/Cap"}],
+           "children": [{"name": "Cap", "components": [{"type": "Animator"}]}]}]}]}]},
+      {"name": "Spawner", "components": [{"type": "CylinderSpawner", "_factoryController": "Line"}]}
+  ])");
+  const CheckResult r = Check(data);
+  const std::string file = data.FileAt("scenes/Boot.json") + ": ";
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(
+      r.lines,
+      (std::vector<std::string>{
+          file + "/objects/0/components/0/onClick/0/arg: the Animator on "
+                 "\"Line/Part0/Hole3/Cylinder3/Cap\" has no trigger \"Pop\" in its triggers",
+          file + "/objects/1/children/0/children/0/children/0/components/0/_capAnimator: the "
+                 "Animator on \"Line/Part0/Hole3/Cylinder3/Cap\" has no trigger \"Play\": the "
+                 "cylinder sets it as it lands",
+          file + "/objects/2/components/0/_factoryController: the line's part 'Line/Part0' "
+                 "has no CylinderBase: the spawner fills the holes of the current part's base",
+          data.Path() + ": 3 errors"}));
+  EXPECT_EQ(StartupMessage(data), r.lines[0]);
+}
