@@ -26,6 +26,15 @@ option(TF_WEB_PROFILING "Keep function names in the module for profiling" OFF)
 if(TF_WEB_PROFILING)
   target_link_options(toyfactory PRIVATE --profiling-funcs)
 endif()
+# -DTF_WEB_DIAGNOSTICS=ON: a module that checks its own memory use, for hunting a fault the
+# browser reports only as a bare trap. Every load and store is checked against the heap, the
+# stack pointer against the stack's bounds, and the runtime's own calls against misuse; a fault
+# then stops at its source with the function names on the stack. Slow: never the shipped page.
+option(TF_WEB_DIAGNOSTICS "Link the page with memory, stack and runtime checks" OFF)
+if(TF_WEB_DIAGNOSTICS)
+  target_link_options(toyfactory PRIVATE -sASSERTIONS=2 -sSAFE_HEAP=1 -sSTACK_OVERFLOW_CHECK=2
+    --profiling-funcs)
+endif()
 set_property(TARGET toyfactory APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 # The page's folder comes back when it was removed, without a new configure.
 add_custom_command(TARGET toyfactory PRE_LINK COMMAND ${CMAKE_COMMAND} -E make_directory "${TF_PAGE_DIR}")
