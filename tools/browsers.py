@@ -25,6 +25,17 @@ from cdp import PHONE, CheckFailed  # noqa: F401  (the checks take them from her
 ENGINES = ("chromium", "firefox", "webkit")
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
+# WebKitGTK's JavaScript engine as the checks run it: every WebAssembly function compiled once,
+# by its baseline compiler, before the module starts, and never replaced while it runs. As
+# shipped, the engine first interprets each function and later swaps in code it compiled on
+# other threads (baseline, then optimised) while the module runs; now and then that leaves the
+# running module with wild values, and it faults at a random place ("Out of bounds memory
+# access") in a run that nothing else tells apart from a sound one. The page cannot avoid it,
+# so the checks do not let it decide them (docs/web.md, "A fault inside the module"). The
+# environment still sets any of these.
+WEBKIT_CHECK_OPTIONS = {"JSC_useWasmIPInt": "false", "JSC_useWasmLLInt": "false",
+                        "JSC_useOMGJIT": "false"}
+
 # Runs a page expression in the page, a promise awaited, its value back as JSON text; a value
 # that has none comes back as null. Indirect eval, so statements work as in a console.
 EVALUATE = """async function (expression) {
@@ -370,10 +381,14 @@ class WebKit:
     name = "webkit"
     touch = False
     pixel_ratio = False
+    engine_options = True
 
-    def __init__(self, work, display):
+    def __init__(self, work, display, options=None):
         port = free_port()
-        env = dict(os.environ, DISPLAY=display)
+        env = dict(options or {}, **os.environ)
+        # What its pages' engine is to run with: the options, as the environment leaves them.
+        self.options = {name: env[name] for name in options or {}}
+        env["DISPLAY"] = display
         self.process = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = f"http://127.0.0.1:{port}"
@@ -394,6 +409,29 @@ class WebKit:
         caps = reply["capabilities"]
         self.version = f"{caps.get('browserName', 'MiniBrowser')} {caps.get('browserVersion', '?')}"
         self.call("POST", "/timeouts", {"script": 600000, "pageLoad": 60000})
+
+    def content_environments(self):
+        """The environment of each of the session's web content processes, the ones that run the
+        pages' scripts and modules: what the engine there was started with."""
+        children = {}
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    command = f.read().split(b"\0")[0].decode(errors="replace")
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(int(fields[1]), []).append((int(entry), command))
+        found, check = [], [self.process.pid]
+        while check:
+            for pid, command in children.get(check.pop(), []):
+                check.append(pid)
+                if os.path.basename(command) == "WebKitWebProcess":
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        found.append(dict(line.decode(errors="replace").split("=", 1)
+                                          for line in f.read().split(b"\0") if b"=" in line))
+        return found
 
     def call(self, method, path, body=None, timeout=120, absolute=False):
         url = self.base + (path if absolute else f"/session/{self.session}{path}")
@@ -423,9 +461,11 @@ class WebKit:
 
 
 class Engines:
-    """Starts engines on demand, with one virtual display for those that need a window."""
+    """Starts engines on demand, with one virtual display for those that need a window. WebKit
+    takes `webkit_options` (JSC_name: value) unless the environment sets them."""
 
-    def __init__(self):
+    def __init__(self, webkit_options=None):
+        self.webkit_options = webkit_options
         self.work = tempfile.mkdtemp(prefix="tf-browsers-")
         self.display = None
         self.running = []
@@ -441,7 +481,7 @@ class Engines:
             if name == "firefox":
                 engine = Firefox(self.work, self.display.display)
             elif name == "webkit":
-                engine = WebKit(self.work, self.display.display)
+                engine = WebKit(self.work, self.display.display, self.webkit_options)
             else:
                 raise ValueError(f"no engine {name!r}; there are {', '.join(ENGINES)}")
         self.running.append(engine)

@@ -31,7 +31,7 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 sys.path.insert(0, HERE)
 import webserve  # noqa: E402
-from browsers import ENGINES, PHONE, CheckFailed, Engines  # noqa: E402
+from browsers import ENGINES, PHONE, WEBKIT_CHECK_OPTIONS, CheckFailed, Engines  # noqa: E402
 from cdp import expect, png_colours  # noqa: E402
 
 CHECK_MODULES = ["layout_checks"]
@@ -448,6 +448,18 @@ class Checks:
         self.told_without_module(self.page_with_script(
             "no-context", "HTMLCanvasElement.prototype.getContext = function () { return null; };"), "no-context")
 
+    def case_engine_options(self):
+        # The options must reach the process that runs the module, through the driver and the
+        # browser, or the checks run the engine as shipped without saying so.
+        page = self.started(self.origin().base + "?step")
+        found = self.engine.content_environments()
+        expect(found, "no web content process of the session was found")
+        for env in found:
+            wrong = {name: env.get(name) for name, value in self.engine.options.items()
+                     if env.get(name) != value}
+            expect(not wrong, f"the page's engine runs without {sorted(self.engine.options)}: {wrong}")
+        page.close()
+
     def case_no_vibration_before_a_touch(self):
         page = self.started(self.origin().base + "?autoplay&trace&step")
         page.js("tf.vibrations = 0; navigator.vibrate = () => { tf.vibrations++; return true; }; true")
@@ -572,6 +584,8 @@ class Checks:
             ("no WebGL2: the page says so", self.case_no_webgl2, ()),
             ("no WebGL2 context: the page says so before fetching", self.case_no_context, ()),
             ("no vibration before a real touch", self.case_no_vibration_before_a_touch, ()),
+            ("the page's engine runs with the checks' options", self.case_engine_options,
+             ("engine_options",)),
             ("stored entry that is not a file's text", self.case_stored_entry_not_a_file, ()),
             ("missing object store is made again", self.case_missing_object_store, ()),
             ("full quota: the page tells, play goes on, the next save stores", self.case_quota_full, ()),
@@ -613,7 +627,7 @@ def main():
     ap.add_argument("-k", dest="only", default="", help="run the cases whose name holds this")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    engines = Engines()
+    engines = Engines(webkit_options=WEBKIT_CHECK_OPTIONS)
     work = tempfile.mkdtemp(prefix="tf-checks-")
     totals, lines = [0, 0], []
     try:
