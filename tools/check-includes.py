@@ -12,12 +12,6 @@ ORDER = ["base", "object", "time", "data", "ui", "core", "physics", "animation",
 # The only includes that reach up, each a source file (no header does), and why. A listed
 # include that is gone fails the check too, so the list only shrinks.
 REACHING_UP = {
-    # The scene tree tells the engine that owns it of every change (content, activity, a
-    # watched pose, an added component), and a component's routines run on the engine's
-    # scheduler.
-    ("object/Component.cpp", "core"): "the engine hears of its components' changes",
-    ("object/Scene.cpp", "core"): "the engine hears of its scenes' changes",
-    ("object/SceneObject.cpp", "core"): "the engine hears of its objects' changes",
     # Objects and components name their registered type, which the loader describes.
     ("object/Asset.cpp", "data"): "an asset's type name is its registered type's",
     ("object/Component.cpp", "data"): "a component's type name is its registered type's",

@@ -13,6 +13,7 @@
 #include "platform/object/Handle.h"
 #include "platform/object/PoseReader.h"
 #include "platform/object/Routine.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/SceneOperation.h"
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
@@ -49,7 +50,7 @@ struct EngineSettings {
 
 // Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,
 // physics, input, frame updates, routines, tweens, scene operations and destroys.
-class Engine : public Tracked {
+class Engine final : public Tracked, public SceneHost {
  public:
   Engine(const DataCatalog& data, EngineSettings settings = {});
   ~Engine();
@@ -70,7 +71,7 @@ class Engine : public Tracked {
   void SetTimeScale(float scale) { time_.SetTimeScale(scale); }
   float TimeScale() const { return time_.TimeScale(); }
   TweenManager& Tweens() { return tweens_; }
-  RoutineScheduler& Routines() { return routines_; }
+  RoutineScheduler& Routines() override { return routines_; }
   const DataCatalog& Data() const { return data_; }
   const EngineSettings& Settings() const { return settings_; }
   void SetScreenSize(float width, float height);
@@ -142,19 +143,19 @@ class Engine : public Tracked {
   // their creation calls as they are added. Throws when no scene is loaded.
   SceneObject& CreateObject(std::string name);
 
-  // Lifecycle entry points used by scene objects and components.
-  // An object was added to a tree or taken from one: the live count is counted again.
-  void OnTreeChanged() {
+  // What the scene trees tell their engine (SceneHost).
+  Engine& GetEngine() override { return *this; }
+  // The live count is counted again.
+  void OnTreeChanged() override {
     ++treeChanges_;
     OnContentChanged();
   }
-  void OnContentChanged() { ++contentChanges_; }
-  // `readers`: a bit for each reader whose watch the change ends.
-  void OnWatchedPoseChanged(const SceneObject& object, std::uint8_t readers);
-  void OnBecameActive(SceneObject& object);
-  void OnBecameInactive(SceneObject& object);
-  void OnComponentAttached(Component& component);
-  void OnEnabledChanged(Component& component);
+  void OnContentChanged() override { ++contentChanges_; }
+  void OnWatchedPoseChanged(const SceneObject& object, std::uint8_t readers) override;
+  void OnBecameActive(SceneObject& object) override;
+  void OnBecameInactive(SceneObject& object) override;
+  void OnComponentAttached(Component& component) override;
+  void OnEnabledChanged(Component& component) override;
 
  private:
   struct Scheduled {

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {
+
+namespace {
+SceneHost& HostOf(const SceneObject& object) {
+  return object.GetScene().Host();
+}
+}  // namespace
 
 Component::~Component() = default;
 
@@ -27,8 +32,8 @@ const std::string& Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!IsDetached()) GetEngine().OnContentChanged();
-  if (created_) GetEngine().OnEnabledChanged(*this);
+  if (!IsDetached()) HostOf(*object_).OnContentChanged();
+  if (created_) HostOf(*object_).OnEnabledChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -36,7 +41,7 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  auto task = std::make_unique<RoutineTask>(*this, std::move(routine), GetEngine().Routines());
+  auto task = std::make_unique<RoutineTask>(*this, std::move(routine), HostOf(*object_).Routines());
   RoutineTask* raw = task.get();
   RoutineHandle handle(raw);
   routines_.push_back(std::move(task));

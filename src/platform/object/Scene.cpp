@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-
 namespace platform {
 
 Scene::~Scene() = default;
@@ -24,7 +22,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   object->SetSceneOfTree(*this);
   if (object->uiBelow_) uiBelow_ = true;
   roots_.push_back(std::move(object));
-  engine_->OnTreeChanged();
+  host_->OnTreeChanged();
   return *roots_.back();
 }
 
@@ -34,7 +32,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);
-  engine_->OnTreeChanged();
+  host_->OnTreeChanged();
   return out;
 }
 

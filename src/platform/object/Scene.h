@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "platform/object/Handle.h"
+#include "platform/object/SceneHost.h"
 #include "platform/object/SceneObject.h"
 
 namespace platform {
 
-class Engine;
-
 // A loaded scene: it owns its root objects.
 class Scene : public Tracked {
  public:
-  Scene(std::string name, Engine& engine) : name_(std::move(name)), engine_(&engine) {}
+  Scene(std::string name, SceneHost& host)
+      : name_(std::move(name)), host_(&host), engine_(&host.GetEngine()) {}
   ~Scene() override;
 
   const std::string& Name() const { return name_; }
   Engine& GetEngine() const { return *engine_; }
+  SceneHost& Host() const { return *host_; }
   const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
   // "Line/Part0" from the scene's root; nullptr when nothing has that path.
   SceneObject* FindPath(std::string_view path) const;
@@ -40,6 +41,7 @@ class Scene : public Tracked {
   std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
 
   std::string name_;
+  SceneHost* host_;
   Engine* engine_;
   bool live_ = false;
   int uiLayer_ = 0;

@@ -5,7 +5,6 @@
 
 #include "platform/base/Assert.h"
 #include "platform/base/Trace.h"
-#include "platform/core/Engine.h"
 #include "platform/data/TypeBuilder.h"
 #include "platform/object/Scene.h"
 
@@ -50,17 +49,17 @@ void SceneObject::SetActive(bool active) {
   if (Trace::Enabled()) Trace::Line("active", Path() + " " + Trace::Format(active));
   const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
-  scene_->GetEngine().OnContentChanged();
+  scene_->Host().OnContentChanged();
   if (!scene_->IsLive()) {
     RefreshActiveInHierarchy(ParentActive());
     return;
   }
   if (active && !wasActive && ParentActive()) {
     RefreshActiveInHierarchy(true);
-    scene_->GetEngine().OnBecameActive(*this);
+    scene_->Host().OnBecameActive(*this);
   } else if (!active && wasActive) {
     RefreshActiveInHierarchy(false);
-    scene_->GetEngine().OnBecameInactive(*this);
+    scene_->Host().OnBecameInactive(*this);
   }
 }
 
@@ -97,7 +96,7 @@ std::string SceneObject::Path() const {
 
 void SceneObject::WorldPoseChanged() {
   if (poseWatches_ == 0) return;
-  scene_->GetEngine().OnWatchedPoseChanged(*this, std::exchange(poseWatches_, 0));
+  scene_->Host().OnWatchedPoseChanged(*this, std::exchange(poseWatches_, 0));
 }
 
 void SceneObject::MarkUiBelow() {
@@ -116,8 +115,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   Component& added = *components_.back();
   if (added.forUiLayout_) MarkUiBelow();
-  scene_->GetEngine().OnContentChanged();
-  if (scene_->IsLive()) scene_->GetEngine().OnComponentAttached(added);
+  scene_->Host().OnContentChanged();
+  if (scene_->IsLive()) scene_->Host().OnComponentAttached(added);
   return added;
 }
 
@@ -126,7 +125,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   child->SetSceneOfTree(*scene_);
   if (child->uiBelow_) MarkUiBelow();
   children_.push_back(std::move(child));
-  scene_->GetEngine().OnTreeChanged();
+  scene_->Host().OnTreeChanged();
   SceneObject& added = *children_.back();
   added.RefreshActiveInHierarchy(activeInHierarchy_);
   return added;
@@ -145,7 +144,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     TF_ASSERT(it != siblings.end(), "an object is among its parent's children");
     self = std::move(*it);
     siblings.erase(it);
-    scene_->GetEngine().OnTreeChanged();
+    scene_->Host().OnTreeChanged();
   } else {
     self = scene_->TakeRoot(*this);
     TF_ASSERT(self != nullptr, "an object without a parent is one of its scene's roots");
@@ -161,8 +160,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   }
   RefreshActiveInHierarchy(ParentActive());
   if (!scene_->IsLive()) return;
-  if (activeInHierarchy_ && !wasActive) scene_->GetEngine().OnBecameActive(*this);
-  if (!activeInHierarchy_ && wasActive) scene_->GetEngine().OnBecameInactive(*this);
+  if (activeInHierarchy_ && !wasActive) scene_->Host().OnBecameActive(*this);
+  if (!activeInHierarchy_ && wasActive) scene_->Host().OnBecameInactive(*this);
 }
 
 }  // namespace platform
