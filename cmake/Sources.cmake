@@ -32,8 +32,6 @@ set(TF_PLATFORM_SOURCES
   src/platform/data/SceneVariant.cpp
   src/platform/data/Schema.cpp
   src/platform/data/TypeBuilder.cpp
-  src/platform/data/TypeInfo.cpp
-  src/platform/data/Value.cpp
   src/platform/device/Audio.cpp
   src/platform/device/AudioClip.cpp
   src/platform/device/AudioSource.cpp
@@ -46,6 +44,8 @@ set(TF_PLATFORM_SOURCES
   src/platform/object/Scene.cpp
   src/platform/object/SceneObject.cpp
   src/platform/object/Transform.cpp
+  src/platform/object/TypeInfo.cpp
+  src/platform/object/Value.cpp
   src/platform/physics/BoxCollider.cpp
   src/platform/physics/BulkBroadphase.cpp
   src/platform/physics/PhysicsAllocator.cpp
@@ -299,7 +299,6 @@ set(TF_TEST_SOURCES
   platform/data/ResponseList_test.cpp
   platform/data/SceneVariant_test.cpp
   platform/data/Schema_test.cpp
-  platform/data/Value_test.cpp
   platform/device/AudioClip_test.cpp
   platform/device/AudioSource_test.cpp
   platform/device/Haptics_test.cpp
@@ -309,6 +308,7 @@ set(TF_TEST_SOURCES
   platform/object/SceneObject_test.cpp
   platform/object/Transform_test.cpp
   platform/object/TypeTest_test.cpp
+  platform/object/Value_test.cpp
   platform/object/WalkObjects_test.cpp
   platform/physics/PhysicsWorld_test.cpp
   platform/physics/WorldBroadphase_test.cpp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/Value.h"
+#include "platform/object/Value.h"
 
 namespace Quorvel::Event {
 

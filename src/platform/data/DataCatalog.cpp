@@ -10,7 +10,7 @@
 #include "platform/data/DataErrors.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/LoadContext.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

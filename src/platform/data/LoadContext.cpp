@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/data/DataCatalog.h"
-#include "platform/data/TypeInfo.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

@@ -6,10 +6,10 @@
 #include "platform/data/DataErrors.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilder.h"
-#include "platform/data/TypeInfo.h"
 #include "platform/object/Component.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

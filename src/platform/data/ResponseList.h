@@ -11,9 +11,9 @@
 
 #include "platform/base/NestingLimit.h"
 #include "platform/data/TypeBuilder.h"
-#include "platform/data/TypeInfo.h"
-#include "platform/data/Value.h"
 #include "platform/object/Handle.h"
+#include "platform/object/TypeInfo.h"
+#include "platform/object/Value.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "platform/data/ResponseList.h"
 #include "platform/data/TypeBuilder.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

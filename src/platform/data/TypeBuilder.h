@@ -11,11 +11,11 @@
 #include "platform/base/Math.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TypeBuilderFwd.h"
-#include "platform/data/TypeInfo.h"
-#include "platform/data/Value.h"
 #include "platform/object/Asset.h"
 #include "platform/object/Component.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeInfo.h"
+#include "platform/object/Value.h"
 #include "platform/time/AnimationCurve.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/object/Asset.h"
 
-#include "platform/data/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/data/TypeInfo.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
 

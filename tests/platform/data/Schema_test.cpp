@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 #include "support/TestSupport.h"
 
 using testsupport::RunProgram;

@@ -1,4 +1,4 @@
-#include "platform/data/Value.h"
+#include "platform/object/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/data/Value.h"
 #include "platform/object/TypeTest.h"
+#include "platform/object/Value.h"
 
 namespace platform {
 

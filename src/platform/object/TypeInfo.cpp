@@ -1,4 +1,4 @@
-#include "platform/data/TypeInfo.h"
+#include "platform/object/TypeInfo.h"
 
 #include <cxxabi.h>
 
