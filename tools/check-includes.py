@@ -12,8 +12,6 @@ ORDER = ["base", "object", "time", "data", "ui", "core", "physics", "animation",
 # The only includes that reach up, each a source file (no header does), and why. A listed
 # include that is gone fails the check too, so the list only shrinks.
 REACHING_UP = {
-    # The scene object registers its own settings through the loader's type builder.
-    ("object/SceneObject.cpp", "data"): "the scene object registers its own settings",
     # The engine makes its physics world when its settings ask for one.
     ("core/Engine.cpp", "physics"): "the engine makes its physics world",
 }

@@ -34,6 +34,22 @@ Vector3 ReadVector(const nlohmann::json& j, const std::string& file, const std::
   }
   return v;
 }
+
+// What data may call on any scene object. Registered here rather than beside the class, as the
+// type builder that describes it lies in this layer, above the objects.
+struct SceneObjectOps {
+  static void Describe(TypeBuilder<SceneObject>& t) {
+    t.Operation("SetActive", &SceneObject::SetActive);
+  }
+};
+const bool kRegistered = [] {
+  TypeInfo& info =
+      TypeRegistry::Instance().Add("SceneObject", TypeInfo::Kind::Object, typeid(SceneObject));
+  info.isInstance = &IsA<SceneObject>;
+  TypeBuilder<SceneObject> builder(info);
+  SceneObjectOps::Describe(builder);
+  return true;
+}();
 }  // namespace
 
 ObjectBuilder::ObjectBuilder(const DataCatalog& catalog, Scene& scene, DataErrors* errors)

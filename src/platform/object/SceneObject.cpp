@@ -5,26 +5,10 @@
 
 #include "platform/base/Assert.h"
 #include "platform/base/Trace.h"
-#include "platform/data/TypeBuilder.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TypeInfo.h"
 
 namespace platform {
-
-namespace {
-struct SceneObjectOps {
-  static void Describe(TypeBuilder<SceneObject>& t) {
-    t.Operation("SetActive", &SceneObject::SetActive);
-  }
-};
-const bool kRegistered = [] {
-  TypeInfo& info =
-      TypeRegistry::Instance().Add("SceneObject", TypeInfo::Kind::Object, typeid(SceneObject));
-  info.isInstance = &IsA<SceneObject>;
-  TypeBuilder<SceneObject> builder(info);
-  SceneObjectOps::Describe(builder);
-  return true;
-}();
-}  // namespace
 
 SceneObject::SceneObject(std::string name, Scene& scene)
     : name_(std::move(name)), scene_(&scene), transform_(*this) {}
