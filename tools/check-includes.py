@@ -9,13 +9,6 @@ import sys
 ORDER = ["base", "object", "time", "data", "ui", "core", "physics", "animation", "render",
          "device", "services", "backends"]
 
-# The only includes that reach up, each a source file (no header does), and why. A listed
-# include that is gone fails the check too, so the list only shrinks.
-REACHING_UP = {
-    # The engine makes its physics world when its settings ask for one.
-    ("core/Engine.cpp", "physics"): "the engine makes its physics world",
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([a-z_]+)/')
 
 
@@ -74,19 +67,11 @@ def main():
     for folder in sorted({a for a, _ in edges} | {b for _, b in edges}):
         if folder not in ORDER:
             failures.append(f"src/platform/{folder}: not in the layer order (tools/check-includes.py)")
-    kept = {}
     for (a, b), where in sorted(edges.items()):
-        for w in where:
-            path = w.rsplit(":", 1)[0]
-            if (path, b) in REACHING_UP:
-                continue
-            kept.setdefault((a, b), []).append(w)
-            if a in ORDER and b in ORDER and ORDER.index(b) > ORDER.index(a):
+        if a in ORDER and b in ORDER and ORDER.index(b) > ORDER.index(a):
+            for w in where:
                 failures.append(f"src/platform/{w}: {a} includes {b}, which lies above it")
-    used = {(w.rsplit(":", 1)[0], b) for (_, b), where in edges.items() for w in where}
-    for path, b in sorted(set(REACHING_UP) - used):
-        failures.append(f"src/platform/{path} no longer includes {b}: drop it from REACHING_UP")
-    cycle = find_cycle(kept)
+    cycle = find_cycle(edges)
     if cycle:
         failures.append("include cycle: " + " -> ".join(cycle))
     for f in failures:

@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "app/autoplay/Players.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/TovikKit.h"
 #include "startup/InitializeSDK.h"
@@ -20,6 +21,11 @@ namespace app {
 
 void SetUpProcess() {
   platform::UsePooledPhysicsAllocation();
+  platform::Engine::UsePhysics(
+      [](const platform::Engine& engine,
+         platform::PhysicsConfiguration* shared) -> std::unique_ptr<platform::FrameSystem> {
+        return std::make_unique<platform::PhysicsWorld>(engine, shared);
+      });
 }
 
 Wiring GameWiring() {

@@ -37,7 +37,7 @@ struct Wiring {
 };
 
 // The process's own set-up, at the top of every program's main before anything of a run exists:
-// the physics library's allocations go to the block pool.
+// the physics library's allocations go to the block pool, and engines make their physics worlds.
 void SetUpProcess();
 
 // The game's wiring. The binary's copy has the window back ends when they were built (a module

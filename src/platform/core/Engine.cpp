@@ -1,6 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 
 #include "platform/base/Assert.h"
 #include "platform/base/Boundary.h"
@@ -12,17 +14,30 @@
 #include "platform/object/Component.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UILayout.h"
 
 namespace platform {
+
+namespace {
+// Set once by the process's set-up and read by every engine made after, on any thread.
+std::atomic<PhysicsMaker> physicsMaker{nullptr};
+}  // namespace
+
+void Engine::UsePhysics(PhysicsMaker make) {
+  physicsMaker = make;
+}
 
 Engine::Engine(const DataCatalog& data, EngineSettings settings)
     : data_(data), settings_(settings) {
   // Room for more than a shipped frame moves, so that listing allocates nothing in play.
   for (auto& moved : moved_) moved.reserve(512);
-  if (settings_.physics)
-    AddSystem(std::make_unique<PhysicsWorld>(*this, settings_.physicsConfiguration));
+  if (!settings_.physics) return;
+  const PhysicsMaker make = physicsMaker;
+  if (!make)
+    throw std::logic_error(
+        "this engine runs physics, but the process's set-up named no maker of its world "
+        "(Engine::UsePhysics)");
+  AddSystem(make(*this, settings_.physicsConfiguration));
 }
 
 Engine::~Engine() {

@@ -24,8 +24,9 @@ namespace platform {
 
 class Component;
 class DataCatalog;
-class PhysicsConfiguration;
 class DataErrors;
+class Engine;
+class PhysicsConfiguration;
 class Scene;
 class SceneObject;
 
@@ -48,6 +49,12 @@ struct EngineSettings {
   PhysicsConfiguration* physicsConfiguration = nullptr;
 };
 
+// Makes the physics world of an engine whose settings ask for one, on `shared` when it is not
+// nullptr. The physics layer lies above the engine's, so the process's set-up hands the maker down
+// (Engine::UsePhysics).
+using PhysicsMaker = std::unique_ptr<FrameSystem> (*)(const Engine& engine,
+                                                      PhysicsConfiguration* shared);
+
 // Owns the loaded scenes and runs the frame in its fixed order: time, first-frame calls,
 // physics, input, frame updates, routines, tweens, scene operations and destroys.
 class Engine final : public Tracked, public SceneHost {
@@ -56,6 +63,11 @@ class Engine final : public Tracked, public SceneHost {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+
+  // What every engine made after the call that runs physics makes its world with. The process's
+  // set-up calls it once, before any engine exists; an engine that runs physics without one
+  // throws std::logic_error.
+  static void UsePhysics(PhysicsMaker make);
 
   // Builds every scene and template once without running them; throws the first DataError, or
   // collects every one into `errors`.
