@@ -122,7 +122,7 @@ class Engine final : public Tracked, public SceneHost {
   // go, turn on or off or take their own materials: the reader's cache is then invalid.
   // Poses alone change in most frames, so they are told an object at a time: each object the
   // watcher watches (SceneObject::WatchPose) is listed at the first change of its world pose.
-  std::uint64_t ContentStamp() const { return contentChanges_; }
+  std::uint64_t ContentVersion() const { return contentChanges_; }
   // Makes `watcher` the one whose watches are listed, with none listed yet. Watches set by a
   // former watcher are listed too: a watcher checks that each object listed is one it watches.
   void BeginPoseWatch(const void* watcher) const;

@@ -21,7 +21,7 @@ class SceneHost {
   // An object was added to a tree or taken from one.
   virtual void OnTreeChanged() = 0;
   // What is drawn may have changed: objects or components came, went, turned on or off or took
-  // materials of their own (Engine::ContentStamp).
+  // materials of their own (Engine::ContentVersion).
   virtual void OnContentChanged() = 0;
   // A watched object's world pose changed; `readers`: a bit for each reader whose watch it ends.
   virtual void OnWatchedPoseChanged(const SceneObject& object, std::uint8_t readers) = 0;

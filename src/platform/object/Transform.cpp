@@ -21,7 +21,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::ForgetWorld() {
   kept_ = 0;
-  ++worldStamp_;
+  ++worldVersion_;
   object_->WorldPoseChanged();
   for (const auto& child : object_->Children()) child->GetTransform().WorldChanged();
 }

@@ -65,7 +65,7 @@ class Transform : public Tracked {
   // A version that changes each time this transform's cached world values are invalidated.
   // Taken right after reading world values, the same version later says they still are what was
   // read, so a reader that follows many transforms can skip the ones that did not move.
-  std::uint32_t WorldStamp() const { return worldStamp_; }
+  std::uint32_t WorldVersion() const { return worldVersion_; }
 
  private:
   friend class SceneObject;  // tells it when the object moves to another parent
@@ -86,7 +86,7 @@ class Transform : public Tracked {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   mutable unsigned char kept_ = 0;
-  std::uint32_t worldStamp_ = 0;
+  std::uint32_t worldVersion_ = 0;
   mutable Vector3 position_{};
   mutable Quaternion rotation_{};
   mutable Vector3 scale_{1, 1, 1};

@@ -43,9 +43,9 @@ struct PhysicsRecord {
   // Listed to be brought in line at the next step or query (its object moved, a component's
   // setting changed).
   bool dirty = false;
-  // For a static or kinematic body: the transform's stamp when its pose was last given to the
-  // library.
-  std::uint32_t poseStamp = 0;
+  // For a static or kinematic body: the transform's world version when its pose was last given to
+  // the library.
+  std::uint32_t poseVersion = 0;
   bool poseKnown = false;
   float appliedMass = -1;
   // The pose a dynamic body last wrote; a different transform means code moved it.

@@ -336,7 +336,7 @@ struct PhysicsWorld::Impl {
     const btTransform pose = PoseOf(object->GetTransform());
     r.bt->setWorldTransform(pose);
     r.bt->setInterpolationWorldTransform(pose);
-    r.poseStamp = object->GetTransform().WorldStamp();
+    r.poseVersion = object->GetTransform().WorldVersion();
     r.poseKnown = true;
     // Filed in bulk, a body that does not move gets the box its first step would give it (see
     // BulkBroadphase).
@@ -358,9 +358,9 @@ struct PhysicsWorld::Impl {
     if (mode != Mode::Dynamic) {
       // Only this code moves a body that is not dynamic, so an unmoved transform means an
       // unchanged pose.
-      if (r.poseKnown && r.poseStamp == t.WorldStamp()) return;
+      if (r.poseKnown && r.poseVersion == t.WorldVersion()) return;
       r.bt->setWorldTransform(PoseOf(t));
-      r.poseStamp = t.WorldStamp();
+      r.poseVersion = t.WorldVersion();
       r.poseKnown = true;
       r.bt->setUserIndex(kBoxStale);
       world.Wake(*r.bt);
@@ -392,7 +392,7 @@ struct PhysicsWorld::Impl {
   void SyncAllIn() {
     CloseGaps();
     NoteMoved();
-    if (visitAll || engine.ContentStamp() != syncedContent)
+    if (visitAll || engine.ContentVersion() != syncedContent)
       SyncEveryRecord();
     else
       SyncChanged();
@@ -426,7 +426,7 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncEveryRecord() {
-    syncedContent = engine.ContentStamp();
+    syncedContent = engine.ContentVersion();
     visitAll = false;
     dirty.clear();
     dynamicRecords.clear();

@@ -87,7 +87,7 @@ void DrawListBuilder::Build(const Engine& engine, DrawList& list) {
     if (!reused) {
       eye_ = list.camera->position;
       ahead_ = list.camera->rotation * Vector3::Forward();
-      cameraStamp_ = eye.WorldStamp();
+      cameraVersion_ = eye.WorldVersion();
       AddMeshes(list);
     }
     AddParticles(list);
@@ -102,12 +102,12 @@ bool DrawListBuilder::CanReuse(const Engine& engine, const DrawList& list) const
   // The content version is compared before anything cached is read: what the cache points at
   // may be gone once it changed. An engine made where the last one was has another watcher.
   if (reading_ != Reading::WhatChanged || engine_ != &engine || list_ != &list ||
-      contentStamp_ != engine.ContentStamp() || !engine.IsPoseWatcher(this) ||
+      contentVersion_ != engine.ContentVersion() || !engine.IsPoseWatcher(this) ||
       list.meshes.size() != walked_.size())
     return false;
   // Every depth changes with the camera.
   const Camera* camera = activeCamera_ ? activeCamera_ : anyCamera_;
-  if (!camera || camera->GetTransform().WorldStamp() != cameraStamp_) return false;
+  if (!camera || camera->GetTransform().WorldVersion() != cameraVersion_) return false;
   if (sharedColors_.size() > kWatchedSharedMaterials) return false;
   const auto same = [](const ColorSource& source) {
     return source.material->GetColor() == source.color;
@@ -164,7 +164,7 @@ void DrawListBuilder::Walk(const Engine& engine, DrawList& list) {
     WalkObjects(scene->Roots(), [&](const SceneObject& root) { Collect(root, active, list); });
   }
   engine_ = watch ? &engine : nullptr;
-  contentStamp_ = engine.ContentStamp();
+  contentVersion_ = engine.ContentVersion();
   list_ = &list;
 }
 

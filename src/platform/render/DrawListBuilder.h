@@ -25,7 +25,7 @@ class SceneObject;
 // allocates nothing.
 //
 // The cached meshes are invalidated only when the scenes' content changed (the content version,
-// Engine::ContentStamp), the camera moved, a material drawn changed colour or the list is
+// Engine::ContentVersion), the camera moved, a material drawn changed colour or the list is
 // another one. Otherwise the list's meshes are the last build's, and only the renderers on
 // objects that moved since (the dirty ones) are read again and put back in order: a frame of a
 // large scene in which little moves costs what moved.
@@ -113,9 +113,9 @@ class DrawListBuilder {
   // came from. Nothing cached is read again unless the engine and its content version are the
   // same.
   const Engine* engine_ = nullptr;
-  std::uint64_t contentStamp_ = 0;
+  std::uint64_t contentVersion_ = 0;
   const DrawList* list_ = nullptr;
-  std::uint32_t cameraStamp_ = 0;
+  std::uint32_t cameraVersion_ = 0;
   Vector3 eye_;
   Vector3 ahead_;
   std::vector<Walked> walked_;

@@ -291,10 +291,10 @@ TEST(EngineScenes, LiveObjectCountFollowsEveryKindOfTreeChange) {
   }
 }
 
-// A reader that keeps what it read (the draw list) reads afresh when the content stamp moves:
+// A reader that keeps what it read (the draw list) reads afresh when the content version changes:
 // every change of what is there, in what order, active or enabled must move it, and a move alone
 // must not.
-TEST(EngineScenes, TheContentStampMovesWithEveryChangeOfWhatIsThereAndNotWithAMove) {
+TEST(EngineScenes, TheContentVersionChangesWithEveryChangeOfWhatIsThereAndNotWithAMove) {
   struct Case {
     const char* change;
     std::function<void(TestEngine&)> make;
@@ -338,10 +338,10 @@ TEST(EngineScenes, TheContentStampMovesWithEveryChangeOfWhatIsThereAndNotWithAMo
         .Template("Pair", R"({"name": "Pair"})");
     TestEngine engine(data);
     engine.RunFrames(1);
-    const std::uint64_t before = engine->ContentStamp();
+    const std::uint64_t before = engine->ContentVersion();
     c.make(engine);
     engine.RunFrames(1);
-    EXPECT_EQ(engine->ContentStamp() != before, c.moves);
+    EXPECT_EQ(engine->ContentVersion() != before, c.moves);
   }
 }
 
