@@ -39,7 +39,7 @@ class JsonSaver {
 
   // SaveToJson for the file at `path`, in `directory`. A record type with an
   // AppendJson(record, text) of its own (the text dump gives it) is written with that, into
-  // storage kept from one write to the next, so that a write in play takes nothing from the heap.
+  // storage reused from one write to the next, so that a write in play allocates nothing.
   template <class T>
   static bool SaveToFile(const T* objectToSave, const std::string& directory,
                          const std::string& path) {

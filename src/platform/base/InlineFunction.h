@@ -16,7 +16,7 @@ struct IsStdFunction : std::false_type {};
 template <class Signature>
 struct IsStdFunction<std::function<Signature>> : std::true_type {};
 
-// A move-only callable kept inside the object itself, never on the heap: callbacks made in play
+// A move-only callable stored inside the object itself, never on the heap: callbacks made in play
 // (tween setters, completion calls) take no allocation. A callable larger than `Capacity` bytes
 // does not compile, so a capture that grows past the room is caught where it is written.
 template <class R, class... Args, std::size_t Capacity>

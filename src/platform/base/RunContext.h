@@ -15,7 +15,7 @@ namespace platform {
 
 // Everything one run works on that code without an engine in hand reaches: the random stream,
 // the log and trace sinks, the persistent data path, and the state of the layers above (the
-// built-in resources, the device outputs, the services' stand-ins, the save store), each kept
+// built-in resources, the device outputs, the services' stand-ins, the save store), each declared
 // beside its own code and made here on its first use. The runner makes one for each run and
 // makes it current on the run's thread for the run's scope; nothing else holds run state.
 class RunContext {

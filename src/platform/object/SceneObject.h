@@ -43,7 +43,7 @@ class SceneObject : public Tracked {
   bool HasUiBelow() const { return uiBelow_; }
   // Asks that the first change of this object's world pose from now on (its own or one above
   // it) be listed in the engine's moved objects for the draw list (Engine::MovedObjects); `slot`
-  // is the watcher's own note of where it keeps what it read here. The watch ends with that
+  // is the watcher's own note of where it caches what it read here. The watch ends with that
   // change.
   void WatchPose(std::uint32_t slot) const {
     WatchPose(PoseReader::DrawList);

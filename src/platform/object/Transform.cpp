@@ -20,17 +20,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::ForgetWorld() {
-  kept_ = 0;
+  cached_ = 0;
   ++worldVersion_;
   object_->WorldPoseChanged();
   for (const auto& child : object_->Children()) child->GetTransform().WorldChanged();
 }
 
 Vector3 Transform::Position() const {
-  if (kept_ & kPosition) return position_;
+  if (cached_ & kPosition) return position_;
   const Transform* parent = Parent();
   position_ = parent ? parent->TransformPoint(localPosition_) : localPosition_;
-  kept_ |= kPosition;
+  cached_ |= kPosition;
   return position_;
 }
 
@@ -41,10 +41,10 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-  if (kept_ & kRotation) return rotation_;
+  if (cached_ & kRotation) return rotation_;
   const Transform* parent = Parent();
   rotation_ = parent ? (parent->Rotation() * localRotation_).Normalized() : localRotation_;
-  kept_ |= kRotation;
+  cached_ |= kRotation;
   return rotation_;
 }
 
@@ -54,10 +54,10 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::LossyScale() const {
-  if (kept_ & kScale) return scale_;
+  if (cached_ & kScale) return scale_;
   const Transform* parent = Parent();
   scale_ = parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
-  kept_ |= kScale;
+  cached_ |= kScale;
   return scale_;
 }
 

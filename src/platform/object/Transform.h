@@ -74,18 +74,18 @@ class Transform : public Tracked {
   // invalid has none cached below it either (each is worked out from the one above), so the walk
   // stops there.
   void WorldChanged() {
-    if (kept_ == 0) return;
+    if (cached_ == 0) return;
     ForgetWorld();
   }
   void ForgetWorld();
 
-  enum Kept : unsigned char { kPosition = 1, kRotation = 2, kScale = 4 };
+  enum Cached : unsigned char { kPosition = 1, kRotation = 2, kScale = 4 };
 
   SceneObject* object_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
-  mutable unsigned char kept_ = 0;
+  mutable unsigned char cached_ = 0;
   std::uint32_t worldVersion_ = 0;
   mutable Vector3 position_{};
   mutable Quaternion rotation_{};

@@ -31,7 +31,7 @@ constexpr float kAmbient = 0.45f;
 constexpr float kNoticeTextSize = 20;
 constexpr Color kNoticePanel{0.08f, 0.06f, 0.07f, 0.93f};
 constexpr Color kNoticeEdge{0.9f, 0.2f, 0.15f, 1};
-// Room kept from the start for more than the busiest shipped screen draws, so that a larger
+// Room reserved from the start for more than the busiest shipped screen draws, so that a larger
 // frame later in a level (a burst, the result screen) does not grow a list mid-play.
 constexpr std::size_t kMeshRoom = 512, kSystemRoom = 64, kParticleRoom = 2048, kUiRoom = 2048,
                       kGlyphRoom = 256, kSpriteRoom = 32;

@@ -18,7 +18,7 @@ class TweenManager;
 // One animation of a value over a duration, owned by the tween manager.
 class Tween : public Tracked {
  public:
-  // Kept inside the tween, so that starting one in play takes nothing from the heap: room for
+  // Stored inside the tween, so that starting one in play allocates nothing: room for
   // a few handles or a transform's from and to.
   using Apply = InlineFunction<void(float eased), 96>;
   using Callback = InlineFunction<void(), 96>;

@@ -291,9 +291,9 @@ TEST(EngineScenes, LiveObjectCountFollowsEveryKindOfTreeChange) {
   }
 }
 
-// A reader that keeps what it read (the draw list) reads afresh when the content version changes:
-// every change of what is there, in what order, active or enabled must move it, and a move alone
-// must not.
+// A reader that caches what it read (the draw list) invalidates its cache when the content
+// version changes: every change of what is there, in what order, active or enabled must change
+// it, and a move alone must not.
 TEST(EngineScenes, TheContentVersionChangesWithEveryChangeOfWhatIsThereAndNotWithAMove) {
   struct Case {
     const char* change;

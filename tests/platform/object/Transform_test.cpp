@@ -76,13 +76,10 @@ TEST_F(TransformTest, SettingTheWorldPoseOfAParentMovesItsChildAlong) {
   ExpectNear(child.Position(), {3, 7, 3}, "unturned");
 }
 
-// World values are kept once read; every change above a transform, and a change of parent,
-// must reach what it keeps. Each change is made once after the leaf's values were read and once
+// World values are cached once read; every change above a transform, and a change of parent,
+// must invalidate its cache. Each change is made once after the leaf's values were read and once
 // in a twin scene where nothing was read: both must then read the same, bit for bit.
-// World values are kept once read; every change above a transform, and a change of parent,
-// must reach what it keeps. Each change is made once after the leaf's values were read and once
-// in a twin scene where nothing was read: both must then read the same, bit for bit.
-TEST(TransformKept, WorldValuesFollowEveryChangeAboveAndEveryNewParent) {
+TEST(TransformCache, WorldValuesFollowEveryChangeAboveAndEveryNewParent) {
   using platform::SceneObject;
   struct Case {
     void (*change)(TestEngine&);

@@ -263,7 +263,7 @@ TEST(DrawListBuilder, ReadingWhatChangedGivesTheListThatReadingEverythingGives) 
   TestEngine engine(ChangingScene());
   platform::DrawListBuilder changes(nullptr),
       everything(nullptr, platform::DrawListBuilder::Reading::Everything);
-  platform::DrawList kept, fresh;
+  platform::DrawList cached, fresh;
   const auto object = [&](const char* path) -> platform::SceneObject& {
     return engine.Object(path);
   };
@@ -358,9 +358,9 @@ TEST(DrawListBuilder, ReadingWhatChangedGivesTheListThatReadingEverythingGives) 
   for (const Step& step : steps) {
     step.change();
     engine.RunFrames(1);
-    changes.Build(engine.Get(), kept);
+    changes.Build(engine.Get(), cached);
     everything.Build(engine.Get(), fresh);
-    EXPECT_EQ(MeshesText(kept), MeshesText(fresh)) << "after: " << step.what;
+    EXPECT_EQ(MeshesText(cached), MeshesText(fresh)) << "after: " << step.what;
   }
 }
 
