@@ -83,10 +83,10 @@ bool SteppedWorld::PassOver(btCollisionObject& object) {
     return true;
   }
   auto& broadphase = *static_cast<WorldBroadphase*>(getBroadphase());
-  if (object.getUserIndex() == kBoxKept && broadphase.Park(object.getBroadphaseHandle()))
+  if (object.getUserIndex() == kBoxValid && broadphase.Park(object.getBroadphaseHandle()))
     return false;
   updateSingleAabb(&object);
-  object.setUserIndex(kBoxKept);
+  object.setUserIndex(kBoxValid);
   return !broadphase.Park(object.getBroadphaseHandle());
 }
 

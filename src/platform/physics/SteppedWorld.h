@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// A body's user index in the library: whether the broadphase's box of a static or kinematic body
-// was worked out from the pose it has (kept) or it was moved or shaped since (stale).
-constexpr int kBoxStale = 0, kBoxKept = 1;
+// A body's user index in the library: whether the broadphase's cached box of a static or
+// kinematic body was worked out from the pose it has (valid) or it was moved or shaped since
+// (stale).
+constexpr int kBoxStale = 0, kBoxValid = 1;
 
 // The library's world, with the cost of a step growing with the bodies that move, not with all
 // of them. The library works out every body's box and every kinematic body's speed in every
