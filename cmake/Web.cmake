@@ -12,8 +12,8 @@ set(BULLET_LIBRARIES "${TF_WEB_SYSROOT}/lib/libBulletDynamics.a"
   "${TF_WEB_SYSROOT}/lib/libBulletCollision.a" "${TF_WEB_SYSROOT}/lib/libLinearMath.a")
 # Without exceptions a data error would abort the module instead of ending the run with 3.
 # WebAssembly's own exceptions cost nothing until one is thrown; emscripten's JavaScript ones
-# send every call that may throw through JavaScript, which made loading the data about 40 times
-# slower than natively. Every browser with WebGL2 that phones run has them.
+# send every call that may throw through JavaScript, which made loading the data many times
+# slower than natively (docs/web.md). Every browser with WebGL2 that phones run has them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # Optimised across translation units at the link, and for size first: the module is smaller,
