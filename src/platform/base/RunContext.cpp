@@ -15,8 +15,10 @@ namespace {
 // The one piece of per-thread state: which run this thread works for.
 thread_local RunContext* current = nullptr;
 
+// The platform names no program: the line says what broke, as a broken invariant's does.
 [[noreturn]] void Stop(const char* why) {
-  std::fprintf(stderr, "toyfactory: %s\n", why);
+  std::fprintf(stderr, "run context: %s\n", why);
+  std::fflush(stderr);
   std::abort();
 }
 
