@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "platform/base/Log.h"
+#include "platform/data/DataCatalog.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneObject.h"
 #include "support/TestSupport.h"
@@ -511,6 +515,46 @@ TEST(EnginePointer, HigherUiLayerLiesOnTopOfScenesLoadedLater) {
         engine.Capture().Lines("log"),
         {layered ? "2 Overlay down 0" : "2 Touch down 0", "2 Touch down 1"}))
         << (layered ? "layered" : "not layered");
+  }
+}
+
+// Stands in for a physics world, counting those made.
+int madeWorlds = 0;
+std::unique_ptr<platform::FrameSystem> CountingWorld(const platform::Engine&,
+                                                     platform::PhysicsConfiguration*) {
+  ++madeWorlds;
+  return std::make_unique<LoggingSystem>();
+}
+
+// The physics layer lies above the engine's: an engine makes its world with the maker the
+// process's set-up handed it, and only when its settings ask for one. Without a maker, an engine
+// that runs physics fails naming the set-up it missed.
+TEST(EngineSystems, AnEngineMakesItsPhysicsWorldWithTheSetUpsMakerWhenItsSettingsAsk) {
+  struct Restore {
+    ~Restore() { app::SetUpProcess(); }
+  } restore;
+  DataDir data;
+  data.Scene("Boot", R"([{"name": "A"}])");
+  const auto catalog = platform::DataCatalog::Load(data.Path());
+  platform::Engine::UsePhysics(&CountingWorld);
+  {
+    const platform::Engine engine(*catalog);
+    EXPECT_EQ(madeWorlds, 1);
+    EXPECT_NE(engine.FindSystem<LoggingSystem>(), nullptr);
+  }
+  {
+    platform::EngineSettings settings;
+    settings.physics = false;
+    const platform::Engine engine(*catalog, settings);
+    EXPECT_EQ(madeWorlds, 1);
+    EXPECT_EQ(engine.FindSystem<LoggingSystem>(), nullptr);
+  }
+  platform::Engine::UsePhysics(nullptr);
+  try {
+    const platform::Engine engine(*catalog);
+    ADD_FAILURE() << "an engine ran physics with no maker of its world";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Engine::UsePhysics"), std::string::npos) << e.what();
   }
 }
 
