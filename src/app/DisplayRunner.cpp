@@ -21,12 +21,12 @@ constexpr float kStatsFrameTime = 1.0f / 60.0f;
 
 std::unique_ptr<platform::Display> DisplayRunner::Open(
     const std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)>& open,
-    const platform::DisplayOptions& options, std::ostream& err) {
+    const platform::DisplayOptions& options) {
   if (!open) return nullptr;
   try {
     return open(options);
   } catch (const std::exception& e) {
-    err << options.messagePrefix << "no window (" << e.what() << "); running headless\n";
+    if (options.log) options.log(std::string("no window (") + e.what() + "); running headless");
     return nullptr;
   }
 }

@@ -56,11 +56,11 @@ struct DisplayRunSettings {
 class DisplayRunner {
  public:
   // Opens a window with `open` (the wiring's back end); nullptr when there is none or no
-  // display, or it fails (the reason goes to `err`).
+  // display, or it fails (the reason goes to the options' log).
   static std::unique_ptr<platform::Display> Open(
       const std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)>&
           open,
-      const platform::DisplayOptions& options, std::ostream& err);
+      const platform::DisplayOptions& options);
 
   DisplayRunner(platform::Display& display, DisplayRunSettings settings)
       : display_(&display), settings_(std::move(settings)), drawing_(display.TextFont()) {}

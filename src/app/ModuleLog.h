@@ -1,17 +1,13 @@
 #pragma once
 
-#include <iosfwd>
-#include <string>
-
 #include "platform/backends/WindowBackends.h"
+#include "platform/device/Display.h"
 
 namespace app {
 
-// Where the window module's lines go: `err`, each led by the message prefix, which the module
-// never writes itself.
+// Where the window module's lines go (empty: nowhere).
 struct ModuleLog {
-  std::ostream* err;
-  std::string messagePrefix;
+  platform::BackendLog write;
   // The module's view of it; valid while this stays where it is.
   tf_log ForModule();
 };

@@ -214,20 +214,24 @@ std::optional<int> Runner::OpenRecording() {
   return std::nullopt;
 }
 
+platform::BackendLog Runner::LogForBackends() {
+  return [this](std::string_view line) { *err_ << wiring_.messagePrefix << line << '\n'; };
+}
+
 std::optional<int> Runner::Wire() {
   if (!cl_.headless) {
     platform::DisplayOptions options;
     options.title = wiring_.windowTitle;
-    options.messagePrefix = wiring_.messagePrefix;
+    options.log = LogForBackends();
     options.dataDir = cl_.dataDir;
     options.vsync = !cl_.frames;
-    display_ = DisplayRunner::Open(wiring_.openWindow, options, *err_);
+    display_ = DisplayRunner::Open(wiring_.openWindow, options);
     windowOpen_ = display_ != nullptr;
     if (windowOpen_) StepDone("window open");
   }
   if (windowOpen_) {
     // The device's sound and feel come with its window; a headless run only traces them.
-    if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(*err_));
+    if (wiring_.openAudio) platform::Audio::Install(wiring_.openAudio(LogForBackends()));
     if (wiring_.openHaptics) platform::Haptics::Install(wiring_.openHaptics());
     devicesInstalled_ = true;
     StepDone("audio");

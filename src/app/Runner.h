@@ -82,6 +82,8 @@ class Runner {
   std::optional<int> RunTool();
   // A window run's back ends, when they are a module: one that does not load ends the run.
   std::optional<int> LoadBackends();
+  // Where the back ends' lines go: the error stream, each led by the message prefix.
+  platform::BackendLog LogForBackends();
   // The trace and log sinks, the save folder and the running platform.
   void InstallSinks();
   // Seeds the run's random stream and installs the data's resources, as a fresh game starts.

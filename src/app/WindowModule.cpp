@@ -119,11 +119,11 @@ const tf_window_backends& WindowModule::Backends() {
   return *backends_;
 }
 
-std::unique_ptr<platform::Display> WindowModule::OpenWindow(const platform::DisplayOptions& options,
-                                                            std::ostream& err) {
+std::unique_ptr<platform::Display> WindowModule::OpenWindow(
+    const platform::DisplayOptions& options) {
   const tf_window_backends& backends = Backends();
   if (!backends.has_display_server()) return nullptr;
-  auto log = std::make_unique<ModuleLog>(ModuleLog{&err, options.messagePrefix});
+  auto log = std::make_unique<ModuleLog>(ModuleLog{options.log});
   const tf_window_options plain{options.width, options.height, options.title.c_str(),
                                 options.dataDir.c_str(), options.vsync ? 1 : 0};
   char why[512] = "";
@@ -132,14 +132,13 @@ std::unique_ptr<platform::Display> WindowModule::OpenWindow(const platform::Disp
   return std::make_unique<ModuleDisplay>(backends, window, std::move(log));
 }
 
-std::unique_ptr<platform::AudioOutput> WindowModule::OpenAudio(std::ostream& err,
-                                                               const std::string& messagePrefix) {
+std::unique_ptr<platform::AudioOutput> WindowModule::OpenAudio(const platform::BackendLog& log) {
   const tf_window_backends& backends = Backends();
-  auto log = std::make_unique<ModuleLog>(ModuleLog{&err, messagePrefix});
-  tf_audio* audio = backends.open_audio(log->ForModule());
+  auto moduleLog = std::make_unique<ModuleLog>(ModuleLog{log});
+  tf_audio* audio = backends.open_audio(moduleLog->ForModule());
   if (!audio) return nullptr;
   return std::make_unique<platform::ClipAudio>(
-      std::make_unique<ModuleSound>(backends, audio, std::move(log)));
+      std::make_unique<ModuleSound>(backends, audio, std::move(moduleLog)));
 }
 
 }  // namespace app

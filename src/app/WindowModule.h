@@ -25,14 +25,12 @@ class WindowModule {
   const tf_window_backends& Backends();
 
   // A window over the module; nullptr without a display server. Throws std::runtime_error
-  // saying why no window opens. The problems it draws around are lines on `err` led by the
-  // options' message prefix: off the trace, which a window run writes as a headless one does.
-  std::unique_ptr<platform::Display> OpenWindow(const platform::DisplayOptions& options,
-                                                std::ostream& err);
-  // The module's sound device playing the game's clips; nullptr, after a line on `err` led by
-  // `messagePrefix`, when none opens.
-  std::unique_ptr<platform::AudioOutput> OpenAudio(std::ostream& err,
-                                                   const std::string& messagePrefix);
+  // saying why no window opens. The problems it draws around are lines to the options' log:
+  // off the trace, which a window run writes as a headless one does.
+  std::unique_ptr<platform::Display> OpenWindow(const platform::DisplayOptions& options);
+  // The module's sound device playing the game's clips; nullptr, after a line to `log`, when
+  // none opens.
+  std::unique_ptr<platform::AudioOutput> OpenAudio(const platform::BackendLog& log);
 
  private:
   std::string fileName_;

@@ -7,8 +7,6 @@
 #include "startup/InitializeSDK.h"
 
 #if TF_WINDOW_BACKENDS
-#include <iostream>
-
 #include "app/WindowModule.h"
 #elif TF_WEB_BACKENDS
 #include "platform/backends/OpenAlAudio.h"
@@ -40,33 +38,30 @@ Wiring GameWiring() {
       &Quorvel::SdkSeparator::InitializeSDK::Initialize,
   };
 
-  const std::string prefix = w.messagePrefix;
 #if TF_WINDOW_BACKENDS
   // The window, GL and audio back ends are a module beside the binary that only a window run
   // loads: a headless run loads none of their libraries.
   auto module = std::make_shared<WindowModule>(TF_WINDOW_MODULE);
   w.loadBackends = [module] { module->Backends(); };
   w.openWindow = [module](const platform::DisplayOptions& options) {
-    return module->OpenWindow(options, std::cerr);
+    return module->OpenWindow(options);
   };
-  w.openAudio = [module, prefix](std::ostream& err) { return module->OpenAudio(err, prefix); };
+  w.openAudio = [module](const platform::BackendLog& log) { return module->OpenAudio(log); };
   // A desktop has no haptics: the trace alone feels them.
 #elif TF_WEB_BACKENDS
   w.openWindow = [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
     return std::make_unique<platform::WebDisplay>(options);
   };
-  w.openAudio = [prefix](std::ostream& err) -> std::unique_ptr<platform::AudioOutput> {
+  w.openAudio = [](const platform::BackendLog& log) -> std::unique_ptr<platform::AudioOutput> {
     std::string whyNot;
     std::unique_ptr<platform::OpenAlAudio> device = platform::OpenAlAudio::Open(whyNot);
     if (!device) {
-      err << prefix << whyNot << '\n';
+      log(whyNot);
       return nullptr;
     }
     return std::make_unique<platform::ClipAudio>(std::move(device));
   };
   w.openHaptics = [] { return std::make_unique<platform::WebHaptics>(); };
-#else
-  (void)prefix;
 #endif
 
   w.players = {

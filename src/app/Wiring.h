@@ -29,8 +29,9 @@ struct Wiring {
   // Opens a window; empty in a build without a window back end. Throws std::runtime_error
   // saying why no window opens.
   std::function<std::unique_ptr<platform::Display>(const platform::DisplayOptions&)> openWindow;
-  // Opened beside a window and closed with it; empty, or nullptr from it: only the trace hears.
-  std::function<std::unique_ptr<platform::AudioOutput>(std::ostream& err)> openAudio;
+  // Opened beside a window and closed with it, its lines to `log`; empty, or nullptr from it:
+  // only the trace hears.
+  std::function<std::unique_ptr<platform::AudioOutput>(const platform::BackendLog& log)> openAudio;
   std::function<std::unique_ptr<platform::HapticsOutput>()> openHaptics;
   // The autoplayer's players, asked in this order before each frame.
   std::vector<PlayerFactory> players;

@@ -112,6 +112,28 @@ TEST(RunnerScreenshot, WithoutAWindowEndsTheRunSayingWhyAndWritesNoPicture) {
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
+// A back end's lines reach the runner's error stream, each led by the message prefix, which the
+// back end never writes; so does the reason a window did not open, and the run plays headless.
+TEST(RunnerWindow, ABackEndsLinesAndAWindowThatDoesNotOpenGoToTheErrorStreamLedByThePrefix) {
+  DataDir data;
+  data.Scene("Boot", "[]");
+  TempDir saves;
+  app::Wiring wiring = app::GameWiring();
+  wiring.loadBackends = nullptr;
+  wiring.openWindow =
+      [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
+    options.log("a back end's line");
+    throw std::runtime_error("no display server");
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run({"--data", data.Path(), "--save-dir", saves.String(), "--frames", "2"}, wiring,
+                     out, err),
+            0);
+  EXPECT_EQ(err.str(),
+            "toyfactory: a back end's line\n"
+            "toyfactory: no window (no display server); running headless\n");
+}
+
 // Counts the times its stream is flushed.
 class FlushCounter : public std::stringbuf {
  public:

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Pointer.h"
@@ -19,12 +21,16 @@ struct DisplayEvent {
   bool focused = true;
 };
 
+// Where a back end's lines go: off the trace, to the application's error stream, each led by
+// its message prefix, which the back end never writes itself.
+using BackendLog = std::function<void(std::string_view line)>;
+
 struct DisplayOptions {
   int width = 540;
   int height = 960;
-  // The application names the window and leads each line its back end writes to stderr.
+  // The application names the window and hears each line its back end writes; empty: nobody.
   std::string title;
-  std::string messagePrefix;
+  BackendLog log;
   // Where a font override (fonts/Text.ttf) is looked for.
   std::string dataDir;
   // Off for frame-time measurements, so the figure is the work and not the wait for the screen.

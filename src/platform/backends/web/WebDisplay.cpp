@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/backends/FontBaker.h"
@@ -50,10 +49,9 @@ WebDisplay::WebDisplay(const DisplayOptions& options) {
   FollowCanvasSize();
   Mark("tf context");
   font_ = std::make_unique<Font>(BakeFont(FontFile(options.dataDir)));
-  renderer_ =
-      std::make_unique<GlRenderer>(*font_, [prefix = options.messagePrefix](std::string_view line) {
-        std::cerr << prefix << line << '\n';
-      });
+  renderer_ = std::make_unique<GlRenderer>(*font_, [log = options.log](std::string_view line) {
+    if (log) log(line);
+  });
   Mark("tf renderer");
 
   // Returning true from a touch handler stops the browser's own use of it: scrolling, zooming,
