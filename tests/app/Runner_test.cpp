@@ -27,6 +27,15 @@ using testsupport::TempDir;
 
 namespace {
 
+// The game's wiring with no module to load and `openWindow` for its window back end (none when
+// empty).
+app::Wiring WiringWithWindow(decltype(app::Wiring::openWindow) openWindow) {
+  app::Wiring wiring = app::GameWiring();
+  wiring.loadBackends = nullptr;
+  wiring.openWindow = std::move(openWindow);
+  return wiring;
+}
+
 // The loader's own table of bad data is in tests/platform/data/DataCatalog_test.cpp; a run
 // turns its first error into exit code 3 and a line naming the file and the JSON path.
 TEST(RunnerBadData, ABrokenDataDirectoryExitsThreeNamingFilePathAndTheOffendingText) {
@@ -97,9 +106,7 @@ TEST(RunnerScreenshot, WithoutAWindowEndsTheRunSayingWhyAndWritesNoPicture) {
   DataDir data;
   data.Scene("Boot", "[]");
   TempDir saves;
-  app::Wiring wiring = app::GameWiring();
-  wiring.loadBackends = nullptr;
-  wiring.openWindow = nullptr;
+  const app::Wiring wiring = WiringWithWindow(nullptr);
   const std::string shot = (saves.Path() / "shot.png").string();
   std::ostringstream out, err;
   EXPECT_EQ(app::Run({"--data", data.Path(), "--save-dir", saves.String(), "--frames", "3",
@@ -118,13 +125,11 @@ TEST(RunnerWindow, ABackEndsLinesAndAWindowThatDoesNotOpenGoToTheErrorStreamLedB
   DataDir data;
   data.Scene("Boot", "[]");
   TempDir saves;
-  app::Wiring wiring = app::GameWiring();
-  wiring.loadBackends = nullptr;
-  wiring.openWindow =
+  const app::Wiring wiring = WiringWithWindow(
       [](const platform::DisplayOptions& options) -> std::unique_ptr<platform::Display> {
-    options.log("a back end's line");
-    throw std::runtime_error("no display server");
-  };
+        options.log("a back end's line");
+        throw std::runtime_error("no display server");
+      });
   std::ostringstream out, err;
   EXPECT_EQ(app::Run({"--data", data.Path(), "--save-dir", saves.String(), "--frames", "2"}, wiring,
                      out, err),
@@ -151,9 +156,7 @@ class FlushCounter : public std::stringbuf {
 TEST(RunnerLog, AWindowRunFlushesEachLineAndAHeadlessRunItsEnd) {
   const std::string shipped = std::string(TF_SOURCE_DIR) + "/data";
   TempDir saves;
-  app::Wiring wiring = app::GameWiring();
-  wiring.loadBackends = nullptr;
-  wiring.openWindow = nullptr;
+  const app::Wiring wiring = WiringWithWindow(nullptr);
   for (const bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
     std::vector<std::string> args{"--data",   shipped, "--save-dir", saves.String(),
