@@ -16,7 +16,7 @@
 
 // Every strtod of the module comes here (the link wraps it), the JSON parser's above all: this
 // C library reads every number through long-double arithmetic, which WebAssembly does in
-// software, and that was half the time of parsing the data. The numbers the data holds are
+// software, a large share of parsing the data (docs/web.md). The numbers the data holds are
 // read exactly without it; the rest go on to the library.
 extern "C" double __real_strtod(const char* text, char** end);
 extern "C" double __wrap_strtod(const char* text, char** end) {

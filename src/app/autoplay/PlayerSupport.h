@@ -104,12 +104,13 @@ class Found {
   std::vector<Entry> entries_;
 };
 
-// What a player looks up in each loaded scene (a Bundle with Bind(const Scene&)), bound again
-// only when the set of loaded scenes changes; kept in the engine's scene order.
+// What a player looks up in each loaded scene (a Bundle with Bind(const Scene&)), cached in the
+// engine's scene order until the set of loaded scenes changes.
 template <class Bundle>
 class PerScene {
  public:
-  // Binds afresh when the loaded scenes are not the ones bound; true when it did.
+  // Binds again when the loaded scenes are not the ones bound (the cache is invalid); true when it
+  // did.
   bool Refresh(const platform::Engine& engine) {
     const auto& scenes = engine.Scenes();
     bool same = scenes.size() == bound_.size();

@@ -117,9 +117,8 @@ bool DrawListBuilder::CanReuse(const Engine& engine, const DrawList& list) const
 }
 
 bool DrawListBuilder::UpdateMoved(const Engine& engine, DrawList& list) {
-  // A moved object read again costs a few renderers read in the walk, and a draw moved one place
-  // about a fifth of one: past a quarter of the objects or four places a draw, reading
-  // everything afresh is cheaper.
+  // Past a quarter of the objects moved, or four places moved by a draw, rebuilding the cache
+  // costs less than patching it (docs/performance.md).
   if (engine.MovedObjects().size() > walked_.size() / 4 + 4) return false;
   const std::size_t budget = 4 * walked_.size() + 16;
   std::size_t moves = 0;
@@ -178,7 +177,7 @@ void DrawListBuilder::Collect(const SceneObject& object, bool inActiveScene, Dra
       // Read while the walk has the object at hand: a large scene does not fit the cache, and
       // a second pass over the renderers would fetch every object again. Each part is stored
       // straight into the list: a draw put together first is copied in by wide reads of parts
-      // still being stored, which waits on every draw (a fifth of the list's time).
+      // still being stored, which stalls on every draw.
       const Transform& t = object.GetTransform();
       MeshDraw& draw = list.meshes.emplace_back();
       draw.mesh = mesh->GetMesh();
