@@ -64,9 +64,9 @@ class Engine final : public Tracked, public SceneHost {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // What every engine made after the call that runs physics makes its world with. The process's
-  // set-up calls it once, before any engine exists; an engine that runs physics without one
-  // throws std::logic_error.
+  // Every engine made after the call whose settings run physics makes its world with `make`.
+  // The process's set-up calls it once, before any engine exists; an engine that runs physics
+  // with no maker set throws std::logic_error.
   static void UsePhysics(PhysicsMaker make);
 
   // Builds every scene and template once without running them; throws the first DataError, or
