@@ -3,15 +3,16 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -316,9 +317,11 @@ std::vector<std::string> LevelsToSimulate(const std::string& dataDir, const std:
 namespace {
 
 // Plays every run of every level with one hand and hands each outcome to `count` with its
-// level's index, in level then run order. The runs are played a batch at a time, so the memory
-// held for outcomes is the batch's whatever the number of runs, and what is counted is the same
-// for any number of jobs.
+// level's index, in level then run order. The workers live for the whole call and each takes
+// the next run from a shared index as it finishes one, so no worker waits for another's run
+// but through the window: outcomes wait in a ring of `window` slots to be counted in order, so
+// the memory held for them is the window's whatever the number of runs, and what is counted is
+// the same for any number of jobs.
 template <class Count>
 void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> players,
              const platform::DataCatalog& data, const std::vector<std::string>& levels,
@@ -331,30 +334,75 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
   const fs::path saveRoot = MakeSaveRoot();
   unsigned jobs = settings.jobs ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (jobs > total) jobs = static_cast<unsigned>(std::max<std::size_t>(total, 1));
-  const std::size_t batch = std::min<std::size_t>(total, std::size_t{jobs} * 64);
-  std::vector<RunOutcome> outcomes(batch);
-  // Made once a worker: every run it plays steps its world on its one.
-  std::vector<platform::PhysicsConfiguration> physics(jobs);
-  for (std::size_t first = 0; first < total; first += batch) {
-    const std::size_t inBatch = std::min(batch, total - first);
-    std::atomic<std::size_t> next{0};
-    auto work = [&](platform::PhysicsConfiguration& own) {
-      for (std::size_t slot; (slot = next.fetch_add(1)) < inBatch;) {
-        const std::size_t job = first + slot;
-        const std::size_t level = job / static_cast<std::size_t>(settings.runs);
-        const long run = static_cast<long>(job % static_cast<std::size_t>(settings.runs));
-        outcomes[slot] = PlayOnce(settings, players, data, own, levels[level], hand,
-                                  RunSeed(settings.seed, LevelKey(levels[level]), run),
-                                  saveRoot / std::to_string(job));
+  const std::size_t window = std::min<std::size_t>(total, std::size_t{jobs} * 64);
+  const auto runsPerLevel = static_cast<std::size_t>(settings.runs);
+
+  struct Slot {
+    RunOutcome outcome;
+    bool played = false;
+  };
+  std::vector<Slot> slots(window);
+  std::mutex lock;
+  std::condition_variable roomFreed, runPlayed;
+  std::size_t next = 0;     // the next run a worker takes
+  std::size_t counted = 0;  // runs counted; run `counted + window` waits for its slot
+  auto work = [&] {
+    // Made once a worker: every run it plays steps its world on it.
+    platform::PhysicsConfiguration physics;
+    for (;;) {
+      std::size_t job = 0;
+      {
+        std::unique_lock held(lock);
+        roomFreed.wait(held, [&] { return next >= total || next < counted + window; });
+        if (next >= total) return;
+        job = next++;
       }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::min<std::size_t>(jobs, inBatch); ++i)
-      workers.emplace_back(work, std::ref(physics[i]));
-    for (auto& w : workers) w.join();
-    for (std::size_t slot = 0; slot < inBatch; ++slot)
-      count((first + slot) / static_cast<std::size_t>(settings.runs), outcomes[slot]);
+      const std::size_t level = job / runsPerLevel;
+      const long run = static_cast<long>(job % runsPerLevel);
+      RunOutcome outcome = PlayOnce(settings, players, data, physics, levels[level], hand,
+                                    RunSeed(settings.seed, LevelKey(levels[level]), run),
+                                    saveRoot / std::to_string(job));
+      const std::lock_guard held(lock);
+      Slot& slot = slots[job % window];
+      slot.outcome = std::move(outcome);
+      slot.played = true;
+      if (job == counted) runPlayed.notify_one();
+    }
+  };
+  std::vector<std::jthread> workers;
+  workers.reserve(jobs);
+  for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(work);
+  // However the counting ends, the workers take no further run and are joined.
+  auto finish = [&] {
+    {
+      const std::lock_guard held(lock);
+      next = total;
+    }
+    roomFreed.notify_all();
+    workers.clear();
+  };
+  try {
+    while (counted < total) {
+      RunOutcome outcome;
+      {
+        std::unique_lock held(lock);
+        Slot& slot = slots[counted % window];
+        runPlayed.wait(held, [&] { return slot.played; });
+        outcome = std::move(slot.outcome);
+        slot.played = false;
+      }
+      count(counted / runsPerLevel, outcome);
+      {
+        const std::lock_guard held(lock);
+        ++counted;
+      }
+      roomFreed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
   std::error_code ignored;
   fs::remove_all(saveRoot, ignored);
 }

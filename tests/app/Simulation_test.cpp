@@ -99,9 +99,26 @@ TEST(Simulation, RunsInParallelGiveTheReportOfRunsOneAfterAnother) {
   EXPECT_EQ(Simulate(aOneByOne), aAlone);
 }
 
-// The runs are counted a batch at a time, whatever their number: a count past one batch gives
-// the report of one that plays them all in one batch, every run counted once.
-TEST(Simulation, RunsPastOneBatchAreEachCountedOnceAsInOneBatch) {
+// Every shipped level in one simulation, more runs than one job's window of outcomes holds:
+// the workers finish runs out of order and across levels, and the report (grades, summed
+// lengths, verdicts, judged timings) is the one a single job counting them in order gives.
+TEST(Simulation, EveryLevelPastTheWindowGivesTheReportOfOneJobAtAnyNumberOfJobs) {
+  SimulationSettings settings = Settings("", 9, 3, 1);
+  const SimulationReport one = Simulate(settings);
+  ASSERT_EQ(one.levels.size(), 8u);
+  for (const auto& l : one.levels) {
+    EXPECT_EQ(Graded(l) + l.unfinished, 9) << l.level;
+    EXPECT_EQ(l.runsWithErrors, 0) << l.level << ": " << l.firstError;
+  }
+  for (unsigned jobs : {3u, 16u}) {
+    settings.jobs = jobs;
+    EXPECT_EQ(Simulate(settings), one) << jobs << " jobs";
+  }
+}
+
+// The outcomes wait in a window of slots to be counted in order, whatever the number of runs:
+// a count past the window gives the report of one within it, every run counted once.
+TEST(Simulation, RunsPastTheWindowAreEachCountedOnceAsWithinIt) {
   testsupport::DataDir data;
   data.Assets("events", R"({"ScorePublished": {"type": "IntEvent"}})");
   data.Scene("Boot", "[]");
