@@ -1,6 +1,7 @@
 #include "app/Simulation.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +58,17 @@ struct RunOutcome {
   bool hadError = false;
   std::array<long, 3> verdicts{};
   std::vector<float> timings;
+  // Processor seconds of the run's thread, when timed: the whole run, and its frames with the
+  // players' decisions.
+  double cpuSeconds = 0;
+  double frameCpuSeconds = 0;
 };
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // A level's key in the seeds: its name, so that a level draws the same runs alone and in the
 // list.
@@ -195,8 +206,9 @@ fs::path MakeSaveRoot() {
 // configuration are shared.
 RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFactory> players,
                     const platform::DataCatalog& shared, platform::PhysicsConfiguration& physics,
-                    const std::string& level, const autoplay::HandSkill& hand, std::uint64_t seed,
-                    const fs::path& saveDir) {
+                    const std::string& level, const Judge& judge, const autoplay::HandSkill& hand,
+                    std::uint64_t seed, const fs::path& saveDir, bool timed) {
+  const double began = timed ? ThreadCpuSeconds() : 0;
   RunOutcome outcome;
   platform::RunContext context;
   const platform::RunContext::Scope current(context);
@@ -220,7 +232,6 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
       if (!grade) grade = g;
     });
     // What the judge says until the grade is out.
-    const Judge judge = JudgeOf(*data, level);
     using VerdictWatch = autoplay::ChannelWatch<Quorvel::Event::VoidEvent, Quorvel::Event::Void>;
     using TimingWatch = autoplay::ChannelWatch<FloatEvent, float>;
     std::vector<std::unique_ptr<VerdictWatch>> verdicts;
@@ -238,11 +249,13 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
     engine.Start(level);
     auto player = MakeAutoplayer(engine, players, autoplay::Hand(hand, seed));
     const long lastFrame = FramesIn(kLongestLevelSeconds, settings.dt);
+    const double framesBegan = timed ? ThreadCpuSeconds() : 0;
     for (long frame = 1; frame <= lastFrame && !grade && !player->IsDone(); ++frame) {
       player->BeforeFrame(engine, frame);
       engine.RunFrame(settings.dt);
       seconds += settings.dt;
     }
+    if (timed) outcome.frameCpuSeconds = ThreadCpuSeconds() - framesBegan;
     if (grade) {
       outcome.grade = *grade;
       outcome.seconds = seconds;
@@ -255,8 +268,12 @@ RunOutcome PlayOnce(const SimulationSettings& settings, std::span<const PlayerFa
     if (!outcome.hadError) outcome.firstError = "an exception that is not a std::exception";
     outcome.hadError = true;
   }
-  std::error_code ignored;
-  fs::remove_all(saveDir, ignored);
+  {
+    std::error_code ignored;
+    fs::remove_all(saveDir, ignored);
+  }
+  // The context's teardown, after the return, is the run's too, but costs next to nothing.
+  if (timed) outcome.cpuSeconds = ThreadCpuSeconds() - began;
   return outcome;
 }
 
@@ -325,7 +342,8 @@ namespace {
 template <class Count>
 void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> players,
              const platform::DataCatalog& data, const std::vector<std::string>& levels,
-             const autoplay::HandSkill& hand, Count&& count) {
+             const std::vector<Judge>& judges, const autoplay::HandSkill& hand,
+             SimulationCost* cost, Count&& count) {
   std::size_t total = 0;
   if (settings.runs < 1 ||
       __builtin_mul_overflow(levels.size(), static_cast<std::size_t>(settings.runs), &total))
@@ -359,9 +377,9 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
       }
       const std::size_t level = job / runsPerLevel;
       const long run = static_cast<long>(job % runsPerLevel);
-      RunOutcome outcome = PlayOnce(settings, players, data, physics, levels[level], hand,
-                                    RunSeed(settings.seed, LevelKey(levels[level]), run),
-                                    saveRoot / std::to_string(job));
+      RunOutcome outcome = PlayOnce(settings, players, data, physics, levels[level], judges[level],
+                                    hand, RunSeed(settings.seed, LevelKey(levels[level]), run),
+                                    saveRoot / std::to_string(job), cost != nullptr);
       const std::lock_guard held(lock);
       Slot& slot = slots[job % window];
       slot.outcome = std::move(outcome);
@@ -392,6 +410,10 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
         slot.played = false;
       }
       count(counted / runsPerLevel, outcome);
+      if (cost) {
+        cost->runCpuSeconds += outcome.cpuSeconds;
+        cost->frameCpuSeconds += outcome.frameCpuSeconds;
+      }
       {
         const std::lock_guard held(lock);
         ++counted;
@@ -440,19 +462,21 @@ void Add(LevelOutcomes& o, const RunOutcome& run) {
 
 SimulationReport Simulate(const SimulationSettings& settings,
                           std::span<const PlayerFactory> players) {
-  return Simulate(settings, players, *platform::DataCatalog::Load(settings.dataDir));
+  return Simulate(settings, players, *platform::DataCatalog::Load(settings.dataDir), nullptr);
 }
 
 SimulationReport Simulate(const SimulationSettings& settings,
-                          std::span<const PlayerFactory> players,
-                          const platform::DataCatalog& data) {
+                          std::span<const PlayerFactory> players, const platform::DataCatalog& data,
+                          SimulationCost* cost) {
   if (!dynamic_cast<IntEvent*>(data.Assets().Find(kGradeChannel)))
     throw std::invalid_argument(std::string("the data has no IntEvent \"") + kGradeChannel +
                                 "\" for the levels to publish their star grade on");
   const std::vector<std::string> levels = Levels(data, settings.level);
   SimulationReport report;
+  // Found once a level: every run of it hears the same judge.
+  std::vector<Judge> judges;
   for (const std::string& level : levels) {
-    const Judge judge = JudgeOf(data, level);
+    const Judge& judge = judges.emplace_back(JudgeOf(data, level));
     LevelOutcomes o;
     o.level = level;
     o.runs = settings.runs;
@@ -461,7 +485,7 @@ SimulationReport Simulate(const SimulationSettings& settings,
     report.levels.push_back(std::move(o));
   }
 
-  PlayAll(settings, players, data, levels, settings.hand,
+  PlayAll(settings, players, data, levels, judges, settings.hand, cost,
           [&](std::size_t level, const RunOutcome& run) { Add(report.levels[level], run); });
   if (settings.sweep)
     for (float skill : kSweepSkills) {
@@ -471,7 +495,7 @@ SimulationReport Simulate(const SimulationSettings& settings,
         for (LevelOutcomes& o : report.levels) o.sweepThreeStars.back() = o.grades[2];
         continue;
       }
-      PlayAll(settings, players, data, levels, AtSkill(settings.hand, skill),
+      PlayAll(settings, players, data, levels, judges, AtSkill(settings.hand, skill), cost,
               [&](std::size_t level, const RunOutcome& run) {
                 report.levels[level].sweepThreeStars.back() += run.grade == 2;
               });
@@ -702,8 +726,9 @@ int RunSimulation(const CommandLine& cl, const Wiring& wiring, std::ostream& out
   }
   const auto started = std::chrono::steady_clock::now();
   SimulationReport report;
+  SimulationCost cost;
   try {
-    report = Simulate(settings, wiring.players, *checked.data);
+    report = Simulate(settings, wiring.players, *checked.data, cl.stats ? &cost : nullptr);
   } catch (const std::invalid_argument& e) {
     err << wiring.messagePrefix << e.what() << '\n';
     return 2;
@@ -737,6 +762,11 @@ int RunSimulation(const CommandLine& cl, const Wiring& wiring, std::ostream& out
   for (const auto& l : report.levels) runs += static_cast<std::size_t>(l.runs) * plays;
   err << wiring.messagePrefix << "simulated " << runs << " runs in " << std::fixed
       << std::setprecision(1) << took << " s\n";
+  if (cl.stats)
+    err << wiring.messagePrefix << "the runs took " << std::setprecision(2) << cost.runCpuSeconds
+        << " s of processor time, " << cost.frameCpuSeconds
+        << " s of it in frames and players' decisions ("
+        << (cost.frameCpuSeconds > 0 ? cost.runCpuSeconds / cost.frameCpuSeconds : 0.0) << "x)\n";
   return 0;
 }
 

@@ -80,16 +80,24 @@ struct SimulationReport {
 // one named. Throws std::invalid_argument naming what is missing.
 std::vector<std::string> LevelsToSimulate(const std::string& dataDir, const std::string& level);
 
+// What a simulation's runs cost, read from each run's thread's processor clock: the whole runs,
+// and of that their frames with the players' decisions; the rest is each run's set-up (its
+// assets, engine and scene) and teardown.
+struct SimulationCost {
+  double runCpuSeconds = 0;
+  double frameCpuSeconds = 0;
+};
+
 // Plays every run; the report is the same for the same settings whatever the number of jobs.
 // The data must have been checked. Throws std::invalid_argument when the data has no
 // "ScorePublished" channel to read the grades from.
 SimulationReport Simulate(const SimulationSettings& settings,
                           std::span<const PlayerFactory> players);
 // The same on data already loaded and checked (settings.dataDir is not read again); every run
-// plays a fresh copy of its assets.
+// plays a fresh copy of its assets. With `cost`, each run is timed and the times added to it.
 SimulationReport Simulate(const SimulationSettings& settings,
-                          std::span<const PlayerFactory> players,
-                          const platform::DataCatalog& data);
+                          std::span<const PlayerFactory> players, const platform::DataCatalog& data,
+                          SimulationCost* cost = nullptr);
 
 // A 95% Wilson score interval on the share `count / of`, as fractions.
 struct Interval {

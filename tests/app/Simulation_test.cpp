@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Wiring.h"
+#include "platform/data/DataCatalog.h"
 #include "support/TestSupport.h"
 
 using app::SimulationReport;
@@ -114,6 +115,18 @@ TEST(Simulation, EveryLevelPastTheWindowGivesTheReportOfOneJobAtAnyNumberOfJobs)
     settings.jobs = jobs;
     EXPECT_EQ(Simulate(settings), one) << jobs << " jobs";
   }
+}
+
+// Timing the runs changes nothing they count; what each run's thread spent is told apart from
+// what its frames and players spent.
+TEST(Simulation, TimedRunsGiveTheSameReportAndTheirFramesShareOfTheirCost) {
+  const SimulationSettings settings = Settings("Drill1", 4, 7, 2);
+  const app::Wiring wiring = app::GameWiring();
+  const auto data = platform::DataCatalog::Load(settings.dataDir);
+  app::SimulationCost cost;
+  EXPECT_EQ(app::Simulate(settings, wiring.players, *data, &cost), Simulate(settings));
+  EXPECT_GT(cost.frameCpuSeconds, 0);
+  EXPECT_GT(cost.runCpuSeconds, cost.frameCpuSeconds);
 }
 
 // The outcomes wait in a window of slots to be counted in order, whatever the number of runs:
@@ -332,8 +345,10 @@ TEST(SimulationCommand, PrintsTheTableAndWritesTheChartOrSaysWhyNot) {
   const std::string chart = (dir.Path() / "chart.svg").string();
   const testsupport::ProcessResult ok =
       testsupport::RunToyfactory({"--data", ShippedData(), "--simulate", "2", "--scene", "Drill1",
-                                  "--chart", chart, "--jobs", "2"});
+                                  "--chart", chart, "--jobs", "2", "--stats"});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_NE(ok.err.find(" s of it in frames and players' decisions ("), std::string::npos)
+      << ok.err;
   EXPECT_EQ(ok.out.rfind("simulate: 2 runs a level, reaction 0.2 s, spread 0.05 s, weber 0.1, "
                          "bias 0 s, seed 1\n",
                          0),
