@@ -3,7 +3,7 @@
 one run (never a timed test). Prints a table with the machine's load average beside every
 figure. Used by tools/perf-report.sh; builds nothing itself (run after a release build).
 
-    tools/perf-targets.py [--reps 5] [--simulations 140] [--page build/web]"""
+    tools/perf-targets.py [--reps 5] [--simulations 1000] [--page build/web]"""
 
 import argparse
 import json
@@ -80,16 +80,28 @@ def steady_allocations():
 
 
 def simulate(runs):
-    def wall(jobs):
+    def play(jobs):
+        """Wall seconds of one simulation, and its runs' processor time over their frames'."""
         with tempfile.TemporaryDirectory() as save:
             began = time.monotonic()
-            subprocess.run([GAME, "--simulate", str(runs), "--jobs", str(jobs), "--data",
-                            os.path.join(ROOT, "data"), "--save-dir", save],
-                           capture_output=True, check=True, cwd=save)
-            return time.monotonic() - began
-    one, many = wall(1), wall(14)
-    row(f"--simulate {runs}, 14 jobs against 1: at least 10x",
-        f"{one / many:.1f}x ({one:.1f} s against {many:.1f} s)", one / many >= 10)
+            err = subprocess.run([GAME, "--simulate", str(runs), "--jobs", str(jobs), "--stats",
+                                  "--data", os.path.join(ROOT, "data"), "--save-dir", save],
+                                 capture_output=True, text=True, check=True, cwd=save).stderr
+            wall = time.monotonic() - began
+            m = re.search(r"decisions \(([0-9.]+)x\)", err)
+            return wall, float(m.group(1)) if m else float("inf")
+    # Alternated, the best of three of each side: other work on the machine only slows a side.
+    ones, manys = [], []
+    for _ in range(3):
+        ones.append(play(1))
+        manys.append(play(14))
+    one, many = min(w for w, _ in ones), min(w for w, _ in manys)
+    row(f"--simulate {runs}, 14 jobs against 1 (best of 3 alternated): at least 10x",
+        f"{one / many:.1f}x ({one:.2f} s against {many:.2f} s)", one / many >= 10)
+    share = max(s for _, s in ones + manys)
+    row(f"--simulate {runs}, a run's CPU over its frames' and players' (worst of 6): at most 1.5x",
+        f"{share:.2f}x (1 job {max(s for _, s in ones):.2f}x, 14 jobs "
+        f"{max(s for _, s in manys):.2f}x)", share <= 1.5)
 
 
 def startup():
@@ -123,7 +135,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--reps", type=int, default=5)
-    ap.add_argument("--simulations", type=int, default=140)
+    ap.add_argument("--simulations", type=int, default=1000)
     ap.add_argument("--page", default=os.path.join(ROOT, "build/web"))
     args = ap.parse_args()
     still_world(args.reps)
