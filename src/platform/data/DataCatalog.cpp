@@ -247,6 +247,7 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
     files->templates.emplace(def.name, std::move(def));
   }
   catalog->LoadAssets(*files, errors);
+  PlanFreshAssets(*files);
   if (!catalog->FindScene(files->game.boot))
     DataErrors::Report(errors, DataError(gamePath.string(), "/boot",
                                          "no scene named \"" + files->game.boot + "\" in scenes/"));
@@ -264,14 +265,64 @@ std::unique_ptr<DataCatalog> DataCatalog::Fresh() const {
 }
 
 void DataCatalog::MakeAsset(const Definitions::AssetBody& body) {
-  auto asset = CreateAsset(body.name, body.body, body.file, body.path);
+  std::unique_ptr<Asset> asset;
+  if (body.type) {
+    asset.reset(dynamic_cast<Asset*>(body.type->create().release()));
+    asset->name_ = body.name;
+    asset->type_ = body.type;
+  } else {
+    asset = CreateAsset(body.name, body.body, body.file, body.path);
+  }
   (body.resource ? assets_.resources_ : assets_.assets_).emplace(body.name, std::move(asset));
 }
 
 void DataCatalog::ReadEveryAssetsFields(DataErrors* errors) {
   for (const Definitions::AssetBody& b : files_->assets) {
     Asset* asset = b.resource ? assets_.FindResource(b.name) : assets_.Find(b.name);
-    ReadAssetFields(*asset, b.body, b.file, b.path, errors);
+    if (!b.type) {
+      ReadAssetFields(*asset, b.body, b.file, b.path, errors);
+      continue;
+    }
+    // As ReadAssetFields reads a body, with the look-ups done.
+    LoadContext ctx(*this, b.file);
+    ctx.SetOwner(b.owner);
+    try {
+      for (const auto& [field, value] : b.given) {
+        auto scope = ctx.Enter(field->name);
+        field->read(*asset, *value, ctx);
+      }
+    } catch (const DataError& e) {
+      throw DataError(b.file, b.path + e.Path(), e.Reason());
+    }
+    for (const FieldInfo* field : b.left) ctx.LeaveDefault(*asset, *field);
+    try {
+      ctx.CheckSettings(*asset, *b.type);
+    } catch (const DataError& e) {
+      throw DataError(b.file, b.path + e.Path(), e.Reason());
+    }
+  }
+}
+
+void DataCatalog::PlanFreshAssets(Definitions& files) {
+  for (Definitions::AssetBody& b : files.assets) {
+    if (files.broken.count(b.name)) continue;
+    const TypeInfo* type = TypeRegistry::Instance().Find(b.body["type"].get<std::string>());
+    if (!type) continue;
+    std::vector<std::pair<const FieldInfo*, const nlohmann::json*>> given;
+    bool known = true;
+    for (const auto& [key, value] : b.body.items()) {
+      if (key == "type") continue;
+      const FieldInfo* field = type->FindField(key);
+      if (!field) known = false;
+      given.emplace_back(field, &value);
+    }
+    // An unknown field is an error each catalog must report as a load does.
+    if (!known) continue;
+    for (const FieldInfo& field : type->fields)
+      if (!b.body.contains(field.name)) b.left.push_back(&field);
+    b.given = std::move(given);
+    b.owner = type->name + " \"" + b.name + "\"";
+    b.type = type;
   }
 }
 

@@ -15,7 +15,9 @@
 
 namespace platform {
 class DataErrors;
-}
+struct FieldInfo;
+class TypeInfo;
+}  // namespace platform
 
 namespace platform {
 
@@ -114,6 +116,14 @@ class DataCatalog {
       std::string file;
       std::string path;
       bool resource = false;
+      // Looked up once the whole directory has loaded without an error in this body, so that
+      // a fresh catalog makes the asset without looking its type or fields up again: the
+      // fields the body sets, with their values in `body`, and those it leaves at their
+      // defaults. Null `type`: not planned; a fresh catalog reads the body as a load does.
+      const TypeInfo* type = nullptr;
+      std::vector<std::pair<const FieldInfo*, const nlohmann::json*>> given{};
+      std::vector<const FieldInfo*> left{};
+      std::string owner{};
     };
     std::string directory;
     GameConfig game;
@@ -136,6 +146,8 @@ class DataCatalog {
   void ReadAssetFields(Asset& asset, const nlohmann::json& body, const std::string& file,
                        const std::string& path, DataErrors* errors);
   void ReadEveryAssetsFields(DataErrors* errors);
+  // Fills each body's plan, for the bodies every catalog reads the same way.
+  static void PlanFreshAssets(Definitions& files);
 
   std::shared_ptr<const Definitions> files_;
   AssetCatalog assets_;

@@ -66,12 +66,14 @@ std::shared_ptr<const std::string> LoadContext::Site() const {
 }
 
 void LoadContext::LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given) {
+  for (const FieldInfo& field : type.fields)
+    if (!given.contains(field.name)) LeaveDefault(self, field);
+}
+
+void LoadContext::LeaveDefault(Tracked& self, const FieldInfo& field) {
   static const nlohmann::json absent(nlohmann::json::value_t::discarded);
-  for (const FieldInfo& field : type.fields) {
-    if (given.contains(field.name)) continue;
-    auto scope = Enter(field.name);
-    field.read(self, absent, *this);
-  }
+  auto scope = Enter(field.name);
+  field.read(self, absent, *this);
 }
 
 void LoadContext::CheckSettings(const Tracked& self, const TypeInfo& type) {

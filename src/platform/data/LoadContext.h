@@ -17,6 +17,7 @@ class DataCatalog;
 class SceneObject;
 class Tracked;
 class TypeInfo;
+struct FieldInfo;
 struct TemplateDef;
 
 // Where the loader is while it reads one file: the file, the JSON path, and how names in it
@@ -58,6 +59,8 @@ class LoadContext {
   // The settings of `self` that `given` leaves out keep their defaults; references among them
   // still learn their site, so a read while unset names the field.
   void LeaveDefaults(Tracked& self, const TypeInfo& type, const nlohmann::json& given);
+  // The same for one setting.
+  void LeaveDefault(Tracked& self, const FieldInfo& field);
   // Runs the type's check of its settings as a whole, if it has one.
   void CheckSettings(const Tracked& self, const TypeInfo& type);
   // Runs the type's check against the rest of its scene, once every component has its settings.

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/feedback/RandomSound.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Errors.h"
 #include "save/GameSaverSettings.h"
@@ -64,6 +65,20 @@ TEST(DataCatalog, AFreshCatalogSharesTheFilesAndMakesAssetsOfItsOwnAsALoadWould)
     });
   for (auto& m : makers) m.join();
   EXPECT_EQ(names, std::vector<std::string>(4, "Mine"));
+}
+
+// A fresh catalog reads each definition with the look-ups its load made: an asset naming others
+// holds the fresh catalog's own, in the order given.
+TEST(DataCatalog, AFreshCatalogsAssetsNameTheAssetsOfTheSameCatalog) {
+  const auto loaded = platform::DataCatalog::Load(std::string(TF_SOURCE_DIR) + "/data");
+  const auto fresh = loaded->Fresh();
+  for (const auto* catalog : {loaded.get(), fresh.get()}) {
+    auto* sounds =
+        dynamic_cast<Quorvel::Pellatrix::RandomSound*>(catalog->Assets().Find("BadSounds"));
+    ASSERT_NE(sounds, nullptr);
+    for (const char* clip : {"SfxBadThud", "SfxBadBuzz"})
+      EXPECT_EQ(&sounds->GetSound(), catalog->Assets().Find(clip)) << clip;
+  }
 }
 
 struct File {
