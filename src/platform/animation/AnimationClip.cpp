@@ -64,7 +64,7 @@ void AnimationClip::ReadCurves(AnimationClip& self, const nlohmann::json& value,
                    "\" (expected localPosition, localScale or localEulerAngles with .x, .y or .z)");
         curve.axis = axis[0] - 'x';
       } else if (key == "keys") {
-        FieldCodec<AnimationCurve>::Read(nlohmann::json{{"keys", field}}, curve.curve, ctx);
+        FieldCodec<AnimationCurve>::ReadKeys(field, curve.curve, ctx);
       } else {
         ctx.Fail("unknown key \"" + key + "\" in a clip's curve (expected path, property, keys)");
       }

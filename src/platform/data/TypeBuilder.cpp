@@ -147,7 +147,11 @@ void FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& o
     }
   }
   auto scope = ctx.Enter("keys");
-  const auto& keys = j["keys"];
+  ReadKeys(j["keys"], out, ctx);
+}
+
+void FieldCodec<AnimationCurve>::ReadKeys(const nlohmann::json& keys, AnimationCurve& out,
+                                          LoadContext& ctx) {
   detail::ExpectKind(keys, keys.is_array(), "a list of keys", ctx);
   std::vector<AnimationCurve::LooseKey> loose;
   for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -126,6 +126,8 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<AnimationCurve> {
   static void Read(const nlohmann::json& j, AnimationCurve& out, LoadContext& ctx);
+  // The list of keys alone, for a curve whose keys sit in an object of its own kind.
+  static void ReadKeys(const nlohmann::json& keys, AnimationCurve& out, LoadContext& ctx);
   static nlohmann::json Schema() { return schema::Ref("curve"); }
 };
 

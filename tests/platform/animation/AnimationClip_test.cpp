@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{R"({"property": "localScale.w", "keys": [[0, 1]]})", "localScale.w"},
                       BadClip{R"({"property": "localScale.x"})", "\"keys\""},
                       BadClip{R"({"property": "localScale.x", "keys": [[0, 1]], "ease": 1})",
-                              "ease"}),
+                              "ease"},
+                      // The key itself, in the curve's own list of keys.
+                      BadClip{R"({"property": "localScale.x", "keys": [[1, 1], [0, 2]]})",
+                              "/Wobble/curves/0/keys/1: keys must be in time order"}),
     testsupport::NamedBy<&BadClip::curve>());
 
 }  // namespace
