@@ -354,6 +354,28 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
   if (jobs > total) jobs = static_cast<unsigned>(std::max<std::size_t>(total, 1));
   const std::size_t window = std::min<std::size_t>(total, std::size_t{jobs} * 64);
   const auto runsPerLevel = static_cast<std::size_t>(settings.runs);
+  auto play = [&](std::size_t job, platform::PhysicsConfiguration& physics) {
+    const std::size_t level = job / runsPerLevel;
+    const long run = static_cast<long>(job % runsPerLevel);
+    return PlayOnce(settings, players, data, physics, levels[level], judges[level], hand,
+                    RunSeed(settings.seed, LevelKey(levels[level]), run),
+                    saveRoot / std::to_string(job), cost != nullptr);
+  };
+  auto tally = [&](std::size_t job, const RunOutcome& outcome) {
+    count(job / runsPerLevel, outcome);
+    if (cost) {
+      cost->runCpuSeconds += outcome.cpuSeconds;
+      cost->frameCpuSeconds += outcome.frameCpuSeconds;
+    }
+  };
+  if (jobs == 1) {
+    // On the calling thread, with nothing to hand from one thread to another.
+    platform::PhysicsConfiguration physics;
+    for (std::size_t job = 0; job < total; ++job) tally(job, play(job, physics));
+    std::error_code ignored;
+    fs::remove_all(saveRoot, ignored);
+    return;
+  }
 
   struct Slot {
     RunOutcome outcome;
@@ -375,11 +397,7 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
         if (next >= total) return;
         job = next++;
       }
-      const std::size_t level = job / runsPerLevel;
-      const long run = static_cast<long>(job % runsPerLevel);
-      RunOutcome outcome = PlayOnce(settings, players, data, physics, levels[level], judges[level],
-                                    hand, RunSeed(settings.seed, LevelKey(levels[level]), run),
-                                    saveRoot / std::to_string(job), cost != nullptr);
+      RunOutcome outcome = play(job, physics);
       const std::lock_guard held(lock);
       Slot& slot = slots[job % window];
       slot.outcome = std::move(outcome);
@@ -409,11 +427,7 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
         outcome = std::move(slot.outcome);
         slot.played = false;
       }
-      count(counted / runsPerLevel, outcome);
-      if (cost) {
-        cost->runCpuSeconds += outcome.cpuSeconds;
-        cost->frameCpuSeconds += outcome.frameCpuSeconds;
-      }
+      tally(counted, outcome);
       {
         const std::lock_guard held(lock);
         ++counted;
