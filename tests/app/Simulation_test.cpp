@@ -100,10 +100,10 @@ TEST(Simulation, RunsInParallelGiveTheReportOfRunsOneAfterAnother) {
   EXPECT_EQ(Simulate(aOneByOne), aAlone);
 }
 
-// Every shipped level in one simulation, more runs than one job's window of outcomes holds:
-// the workers finish runs out of order and across levels, and the report (grades, summed
-// lengths, verdicts, judged timings) is the one a single job counting them in order gives.
-TEST(Simulation, EveryLevelPastTheWindowGivesTheReportOfOneJobAtAnyNumberOfJobs) {
+// Every shipped level in one simulation: the workers finish runs out of order and across
+// levels, and the report (grades, summed lengths, verdicts, judged timings) is the one a single
+// job playing them in order gives.
+TEST(Simulation, EveryLevelGivesTheReportOfOneJobAtAnyNumberOfJobs) {
   SimulationSettings settings = Settings("", 9, 3, 1);
   const SimulationReport one = Simulate(settings);
   ASSERT_EQ(one.levels.size(), 8u);
@@ -129,8 +129,9 @@ TEST(Simulation, TimedRunsGiveTheSameReportAndTheirFramesShareOfTheirCost) {
   EXPECT_GT(cost.runCpuSeconds, cost.frameCpuSeconds);
 }
 
-// The outcomes wait in a window of slots to be counted in order, whatever the number of runs:
-// a count past the window gives the report of one within it, every run counted once.
+// The outcomes wait in a window of slots (64 a job) to be counted in order, whatever the number
+// of runs: runs past the window at 2 jobs give the report of one job and of runs within the
+// window at 4, every run counted once.
 TEST(Simulation, RunsPastTheWindowAreEachCountedOnceAsWithinIt) {
   testsupport::DataDir data;
   data.Assets("events", R"({"ScorePublished": {"type": "IntEvent"}})");
@@ -142,12 +143,14 @@ TEST(Simulation, RunsPastTheWindowAreEachCountedOnceAsWithinIt) {
   settings.dt = 10;
   settings.runs = 150;
   settings.jobs = 1;
-  const SimulationReport batched = Simulate(settings);
-  settings.jobs = 4;
-  EXPECT_EQ(Simulate(settings), batched);
-  ASSERT_EQ(batched.levels.size(), 1u);
-  EXPECT_EQ(batched.levels[0].runs, 150);
-  EXPECT_EQ(batched.levels[0].unfinished, 150);
+  const SimulationReport oneJob = Simulate(settings);
+  for (unsigned jobs : {2u, 4u}) {
+    settings.jobs = jobs;
+    EXPECT_EQ(Simulate(settings), oneJob) << jobs << " jobs";
+  }
+  ASSERT_EQ(oneJob.levels.size(), 1u);
+  EXPECT_EQ(oneJob.levels[0].runs, 150);
+  EXPECT_EQ(oneJob.levels[0].unfinished, 150);
 }
 
 TEST(Simulation, AHandTooLateForTheGoldMarkLosesStarsThatAQuickOneWins) {
