@@ -70,6 +70,8 @@ awk -v j="$jobs" -v med="$median" '
     # What the same work costs when spread: 1.0 when the runs hinder each other in nothing, so
     # that on an idle machine the speed-up would be the jobs over it.
     printf "CPU at %d jobs over CPU at 1: %.2f\n", j, cN / c1
+    # Below the jobs when other work on the machine holds cores: the speed-up cannot pass it.
+    printf "cores the best round at %d jobs was given (CPU over wall): %.1f\n", j, cN / wN
     printf "a run over its frames and players, the worst side of any round: %.2fx " \
            "(target at most 1.5x: %s)\n", worst, (worst <= 1.5 ? "met" : "not met")
   }' "$work/rounds"
