@@ -1,5 +1,6 @@
 #include "platform/data/TypeBuilder.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -106,16 +107,24 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& out, LoadContext& ctx) 
 }
 
 namespace {
-std::vector<float> ReadNumbers(const nlohmann::json& j, std::size_t min, std::size_t max,
-                               const char* expected, LoadContext& ctx) {
+// A short list of numbers (a vector, a colour, a key), kept in place: read without the heap.
+struct Numbers {
+  std::array<float, 4> values{};
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  float operator[](std::size_t i) const { return values[i]; }
+};
+
+Numbers ReadNumbers(const nlohmann::json& j, std::size_t min, std::size_t max, const char* expected,
+                    LoadContext& ctx) {
   bool ok = j.is_array() && j.size() >= min && j.size() <= max;
   if (ok)
     for (const auto& e : j) ok = ok && e.is_number();
   detail::ExpectKind(j, ok, expected, ctx);
-  std::vector<float> out;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    auto scope = ctx.Enter(i);
-    out.push_back(detail::ToFloat(j[i], ctx));
+  Numbers out;
+  for (; out.count < j.size() && out.count < out.values.size(); ++out.count) {
+    auto scope = ctx.Enter(out.count);
+    out.values[out.count] = detail::ToFloat(j[out.count], ctx);
   }
   return out;
 }
