@@ -105,7 +105,7 @@ void ObjectBuilder::ReadKey(SceneObject& object, const std::string& key,
         const auto& cj = value[i];
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
           FailAt(file, cpath, "a component needs a \"type\" string");
-        const std::string typeName = cj["type"].get<std::string>();
+        const std::string& typeName = cj["type"].get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
           FailAt(file, cpath + "/type", "unknown component type \"" + typeName + "\"");

@@ -30,14 +30,15 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeInfo::Kind kind, std::type_ind
   info->kind = kind;
   info->type = type;
   TypeInfo& ref = *info;
-  byName_[std::move(name)] = std::move(info);
+  const auto named = byName_.insert_or_assign(std::move(name), std::move(info)).first;
+  hashed_[named->first] = &ref;
   byType_[type] = &ref;
   return ref;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = hashed_.find(name);
+  return it == hashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {

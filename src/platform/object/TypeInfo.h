@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -74,6 +76,9 @@ class TypeRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  // The same by hash, for the loader's look-up of every object's components; its keys view
+  // byName_'s, whose nodes never move.
+  std::unordered_map<std::string_view, TypeInfo*> hashed_;
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
