@@ -405,19 +405,20 @@ void PlayAll(const SimulationSettings& settings, std::span<const PlayerFactory> 
       if (job == counted) runPlayed.notify_one();
     }
   };
-  std::vector<std::jthread> workers;
+  std::vector<std::thread> workers;
   workers.reserve(jobs);
-  for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(work);
-  // However the counting ends, the workers take no further run and are joined.
+  // However the counting ends (or the starting of workers), the workers take no further run and
+  // are joined.
   auto finish = [&] {
     {
       const std::lock_guard held(lock);
       next = total;
     }
     roomFreed.notify_all();
-    workers.clear();
+    for (std::thread& worker : workers) worker.join();
   };
   try {
+    for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(work);
     while (counted < total) {
       RunOutcome outcome;
       {
