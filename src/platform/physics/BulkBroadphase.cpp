@@ -34,11 +34,12 @@ void BulkBroadphase::EndBulk() {
   if (held_.empty()) return;
   btDbvtNode* const moving = m_sets[0].m_root;
   btDbvtNode* const still = m_sets[1].m_root;
-  btDbvtNode* const built = FileBalanced();
+  const Built built = FileBalanced();
   // Each held-back proxy's overlaps with those that came before it: the proxies already in the
-  // trees asked for one by one, the held-back ones among themselves in one walk of their
-  // subtree against itself; then added in the order the bodies came, each meeting the older
-  // ones in the order they came.
+  // trees asked for one by one, the held-back ones among themselves in walks of their subtrees
+  // (the moving ones against themselves and the still ones; two bodies that do not move never
+  // pair, their filter groups leave each other out); then added in the order the bodies came,
+  // each meeting the older ones in the order they came.
   found_.clear();
   for (const Held& held : held_) {
     PairsWith collector(*held.proxy, found_);
@@ -46,7 +47,10 @@ void BulkBroadphase::EndBulk() {
     if (still) m_sets[1].collideTV(still, held.proxy->leaf->volume, collector);
   }
   AmongThemselves among(found_);
-  m_sets[0].collideTT(built, built, among);
+  if (built.moving) {
+    m_sets[0].collideTT(built.moving, built.moving, among);
+    if (built.still) m_sets[0].collideTT(built.still, built.moving, among);
+  }
   std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
     return x.newer->m_uniqueId != y.newer->m_uniqueId ? x.newer->m_uniqueId < y.newer->m_uniqueId
                                                       : x.older->m_uniqueId < y.older->m_uniqueId;
@@ -77,7 +81,7 @@ btBroadphaseProxy* BulkBroadphase::createProxy(const btVector3& aabbMin, const b
       new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(low, high, userPtr, group, mask);
   proxy->m_uniqueId = ++m_gid;
   proxy->leaf = nullptr;
-  JoinCurrentStage(proxy);
+  JoinStage(proxy, Still(userPtr) ? STAGECOUNT : m_stageCurrent);
   held_.push_back({proxy, LeafVolume(*proxy)});
   return proxy;
 }
@@ -94,13 +98,14 @@ void BulkBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dis
   btAlignedFree(proxy);
 }
 
-// Files the held-back proxies as one subtree and joins it to the tree of moving proxies. The
-// leaves go in the order of their centres along a curve that keeps near ones near (each
-// centre's place in a 1024-cell grid over them all, its three cell numbers' bits
-// interleaved), sorted by that key and then by arrival, and every span of that order is split
-// at its middle: a balanced tree made in one pass, each node once, where filing proxy by
-// proxy walks the tree from its root for every one. Returns the subtree.
-btDbvtNode* BulkBroadphase::FileBalanced() {
+// Files the held-back proxies as two subtrees, the moving ones' joined to the tree of moving
+// proxies and the still ones' to the tree of still proxies (see WorldBroadphase). The leaves go
+// in the order of their centres along a curve that keeps near ones near (each centre's place
+// in a 1024-cell grid over them all, its three cell numbers' bits interleaved), sorted by that
+// key and then by arrival, and every span of that order is split at its middle: a balanced
+// tree made in one pass, each node once, where filing proxy by proxy walks the tree from its
+// root for every one. Returns the subtrees.
+BulkBroadphase::Built BulkBroadphase::FileBalanced() {
   btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
   btVector3 high = -low;
   for (const Held& held : held_) {
@@ -122,8 +127,22 @@ btDbvtNode* BulkBroadphase::FileBalanced() {
     order_.push_back({key, i});
   }
   SortByKey();
-  btDbvt& tree = m_sets[0];
-  btDbvtNode* built = Build(0, order_.size());
+  // The moving ones first, each part in curve order.
+  sorted_.clear();
+  for (const Keyed& k : order_)
+    if (!IsSetAside(held_[k.held].proxy)) sorted_.push_back(k);
+  const std::size_t movingCount = sorted_.size();
+  for (const Keyed& k : order_)
+    if (IsSetAside(held_[k.held].proxy)) sorted_.push_back(k);
+  order_.swap(sorted_);
+  Built built;
+  if (movingCount > 0) built.moving = Graft(m_sets[0], Build(0, movingCount), movingCount);
+  if (movingCount < order_.size())
+    built.still = Graft(m_sets[1], Build(movingCount, order_.size()), order_.size() - movingCount);
+  return built;
+}
+
+btDbvtNode* BulkBroadphase::Graft(btDbvt& tree, btDbvtNode* built, std::size_t leaves) {
   if (!tree.m_root) {
     tree.m_root = built;
   } else {
@@ -131,7 +150,7 @@ btDbvtNode* BulkBroadphase::FileBalanced() {
     Join(*root, tree.m_root, built);
     tree.m_root = root;
   }
-  tree.m_leaves += static_cast<int>(order_.size());
+  tree.m_leaves += static_cast<int>(leaves);
   return built;
 }
 

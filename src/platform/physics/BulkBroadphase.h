@@ -16,8 +16,10 @@ constexpr std::size_t kBulkEntries = 256;
 // to the nearest leaf and asks the tree for the body's overlaps. Bodies arriving in a row along
 // a line, as a level's objects do, grow the tree into long chains, so a scene of many bodies
 // entering at once costs far more than in proportion. Between BeginBulk and EndBulk new bodies
-// are held back and then filed together as one balanced subtree; then each meets the bodies that
-// came before it that it overlaps, in the order they came, as one by one it would meet them.
+// are held back and then filed together as balanced subtrees, the moving bodies' in the tree of
+// moving proxies and the still bodies' set aside in the tree of still ones, where each would go
+// at its first step; then each meets the bodies that came before it that it overlaps, in the
+// order they came, as one by one it would meet them.
 class BulkBroadphase : public WorldBroadphase {
  public:
   void BeginBulk() { bulk_ = true; }
@@ -42,7 +44,13 @@ class BulkBroadphase : public WorldBroadphase {
   struct PairsWith;
   struct AmongThemselves;
 
-  btDbvtNode* FileBalanced();
+  struct Built {
+    btDbvtNode* moving = nullptr;
+    btDbvtNode* still = nullptr;
+  };
+  Built FileBalanced();
+  // A built subtree of `leaves` leaves joined to a tree.
+  static btDbvtNode* Graft(btDbvt& tree, btDbvtNode* built, std::size_t leaves);
   // The ten low bits of a cell number, two zero bits after each.
   static std::uint32_t Spread(std::uint32_t cell);
   void SortByKey();

@@ -340,7 +340,7 @@ struct PhysicsWorld::Impl {
     r.poseKnown = true;
     // Filed in bulk, a body that does not move gets the box its first step would give it (see
     // BulkBroadphase).
-    r.bt->setUserIndex(mode != Mode::Dynamic && broadphase.Holding() ? kBoxValid : kBoxStale);
+    r.bt->setUserIndex(mode != Mode::Dynamic && broadphase.Holding() ? kBoxValid : kBoxNew);
     Enter(r);
     if (mode != Mode::Dynamic) {
       r.bt->setLinearVelocity(btVector3(0, 0, 0));

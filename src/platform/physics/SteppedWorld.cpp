@@ -83,11 +83,17 @@ bool SteppedWorld::PassOver(btCollisionObject& object) {
     return true;
   }
   auto& broadphase = *static_cast<WorldBroadphase*>(getBroadphase());
-  if (object.getUserIndex() == kBoxValid && broadphase.Park(object.getBroadphaseHandle()))
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (object.getUserIndex() == kBoxValid &&
+      (WorldBroadphase::IsSetAside(proxy) || broadphase.Park(proxy)))
     return false;
+  const bool entered = object.getUserIndex() == kBoxNew;
   updateSingleAabb(&object);
   object.setUserIndex(kBoxValid);
-  return !broadphase.Park(object.getBroadphaseHandle());
+  // A body at rest since it entered goes to the tree of still proxies. One that was moved is
+  // likely to move again: it stays in the moving tree, parked, rather than change trees at
+  // every move.
+  return !(entered ? broadphase.SetAside(proxy) : broadphase.Park(proxy));
 }
 
 void SteppedWorld::updateAabbs() {

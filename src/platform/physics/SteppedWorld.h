@@ -8,9 +8,9 @@
 namespace platform {
 
 // A body's user index in the library: whether the broadphase's cached box of a static or
-// kinematic body was worked out from the pose it has (valid) or it was moved or shaped since
-// (stale).
-constexpr int kBoxStale = 0, kBoxValid = 1;
+// kinematic body was worked out from the pose it has (valid), it was moved or shaped since
+// (stale), or it was not worked out since the body entered the world (new).
+constexpr int kBoxStale = 0, kBoxValid = 1, kBoxNew = 2;
 
 // The library's world, with the cost of a step growing with the bodies that move, not with all
 // of them. The library works out every body's box and every kinematic body's speed in every
@@ -44,7 +44,8 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 
   // As the library's, over the awake bodies in the world's order: a dynamic body's box each
   // time, a still body's once after it was woken; then the still body is parked in the
-  // broadphase (see WorldBroadphase), where the library would tell it of the same box again.
+  // broadphase (see WorldBroadphase), where the library would tell it of the same box again,
+  // or set aside in its tree of still proxies when it has not moved since it entered.
   void updateAabbs() override;
 
  protected:

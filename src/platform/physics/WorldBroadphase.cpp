@@ -12,27 +12,47 @@ bool WorldBroadphase::Park(btBroadphaseProxy* absproxy) {
   return true;
 }
 
-void WorldBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+bool WorldBroadphase::SetAside(btBroadphaseProxy* absproxy) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (proxy->stage == STAGECOUNT) return true;
+  if (!proxy->leaf) return false;
+  if (proxy->stage != kParkedStage) Unlink(proxy);
+  Refile(proxy, m_sets[0], m_sets[1]);
+  JoinStage(proxy, STAGECOUNT);
+  return true;
+}
+
+void WorldBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
                               const btVector3& aabbMax, btDispatcher* dispatcher) {
-  Unpark(static_cast<btDbvtProxy*>(proxy));
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (proxy->stage == STAGECOUNT) {
+    Unlink(proxy);
+    Refile(proxy, m_sets[1], m_sets[0]);
+    JoinStage(proxy, m_stageCurrent);
+  } else if (proxy->stage == kParkedStage) {
+    JoinStage(proxy, m_stageCurrent);
+  }
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
-void WorldBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  Unpark(static_cast<btDbvtProxy*>(proxy));
+void WorldBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (proxy->stage == kParkedStage) JoinStage(proxy, m_stageCurrent);
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
-void WorldBroadphase::Unpark(btDbvtProxy* proxy) {
-  if (proxy->stage == kParkedStage) JoinCurrentStage(proxy);
+void WorldBroadphase::Refile(btDbvtProxy* proxy, btDbvt& from, btDbvt& to) {
+  const btDbvtVolume volume = proxy->leaf->volume;
+  from.remove(proxy->leaf);
+  proxy->leaf = to.insert(volume, proxy);
 }
 
-void WorldBroadphase::JoinCurrentStage(btDbvtProxy* proxy) {
-  proxy->stage = m_stageCurrent;
+void WorldBroadphase::JoinStage(btDbvtProxy* proxy, int stage) {
+  proxy->stage = stage;
   proxy->links[0] = nullptr;
-  proxy->links[1] = m_stageRoots[m_stageCurrent];
-  if (m_stageRoots[m_stageCurrent]) m_stageRoots[m_stageCurrent]->links[0] = proxy;
-  m_stageRoots[m_stageCurrent] = proxy;
+  proxy->links[1] = m_stageRoots[stage];
+  if (m_stageRoots[stage]) m_stageRoots[stage]->links[0] = proxy;
+  m_stageRoots[stage] = proxy;
 }
 
 void WorldBroadphase::Unlink(btDbvtProxy* proxy) {

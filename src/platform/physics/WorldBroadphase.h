@@ -10,26 +10,42 @@ namespace platform {
 // it of a body that did not move only puts the proxy back at the head of the current stage. A
 // parked proxy is in no stage list, so it never goes there either, and costs nothing until it
 // is told of a new box or goes: it then rejoins the current stage first, as the library expects.
+//
+// The library also re-balances its tree of moving proxies a little in every step, a walk from
+// the root that grows with the tree and misses the cache once the tree is large, whether or not
+// anything moved. A proxy set aside goes to the tree of still proxies with the leaf volume it
+// has, so it pairs as it did; that tree is re-balanced only for a while after the library's own
+// staging moved proxies there, which never happens here, so a world at rest costs what its
+// moving proxies cost. A set-aside proxy told of a box comes back to the moving tree first, with
+// its leaf volume, and is then updated as a parked one would be.
 class WorldBroadphase : public btDbvtBroadphase {
  public:
   // Takes a proxy out of the stage lists; false, with nothing done, for a proxy in the tree of
   // still ones or not yet filed in a tree.
   bool Park(btBroadphaseProxy* proxy);
+  // Moves a proxy of the moving tree to the tree of still ones and out of the stage lists; true
+  // also for one already there, false, with nothing done, for one not yet filed in a tree.
+  bool SetAside(btBroadphaseProxy* proxy);
+  static bool IsSetAside(const btBroadphaseProxy* proxy) {
+    return static_cast<const btDbvtProxy*>(proxy)->stage == STAGECOUNT;
+  }
 
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
  protected:
-  // At the head of the current stage's list, as the library files a proxy it makes or updates.
-  void JoinCurrentStage(btDbvtProxy* proxy);
+  // At the head of a stage's list (STAGECOUNT: the still tree's), as the library files a proxy
+  // it makes, updates or moves to the still tree.
+  void JoinStage(btDbvtProxy* proxy, int stage);
   // Out of its stage's list.
   void Unlink(btDbvtProxy* proxy);
 
  private:
   // The stage of a parked proxy: one no list of the library's has.
   static constexpr int kParkedStage = -1;
-  void Unpark(btDbvtProxy* proxy);
+  // From one tree to the other, with the leaf volume it has.
+  static void Refile(btDbvtProxy* proxy, btDbvt& from, btDbvt& to);
 };
 
 }  // namespace platform

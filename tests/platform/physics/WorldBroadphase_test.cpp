@@ -65,4 +65,53 @@ TEST(WorldBroadphase, AParkedProxyNeverAgesAndRejoinsTheStagesWhenItMovesOrGoes)
   EXPECT_TRUE(Staged(broadphase).empty());
 }
 
+// A proxy set aside goes to the tree of still proxies with the leaf it had, so it pairs as before;
+// that tree is not re-balanced by the steps that follow; told of a box, the proxy comes back to
+// the moving tree and the current stage; and it can go from either tree.
+TEST(WorldBroadphase, ASetAsideProxyKeepsItsLeafSitsOutTheStepsAndComesBackWhenItMoves) {
+  WorldBroadphase broadphase;
+  btBroadphaseProxy* aside = Box(broadphase, 0);
+  btBroadphaseProxy* mover = Box(broadphase, 10);
+  auto* proxy = static_cast<btDbvtProxy*>(aside);
+  const btDbvtVolume leaf = proxy->leaf->volume;
+  ASSERT_TRUE(broadphase.Park(aside));
+  ASSERT_TRUE(broadphase.SetAside(aside)) << "a parked proxy is set aside too";
+  EXPECT_TRUE(broadphase.SetAside(aside)) << "setting aside twice is setting aside once";
+  EXPECT_TRUE(WorldBroadphase::IsSetAside(aside));
+  EXPECT_FALSE(WorldBroadphase::IsSetAside(mover));
+  EXPECT_EQ(broadphase.m_sets[0].m_leaves, 1);
+  EXPECT_EQ(broadphase.m_sets[1].m_leaves, 1);
+  EXPECT_EQ(broadphase.m_sets[1].m_root, proxy->leaf);
+  EXPECT_TRUE(proxy->leaf->volume.Mins() == leaf.Mins() &&
+              proxy->leaf->volume.Maxs() == leaf.Maxs());
+  EXPECT_EQ(broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT], aside)
+      << "listed with the still tree's proxies, as the library lists them";
+  for (int step = 0; step < 4; ++step) broadphase.calculateOverlappingPairs(nullptr);
+  EXPECT_EQ(broadphase.m_fixedleft, 0) << "the still tree is not re-balanced";
+
+  // The mover comes onto it: the pair is found in the still tree.
+  broadphase.setAabb(mover, btVector3(0.5f, 0, 0), btVector3(1.5f, 1, 1), nullptr);
+  EXPECT_EQ(broadphase.getOverlappingPairCache()->getNumOverlappingPairs(), 1);
+
+  // Told of a box inside its leaf: back in the moving tree, on the current stage, still paired.
+  broadphase.setAabb(aside, btVector3(0, 0.01f, 0), btVector3(1, 1.01f, 1), nullptr);
+  EXPECT_FALSE(WorldBroadphase::IsSetAside(aside));
+  EXPECT_EQ(broadphase.m_sets[0].m_leaves, 2);
+  EXPECT_EQ(broadphase.m_sets[1].m_leaves, 0);
+  EXPECT_EQ(proxy->stage, broadphase.m_stageCurrent);
+  EXPECT_TRUE(Has(Staged(broadphase), aside));
+  EXPECT_EQ(broadphase.getOverlappingPairCache()->getNumOverlappingPairs(), 1);
+
+  // Set aside again and destroyed: out of the still tree, its pair gone, the lists whole.
+  ASSERT_TRUE(broadphase.SetAside(aside));
+  broadphase.destroyProxy(aside, nullptr);
+  EXPECT_EQ(broadphase.m_sets[1].m_leaves, 0);
+  EXPECT_EQ(broadphase.getOverlappingPairCache()->getNumOverlappingPairs(), 0);
+  const auto staged = Staged(broadphase);
+  EXPECT_EQ(staged.size(), 1u);
+  EXPECT_TRUE(Has(staged, mover));
+  broadphase.destroyProxy(mover, nullptr);
+  EXPECT_TRUE(Staged(broadphase).empty());
+}
+
 }  // namespace
