@@ -450,12 +450,32 @@ struct PhysicsWorld::Impl {
       if (!(r->inWorld && r->mode == Mode::Dynamic)) visiting.push_back(r);
     }
     dirty.clear();
-    std::sort(visiting.begin(), visiting.end(),
-              [](const PhysicsRecord* a, const PhysicsRecord* b) { return a->slot < b->slot; });
+    const auto inOrder = [](const PhysicsRecord* a, const PhysicsRecord* b) {
+      return a->slot < b->slot;
+    };
+    // Objects are mostly moved in their order already.
+    if (!std::is_sorted(visiting.begin(), visiting.end(), inOrder))
+      std::sort(visiting.begin(), visiting.end(), inOrder);
     dynamicRecords.clear();
     const Bulk bulk{BulkFor(Entering())};
-    for (PhysicsRecord* r : visiting) SyncAndWatch(*r);
+    // In a large world a record, its object and its library body lie far apart, and each waits
+    // on memory in turn: each is asked for a few records ahead.
+    constexpr std::size_t kRecordsAhead = 12, kPartsAhead = 6;
+    const std::size_t count = visiting.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kRecordsAhead < count) Prefetch(visiting[i + kRecordsAhead], sizeof(PhysicsRecord));
+      if (i + kPartsAhead < count) PrefetchParts(*visiting[i + kPartsAhead]);
+      SyncAndWatch(*visiting[i]);
+    }
     dynamicBodies = dynamicRecords.size();
+  }
+
+  // What a sync of the record reads beyond the record itself.
+  static void PrefetchParts(const PhysicsRecord& r) {
+    Prefetch(r.key, sizeof(SceneObject));
+    if (r.bt) PrefetchBody(*r.bt);
+    __builtin_prefetch(r.colliders.data());
+    __builtin_prefetch(r.shapeKey.data());
   }
 
   // A body that does not move by itself is visited again once its object moves.

@@ -10,6 +10,18 @@ namespace {
 // The first save after a move takes the speed of the move; the second the speed at rest, which
 // later saves give again unchanged.
 constexpr int kSavesToSettle = 2;
+constexpr std::size_t kBodiesAhead = 12, kEntriesAhead = 6, kLeavesAhead = 3;
+
+// Its shape and broadphase entry, once the body is there.
+void PrefetchEntry(const btCollisionObject& object) {
+  __builtin_prefetch(object.getCollisionShape());
+  __builtin_prefetch(object.getBroadphaseHandle());
+}
+// The entry's tree leaf, once the entry is there.
+void PrefetchLeaf(const btCollisionObject& object) {
+  if (const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle()))
+    __builtin_prefetch(proxy->leaf);
+}
 }  // namespace
 
 void SteppedWorld::Enter(btRigidBody& body) {
@@ -112,11 +124,21 @@ void SteppedWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i)
       if (m_collisionObjects[i]->getUserIndex2() != 0) keep(m_collisionObjects[i]);
   } else {
-    std::sort(awake_.begin(), awake_.end(),
-              [](const btCollisionObject* a, const btCollisionObject* b) {
-                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-              });
-    for (btCollisionObject* object : awake_) keep(object);
+    const auto inWorldOrder = [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    };
+    // Bodies are mostly woken in the world's order already.
+    if (!std::is_sorted(awake_.begin(), awake_.end(), inWorldOrder))
+      std::sort(awake_.begin(), awake_.end(), inWorldOrder);
+    // In a large world the awake bodies, their shapes, broadphase entries and tree leaves lie
+    // far apart, and each waits on memory in turn: each is asked for a few bodies ahead.
+    const std::size_t count = awake_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kBodiesAhead < count) PrefetchBody(*awake_[i + kBodiesAhead]);
+      if (i + kEntriesAhead < count) PrefetchEntry(*awake_[i + kEntriesAhead]);
+      if (i + kLeavesAhead < count) PrefetchLeaf(*awake_[i + kLeavesAhead]);
+      keep(awake_[i]);
+    }
   }
   awake_.swap(passed_);
   for (std::size_t i = 0; i < awake_.size(); ++i) awake_[i]->setUserIndex2(static_cast<int>(i + 1));

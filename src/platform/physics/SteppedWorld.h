@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -11,6 +12,17 @@ namespace platform {
 // kinematic body was worked out from the pose it has (valid), it was moved or shaped since
 // (stale), or it was not worked out since the body entered the world (new).
 constexpr int kBoxStale = 0, kBoxValid = 1, kBoxNew = 2;
+
+// Asks for `bytes` from `at` on, to be read a little later: a pass over bodies that lie far
+// apart in a large world would otherwise wait on memory for each in turn.
+inline void Prefetch(const void* at, std::size_t bytes) {
+  for (std::size_t line = 0; line < bytes; line += 64)
+    __builtin_prefetch(static_cast<const char*>(at) + line);
+}
+// What a step's passes read of a body: its pose, flags, marks and broadphase handle.
+inline void PrefetchBody(const btCollisionObject& body) {
+  Prefetch(&body, sizeof(btCollisionObject));
+}
 
 // The library's world, with the cost of a step growing with the bodies that move, not with all
 // of them. The library works out every body's box and every kinematic body's speed in every
