@@ -51,6 +51,7 @@ set(TF_PLATFORM_SOURCES
   src/platform/physics/PhysicsAllocator.cpp
   src/platform/physics/PhysicsWorld.cpp
   src/platform/physics/RayTests.cpp
+  src/platform/physics/RecordIndex.cpp
   src/platform/physics/RigidBody.cpp
   src/platform/physics/SteppedWorld.cpp
   src/platform/physics/WorldBroadphase.cpp
@@ -311,6 +312,7 @@ set(TF_TEST_SOURCES
   platform/object/Value_test.cpp
   platform/object/WalkObjects_test.cpp
   platform/physics/PhysicsWorld_test.cpp
+  platform/physics/RecordIndex_test.cpp
   platform/physics/WorldBroadphase_test.cpp
   platform/render/Camera_test.cpp
   platform/render/DrawListBuilder_test.cpp

@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "platform/physics/LibraryConversions.h"
 #include "platform/physics/PhysicsRecord.h"
 #include "platform/physics/RayTests.h"
+#include "platform/physics/RecordIndex.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SolverWithRoom.h"
 #include "platform/physics/SteppedWorld.h"
@@ -70,7 +70,7 @@ struct PhysicsWorld::Impl {
   // In the order they came, which is the order they are brought in line and enter the world;
   // a dropped record leaves a gap closed before the next step or query.
   std::vector<std::unique_ptr<PhysicsRecord>> records;
-  std::unordered_map<const SceneObject*, PhysicsRecord*> byObject;
+  RecordIndex byObject;
   std::size_t liveRecords = 0;
   std::size_t inWorldRecords = 0;
   // Dynamic bodies in the world after the last SyncAllIn.
@@ -161,19 +161,16 @@ struct PhysicsWorld::Impl {
     r->slot = records.size();
     PhysicsRecord& added = *r;
     records.push_back(std::move(r));
-    byObject[&object] = &added;
+    byObject.Insert(&object, &added);
     ++liveRecords;
     return added;
   }
 
-  PhysicsRecord* Find(const SceneObject& object) {
-    const auto it = byObject.find(&object);
-    return it == byObject.end() ? nullptr : it->second;
-  }
+  PhysicsRecord* Find(const SceneObject& object) { return byObject.Find(&object); }
 
   void Drop(PhysicsRecord& record) {
     Leave(record);
-    byObject.erase(record.key);
+    byObject.Erase(record.key);
     visitAll = true;
     records[record.slot].reset();
     --liveRecords;
