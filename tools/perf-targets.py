@@ -3,7 +3,7 @@
 one run (never a timed test). Prints a table with the machine's load average beside every
 figure. Used by tools/perf-report.sh; builds nothing itself (run after a release build).
 
-    tools/perf-targets.py [--reps 5] [--simulations 1000] [--page build/web]"""
+    tools/perf-targets.py [--reps 5] [--simulations 1000] [--page build/web] [--only still ...]"""
 
 import argparse
 import json
@@ -31,11 +31,13 @@ def row(target, measured, met):
     rows.append((target, measured, "met" if met else "not met", load()))
 
 
-def still_world(reps):
+def still_frames(reps, env=None):
+    """Median frame times (us) and heap bytes a box of the still-world rows, by (bench, boxes)."""
     out = subprocess.run([BENCH, "--benchmark_filter=StillBoxes", f"--benchmark_repetitions={reps}",
                           "--benchmark_enable_random_interleaving=true",
                           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-                         capture_output=True, text=True, check=True).stdout
+                         capture_output=True, text=True, check=True,
+                         env=dict(os.environ, **(env or {}))).stdout
     us, per_box = {}, {}
     for r in json.loads(out)["benchmarks"]:
         if r.get("aggregate_name") != "median":
@@ -43,17 +45,33 @@ def still_world(reps):
         bench, n = r["run_name"].split("/")[0], int(r["run_name"].split(":")[-1])
         us[(bench, n)] = r["real_time"] * TO_US[r["time_unit"]]
         per_box[n] = r.get("bytes_per_box", 0)
+    return us, per_box
+
+
+# One box in a hundred moves: 10 movers at 1k, 1,000 at 100k. Growing with the movers means
+# each mover costs about the same at either size.
+MOVE = "BM_StillBoxesFrameOnePercentMove"
+
+
+def per_mover(us):
+    return (us[(MOVE, 100000)] / 1000) / (us[(MOVE, 1000)] / 10)
+
+
+def still_world(reps):
+    us, per_box = still_frames(reps)
     still = us[("BM_StillBoxesFrame", 100000)] / us[("BM_StillBoxesFrame", 1000)]
     row("still frame, 100k boxes against 1k: at most 2x",
-        f"{still:.2f}x ({us[('BM_StillBoxesFrame', 1000)]:.2f} against "
-        f"{us[('BM_StillBoxesFrame', 100000)]:.2f} µs)", still <= 2)
-    # One box in a hundred moves: 10 movers at 1k, 1,000 at 100k. Growing with the movers means
-    # each mover costs about the same at either size.
-    move = "BM_StillBoxesFrameOnePercentMove"
-    per_mover = (us[(move, 100000)] / 1000) / (us[(move, 1000)] / 10)
+        f"{still:.2f}x ({us[('BM_StillBoxesFrame', 1000)]:.3f} against "
+        f"{us[('BM_StillBoxesFrame', 100000)]:.3f} µs)", still <= 2)
     row("1% moving, cost a mover at 100k boxes against 1k: at most 2x",
-        f"{per_mover:.2f}x ({us[(move, 1000)]:.2f} µs for 10, {us[(move, 100000)]:.0f} µs for "
-        f"1,000)", per_mover <= 2)
+        f"{per_mover(us):.2f}x ({us[(MOVE, 1000)]:.2f} µs for 10, {us[(MOVE, 100000)]:.0f} µs for "
+        f"1,000)", per_mover(us) <= 2)
+    # The same with the C library's heap on huge pages: what of a mover's cost at 100k is the
+    # processor looking up the pages of bodies that lie far apart (not a target; for reading).
+    huge, _ = still_frames(reps, {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"})
+    rows.append(("1% moving, as above, the heap on huge pages (glibc.malloc.hugetlb=1)",
+                 f"{per_mover(huge):.2f}x ({huge[(MOVE, 1000)]:.2f} µs for 10, "
+                 f"{huge[(MOVE, 100000)]:.0f} µs for 1,000)", "-", load()))
     peaks = []
     for n in (1000, 10000, 100000):
         one = subprocess.run([BENCH, f"--benchmark_filter=BM_StillBoxesFrame/objects:{n}$",
@@ -137,12 +155,15 @@ def main():
     ap.add_argument("--reps", type=int, default=5)
     ap.add_argument("--simulations", type=int, default=1000)
     ap.add_argument("--page", default=os.path.join(ROOT, "build/web"))
+    parts = {"still": lambda: still_world(args.reps), "allocations": steady_allocations,
+             "simulate": lambda: simulate(args.simulations), "startup": startup,
+             "page": lambda: page(args.page)}
+    ap.add_argument("--only", choices=sorted(parts), action="append",
+                    help="measure only these targets (again for more than one)")
     args = ap.parse_args()
-    still_world(args.reps)
-    steady_allocations()
-    simulate(args.simulations)
-    startup()
-    page(args.page)
+    for name, measure in parts.items():
+        if not args.only or name in args.only:
+            measure()
     print(f"| target | measured | | load average |\n|---|---|---|---|")
     for target, measured, met, at in rows:
         print(f"| {target} | {measured} | {met} | {at} |")
