@@ -102,10 +102,11 @@ bool SteppedWorld::PassOver(btCollisionObject& object) {
   const bool entered = object.getUserIndex() == kBoxNew;
   updateSingleAabb(&object);
   object.setUserIndex(kBoxValid);
-  // A body at rest since it entered goes to the tree of still proxies. One that was moved is
-  // likely to move again: it stays in the moving tree, parked, rather than change trees at
-  // every move.
-  return !(entered ? broadphase.SetAside(proxy) : broadphase.Park(proxy));
+  // In a large world a body at rest since it entered goes to the tree of still proxies. One that
+  // was moved is likely to move again: it stays in the moving tree, parked, rather than change
+  // trees at every move.
+  const bool aside = entered && broadphase.WorthSettingAside();
+  return !(aside ? broadphase.SetAside(proxy) : broadphase.Park(proxy));
 }
 
 void SteppedWorld::updateAabbs() {

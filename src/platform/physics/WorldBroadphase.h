@@ -29,6 +29,10 @@ class WorldBroadphase : public btDbvtBroadphase {
   static bool IsSetAside(const btBroadphaseProxy* proxy) {
     return static_cast<const btDbvtProxy*>(proxy)->stage == STAGECOUNT;
   }
+  // Whether the moving tree is large enough for its re-balancing to be worth setting proxies
+  // aside from it: below that a step's walk is short, and a proxy set aside as it enters takes
+  // two more walks of the trees.
+  bool WorthSettingAside() const { return m_sets[0].m_leaves >= kLeavesWorthSettingAside; }
 
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
@@ -42,6 +46,7 @@ class WorldBroadphase : public btDbvtBroadphase {
   void Unlink(btDbvtProxy* proxy);
 
  private:
+  static constexpr int kLeavesWorthSettingAside = 256;
   // The stage of a parked proxy: one no list of the library's has.
   static constexpr int kParkedStage = -1;
   // From one tree to the other, with the leaf volume it has.

@@ -529,3 +529,45 @@ TEST(PhysicsWorld, BodiesEnteringManyAtOnceIntoARunningWorldTouchAsOneByOne) {
        {"Rester touched Floor", "Rester touched Wall", "Dropper touched Post3"})
     EXPECT_NE(logs.find(contact), std::string::npos) << contact << " in " << logs;
 }
+
+// In a large world the bodies that enter and stay still go to the broadphase's tree of still
+// proxies (one by one here: each group is too small to be filed in bulk); a crate still lands on
+// such a post and is carried up when the post moves, a ray still finds it, and all moves as in a
+// small world, where the posts stay in the tree of moving proxies.
+TEST(PhysicsWorld, BodiesAtRestInALargeWorldTouchAndMoveAsInASmallOne) {
+  auto run = [](int fillers) {
+    const auto posts = [&](const std::string& group, int from, bool withPad) {
+      std::string objects = R"({"name": ")" + group + R"(", "active": false, "children": [)";
+      if (withPad)
+        objects += R"({"name": "Pad", "position": [6, 0.5, 0], "components": [
+                      {"type": "BoxCollider", "size": [3, 1, 1]}]},)";
+      for (int i = 0; i < fillers; ++i)
+        objects += R"({"name": "Post)" + std::to_string(i) + R"(", "position": [)" +
+                   Num(static_cast<float>(from + 2 * i)) + R"(, 0.5, 0], "components": [
+                     {"type": "BoxCollider"}]},)";
+      objects.pop_back();
+      return objects + "]}";
+    };
+    World w(Falling("Sitter", {6, 3, 0}) + ", " + posts("First", 100, false) + ", " +
+            posts("Second", -100 - 2 * fillers, true));
+    w.engine.Object("First").SetActive(true);
+    w.engine.RunFrames(1);
+    w.engine.Object("Second").SetActive(true);
+    auto motion = Motion(w, 90, {"Sitter"});
+    const auto hit = w.Physics().Raycast({7.2f, 5, 0}, {0, -1, 0}, 10);
+    EXPECT_TRUE(hit && hit->transform.Get() == &w.At("Second/Pad")) << fillers << " fillers";
+    for (int i = 0; i < 30; ++i) {
+      w.At("Second/Pad").SetPosition({6, 0.5f + 0.02f * static_cast<float>(i), 0});
+      auto more = Motion(w, 1, {"Sitter"});
+      motion.first.insert(motion.first.end(), more.first.begin(), more.first.end());
+    }
+    EXPECT_GT(w.At("Sitter").Position().y, 1.5f) << "carried up by the pad";
+    return std::pair(motion.first, w.engine.Logs());
+  };
+  const auto small = run(4);
+  const auto large = run(200);
+  EXPECT_EQ(small.first, large.first);
+  EXPECT_EQ(small.second, large.second);
+  const std::string logs = ::testing::PrintToString(large.second);
+  EXPECT_NE(logs.find("Sitter touched Pad"), std::string::npos) << logs;
+}
