@@ -459,10 +459,14 @@ struct PhysicsWorld::Impl {
     // on memory in turn: each is asked for a few records ahead.
     constexpr std::size_t kRecordsAhead = 12, kPartsAhead = 6;
     const std::size_t count = visiting.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + kRecordsAhead < count) Prefetch(visiting[i + kRecordsAhead], sizeof(PhysicsRecord));
-      if (i + kPartsAhead < count) PrefetchParts(*visiting[i + kPartsAhead]);
-      SyncAndWatch(*visiting[i]);
+    if (records.size() < kBodiesToPrefetch) {
+      for (PhysicsRecord* r : visiting) SyncAndWatch(*r);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) Prefetch(visiting[i + kRecordsAhead], sizeof(PhysicsRecord));
+        if (i + kPartsAhead < count) PrefetchParts(*visiting[i + kPartsAhead]);
+        SyncAndWatch(*visiting[i]);
+      }
     }
     dynamicBodies = dynamicRecords.size();
   }

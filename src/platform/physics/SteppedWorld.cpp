@@ -133,12 +133,16 @@ void SteppedWorld::updateAabbs() {
       std::sort(awake_.begin(), awake_.end(), inWorldOrder);
     // In a large world the awake bodies, their shapes, broadphase entries and tree leaves lie
     // far apart, and each waits on memory in turn: each is asked for a few bodies ahead.
-    const std::size_t count = awake_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + kBodiesAhead < count) PrefetchBody(*awake_[i + kBodiesAhead]);
-      if (i + kEntriesAhead < count) PrefetchEntry(*awake_[i + kEntriesAhead]);
-      if (i + kLeavesAhead < count) PrefetchLeaf(*awake_[i + kLeavesAhead]);
-      keep(awake_[i]);
+    if (static_cast<std::size_t>(m_collisionObjects.size()) < kBodiesToPrefetch) {
+      for (btCollisionObject* object : awake_) keep(object);
+    } else {
+      const std::size_t count = awake_.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kBodiesAhead < count) PrefetchBody(*awake_[i + kBodiesAhead]);
+        if (i + kEntriesAhead < count) PrefetchEntry(*awake_[i + kEntriesAhead]);
+        if (i + kLeavesAhead < count) PrefetchLeaf(*awake_[i + kLeavesAhead]);
+        keep(awake_[i]);
+      }
     }
   }
   awake_.swap(passed_);

@@ -13,6 +13,10 @@ namespace platform {
 // (stale), or it was not worked out since the body entered the world (new).
 constexpr int kBoxStale = 0, kBoxValid = 1, kBoxNew = 2;
 
+// From this many bodies on, the passes over a step's bodies ask for their memory ahead; a
+// smaller world fits the caches, where that would only cost instructions.
+constexpr std::size_t kBodiesToPrefetch = 256;
+
 // Asks for `bytes` from `at` on, to be read a little later: a pass over bodies that lie far
 // apart in a large world would otherwise wait on memory for each in turn.
 inline void Prefetch(const void* at, std::size_t bytes) {
