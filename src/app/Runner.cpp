@@ -11,6 +11,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/Check.h"
+#include "app/CheckCache.h"
 #include "app/CommandLine.h"
 #include "app/DataWatcher.h"
 #include "app/DisplayRunner.h"
@@ -181,10 +182,12 @@ std::unique_ptr<platform::Engine> Runner::MakeEngine() {
 
 std::optional<int> Runner::Load() {
   try {
+    // Keyed before the data is read, so that data changed meanwhile is not taken as checked.
+    const CheckCache checks(CheckCacheDir(), cl_.dataDir);
     data_ = platform::DataCatalog::Load(cl_.dataDir);
     StepDone("data loaded");
     engine_ = MakeEngine();
-    engine_->CheckData();
+    CheckData(checks);
     StepDone("data checked");
   } catch (const platform::DataError& e) {
     *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
@@ -198,6 +201,12 @@ std::optional<int> Runner::Load() {
     return 2;
   }
   return std::nullopt;
+}
+
+void Runner::CheckData(const CheckCache& checks) {
+  if (checks.Holds()) return;
+  engine_->CheckData();
+  checks.RecordSound();
 }
 
 std::optional<int> Runner::OpenRecording() {
