@@ -21,6 +21,7 @@
 #include "app/StopOnSignal.h"
 #include "app/UiLayoutReport.h"
 #include "platform/base/Files.h"
+#include "platform/base/LeftToProcessEnd.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Trace.h"
@@ -56,7 +57,10 @@ Runner::~Runner() {
   display_.reset();
   engine_.reset();
   platform::Resources::Install(nullptr);
-  data_.reset();
+  if (wiring_.processEndsWithRun)
+    platform::LeaveToProcessEnd(std::move(data_));
+  else
+    data_.reset();
   if (!replaySaves_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(replaySaves_, ignored);

@@ -35,6 +35,9 @@ struct Wiring {
   std::function<std::unique_ptr<platform::HapticsOutput>()> openHaptics;
   // The autoplayer's players, asked in this order before each frame.
   std::vector<PlayerFactory> players;
+  // The process ends with the run (the binary's own): the data it loaded is left to the
+  // process's end, not freed piece by piece as the run ends.
+  bool processEndsWithRun = false;
 };
 
 // The process's own set-up, at the top of every program's main before anything of a run exists:

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   app::SetUpProcess();
   platform::Files::FailWritesPastSizeLimit();
   std::ios::sync_with_stdio(false);
-  return app::Run(std::vector<std::string>(argv + 1, argv + argc), app::GameWiring(), std::cout,
-                  std::cerr);
+  app::Wiring wiring = app::GameWiring();
+  wiring.processEndsWithRun = true;
+  return app::Run(std::vector<std::string>(argv + 1, argv + argc), wiring, std::cout, std::cerr);
 }
