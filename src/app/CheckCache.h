@@ -4,9 +4,9 @@
 
 namespace app {
 
-// Where the records of sound data checks are kept: "$XDG_CACHE_HOME/toyfactory", else
-// "$HOME/.cache/toyfactory"; empty (nothing kept, so every start checks) without either and in
-// the web build.
+// Where the game binary keeps its records of sound data checks: "$XDG_CACHE_HOME/toyfactory",
+// else "$HOME/.cache/toyfactory"; empty (nothing kept, so every start checks) without either and
+// in the web build.
 std::string CheckCacheDir();
 
 // Remembers which data this build found sound, so that a start with the same data and the same

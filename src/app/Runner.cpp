@@ -187,7 +187,7 @@ std::unique_ptr<platform::Engine> Runner::MakeEngine() {
 std::optional<int> Runner::Load() {
   try {
     // Keyed before the data is read, so that data changed meanwhile is not taken as checked.
-    const CheckCache checks(CheckCacheDir(), cl_.dataDir);
+    const CheckCache checks(wiring_.checkCacheDir, cl_.dataDir);
     data_ = platform::DataCatalog::Load(cl_.dataDir);
     StepDone("data loaded");
     engine_ = MakeEngine();

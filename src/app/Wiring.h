@@ -35,8 +35,10 @@ struct Wiring {
   std::function<std::unique_ptr<platform::HapticsOutput>()> openHaptics;
   // The autoplayer's players, asked in this order before each frame.
   std::vector<PlayerFactory> players;
-  // The process ends with the run (the binary's own): the data it loaded is left to the
-  // process's end, not freed piece by piece as the run ends.
+  // The binary's own two: where the records of sound data checks are kept (app/CheckCache.h;
+  // empty: none, every start checks), and that the process ends with the run, so the data it
+  // loaded is left to the process's end, not freed piece by piece as the run ends.
+  std::string checkCacheDir;
   bool processEndsWithRun = false;
 };
 

@@ -36,8 +36,8 @@ class FreshRunContext : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   app::SetUpProcess();
-  // The runs of the tests, in this process and the binaries it starts, keep their records of
-  // sound data checks in a folder of their own, never in the user's cache.
+  // The binaries the tests start keep their records of sound data checks in a folder of their
+  // own, never in the user's cache (runs in this process keep none).
   const testsupport::TempDir checkCache;
   ::setenv("XDG_CACHE_HOME", checkCache.String().c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
