@@ -186,12 +186,19 @@ std::unique_ptr<platform::Engine> Runner::MakeEngine() {
 
 std::optional<int> Runner::Load() {
   try {
-    // Keyed before the data is read, so that data changed meanwhile is not taken as checked.
+    // Keyed before the data is read and again after, so that data changed meanwhile is not
+    // taken as checked.
     const CheckCache checks(wiring_.checkCacheDir, cl_.dataDir);
-    data_ = platform::DataCatalog::Load(cl_.dataDir);
+    bool known = checks.Holds();
+    data_ = known ? platform::DataCatalog::LoadKnownSound(cl_.dataDir)
+                  : platform::DataCatalog::Load(cl_.dataDir);
+    if (known && !checks.Holds()) {
+      known = false;
+      data_ = platform::DataCatalog::Load(cl_.dataDir);
+    }
     StepDone("data loaded");
     engine_ = MakeEngine();
-    CheckData(checks);
+    if (!known) CheckData(checks);
     StepDone("data checked");
   } catch (const platform::DataError& e) {
     *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
@@ -199,7 +206,7 @@ std::optional<int> Runner::Load() {
   }
 
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
-  if (!data_->FindScene(firstScene_)) {
+  if (!data_->HasScene(firstScene_)) {
     *err_ << wiring_.messagePrefix << "no scene named \"" << firstScene_ << "\" in " << cl_.dataDir
           << "/scenes\n";
     return 2;
@@ -208,7 +215,6 @@ std::optional<int> Runner::Load() {
 }
 
 void Runner::CheckData(const CheckCache& checks) {
-  if (checks.Holds()) return;
   engine_->CheckData();
   checks.RecordSound();
 }

@@ -91,8 +91,8 @@ class Runner {
   std::unique_ptr<platform::Engine> MakeEngine();
   // The data, checked, and the engine on it.
   std::optional<int> Load();
-  // Builds every scene to check the data, unless this build found the same data sound before
-  // (app/CheckCache.h); throws the first DataError.
+  // Builds every scene to check the data (a start of data this build found sound before skips
+  // it, app/CheckCache.h) and records data found sound; throws the first DataError.
   void CheckData(const CheckCache& checks);
   // --record's file, opened before the game can read or write its save.
   std::optional<int> OpenRecording();

@@ -240,10 +240,11 @@ TEST(CheckCacheRuns, ACorruptRecordIsPassedOverAndWrittenAnew) {
 TEST(CheckCacheRuns, AStartWhoseCheckIsSkippedTracesWhatACheckedStartTraces) {
   const CacheFolder cache;
   const std::string data = std::string(TF_SOURCE_DIR) + "/data";
+  // The whole game: every level loads, the variants among them made whole as they load.
   auto play = [&] {
     const TempDir saves;
-    return RunToyfactory({"--headless", "--autoplay", "--trace", "--frames", "1500", "--data", data,
-                          "--save-dir", saves.String()});
+    return RunToyfactory(
+        {"--headless", "--autoplay", "--trace", "--data", data, "--save-dir", saves.String()});
   };
   const auto checked = play();
   ASSERT_EQ(checked.exitCode, 0) << checked.err;

@@ -174,7 +174,8 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
   }
   // Settings that must agree with another component's wait until every component has its own.
   for (const Pending& p : pending_) {
-    const bool againstScene = static_cast<bool>(p.component->Type().checkAgainstScene);
+    // Data known sound passed the checks against the scene when it was checked.
+    const bool againstScene = p.component->Type().checkAgainstScene && !catalog_.KnownSound();
     if (!againstScene && p.deferred.empty()) continue;
     ctx.SetOwner(p.component->Label());
     if (againstScene) {
