@@ -223,12 +223,15 @@ CheckCache::CheckCache(std::string cacheDir, std::string dataDir)
 bool CheckCache::Holds() const {
   if (key_.empty()) return false;
   const std::vector<std::string> records = ReadRecords(File(cacheDir_));
-  // Read again, so that data changed while it loaded is not taken for the data recorded.
-  return std::find(records.begin(), records.end(), key_) != records.end() && Key(dataDir_) == key_;
+  return std::find(records.begin(), records.end(), key_) != records.end();
+}
+
+bool CheckCache::Unchanged() const {
+  return !key_.empty() && Key(dataDir_) == key_;
 }
 
 void CheckCache::RecordSound() const {
-  if (key_.empty() || Key(dataDir_) != key_) return;
+  if (!Unchanged()) return;
   const std::string file = File(cacheDir_);
   std::vector<std::string> records = ReadRecords(file);
   std::erase(records, key_);

@@ -19,8 +19,10 @@ class CheckCache {
   // Reads every file of `dataDir` as it is now. `cacheDir` empty: nothing is kept.
   CheckCache(std::string cacheDir, std::string dataDir);
 
-  // Whether this build found the data, as it was read here and as it is now, sound before.
+  // Whether this build found the data, as it was read here, sound before.
   bool Holds() const;
+  // Whether the data is still as it was read here (read again to tell).
+  bool Unchanged() const;
   // After a check of the data that found no error, and only then: the data is recorded as sound,
   // unless it changed since it was read here (its next start checks it again). A record that
   // cannot be written is not kept.

@@ -192,7 +192,7 @@ std::optional<int> Runner::Load() {
     bool known = checks.Holds();
     data_ = known ? platform::DataCatalog::LoadKnownSound(cl_.dataDir)
                   : platform::DataCatalog::Load(cl_.dataDir);
-    if (known && !checks.Holds()) {
+    if (known && !checks.Unchanged()) {
       known = false;
       data_ = platform::DataCatalog::Load(cl_.dataDir);
     }

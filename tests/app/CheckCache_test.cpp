@@ -165,9 +165,11 @@ TEST(CheckCache, NothingIsKeptWithoutAFolderOrForDataChangedSinceItWasRead) {
   const CheckCache before(cache.String(), data.Path());
   data.Raw("scenes/Boot.json", R"({"objects": [{"name": "Changed"}]})");
   // The check saw the changed data, not the data keyed: neither is recorded.
+  EXPECT_FALSE(before.Unchanged());
   before.RecordSound();
   EXPECT_FALSE(Holds(cache, data));
   EXPECT_FALSE(before.Holds());
+  EXPECT_TRUE(CheckCache(cache.String(), data.Path()).Unchanged());
 }
 
 // The process's cache folder for the binaries the test starts, for the test's length.
