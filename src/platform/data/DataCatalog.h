@@ -84,7 +84,8 @@ class DataCatalog {
   static std::unique_ptr<DataCatalog> Load(const std::string& directory, DataErrors* errors);
   // For data this build already checked and found sound (app/CheckCache.h): each variant scene
   // becomes the scene it stands for when it is first found, not at the load, and builds leave
-  // out the checks against other scenes, which found nothing. Throws DataError as Load does.
+  // out the checks against the scene (settings that must agree with other components or scenes),
+  // which found nothing. Throws DataError as Load does.
   static std::unique_ptr<DataCatalog> LoadKnownSound(const std::string& directory);
   bool KnownSound() const { return knownSound_; }
 
