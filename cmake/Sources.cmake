@@ -10,6 +10,7 @@ set(TF_PLATFORM_SOURCES
   src/platform/base/Assert.cpp
   src/platform/base/BlockPool.cpp
   src/platform/base/Boundary.cpp
+  src/platform/base/BuildIdentity.cpp
   src/platform/base/Files.cpp
   src/platform/base/FloatText.cpp
   src/platform/base/Log.cpp
@@ -160,6 +161,7 @@ set(TF_GAME_SOURCES
 set(TF_APP_SOURCES
   src/app/Autoplayer.cpp
   src/app/Check.cpp
+  src/app/CheckCache.cpp
   src/app/CommandLine.cpp
   src/app/DataWatcher.cpp
   src/app/DisplayRunner.cpp
@@ -212,6 +214,7 @@ set(TF_WEB_BACKEND_SOURCES
 
 # The tests, in tests/.
 set(TF_TEST_SOURCES
+  app/CheckCache_test.cpp
   app/Check_test.cpp
   app/CommandLine_test.cpp
   app/DataWatcher_test.cpp
@@ -285,6 +288,7 @@ set(TF_TEST_SOURCES
   platform/base/Assert_test.cpp
   platform/base/BlockPool_test.cpp
   platform/base/Boundary_test.cpp
+  platform/base/BuildIdentity_test.cpp
   platform/base/Files_test.cpp
   platform/base/FloatText_test.cpp
   platform/base/InlineFunction_test.cpp

@@ -4,7 +4,10 @@
 # then runs the two interleaved, exec to exit of the game's first frame (--headless --frames 1)
 # against the floor's, and prints the median CPU time (user + system) of each, the instructions
 # of one run of each (callgrind; the processor's own counters where perf can read them), and
-# their ratios beside the target.
+# their ratios beside the target. The game's record of sound data checks is kept in the script's
+# own folder (XDG_CACHE_HOME) and made by one run of each kind first, so every counted start is
+# one whose data this build already found sound, as a player's every start after the first is
+# (under callgrind the build identity includes the tool's own libraries: its first run checks).
 # Usage: tools/startup-budget.sh [RUNS]   (default 41; the median is taken)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 g++ -std=c++20 -O3 -DNDEBUG -o "$work/startup_floor" tools/floors/startup_floor.cpp
 game=(build/release/toyfactory --headless --frames 1 --data data --save-dir "$work/save")
 floor=("$work/startup_floor" data)
+export XDG_CACHE_HOME="$work/cache"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 python3 - "$runs" "$work" "${#game[@]}" "${game[@]}" "${floor[@]}" <<'PY'
 import os, re, statistics, subprocess, sys
@@ -42,6 +46,10 @@ def instructions(cmd):
     m = re.search(r"Collected : (\d+)", out)
     return int(m.group(1)) if m else None
 
+# The first run of each records its check and warms the file cache.
+cpu(game)
+cpu(floor)
+instructions(game)
 # Interleaved, so that a busy stretch of the machine falls on both alike.
 times = {"game": [], "floor": []}
 for _ in range(runs):

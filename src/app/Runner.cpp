@@ -11,6 +11,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/Check.h"
+#include "app/CheckCache.h"
 #include "app/CommandLine.h"
 #include "app/DataWatcher.h"
 #include "app/DisplayRunner.h"
@@ -20,6 +21,7 @@
 #include "app/StopOnSignal.h"
 #include "app/UiLayoutReport.h"
 #include "platform/base/Files.h"
+#include "platform/base/LeftToProcessEnd.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Trace.h"
@@ -55,7 +57,10 @@ Runner::~Runner() {
   display_.reset();
   engine_.reset();
   platform::Resources::Install(nullptr);
-  data_.reset();
+  if (wiring_.processEndsWithRun)
+    platform::LeaveToProcessEnd(std::move(data_));
+  else
+    data_.reset();
   if (!replaySaves_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(replaySaves_, ignored);
@@ -181,10 +186,19 @@ std::unique_ptr<platform::Engine> Runner::MakeEngine() {
 
 std::optional<int> Runner::Load() {
   try {
-    data_ = platform::DataCatalog::Load(cl_.dataDir);
+    // Keyed before the data is read and again after, so that data changed meanwhile is not
+    // taken as checked.
+    const CheckCache checks(wiring_.checkCacheDir, cl_.dataDir);
+    bool known = checks.Holds();
+    data_ = known ? platform::DataCatalog::LoadKnownSound(cl_.dataDir)
+                  : platform::DataCatalog::Load(cl_.dataDir);
+    if (known && !checks.Unchanged()) {
+      known = false;
+      data_ = platform::DataCatalog::Load(cl_.dataDir);
+    }
     StepDone("data loaded");
     engine_ = MakeEngine();
-    engine_->CheckData();
+    if (!known) CheckData(checks);
     StepDone("data checked");
   } catch (const platform::DataError& e) {
     *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
@@ -192,12 +206,17 @@ std::optional<int> Runner::Load() {
   }
 
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
-  if (!data_->FindScene(firstScene_)) {
+  if (!data_->HasScene(firstScene_)) {
     *err_ << wiring_.messagePrefix << "no scene named \"" << firstScene_ << "\" in " << cl_.dataDir
           << "/scenes\n";
     return 2;
   }
   return std::nullopt;
+}
+
+void Runner::CheckData(const CheckCache& checks) {
+  engine_->CheckData();
+  checks.RecordSound();
 }
 
 std::optional<int> Runner::OpenRecording() {

@@ -23,6 +23,7 @@ class Engine;
 namespace app {
 
 class Autoplayer;
+class CheckCache;
 class DataWatcher;
 class DisplayRunner;
 class Recorder;
@@ -90,6 +91,9 @@ class Runner {
   std::unique_ptr<platform::Engine> MakeEngine();
   // The data, checked, and the engine on it.
   std::optional<int> Load();
+  // Builds every scene to check the data (a start of data this build found sound before skips
+  // it, app/CheckCache.h) and records data found sound; throws the first DataError.
+  void CheckData(const CheckCache& checks);
   // --record's file, opened before the game can read or write its save.
   std::optional<int> OpenRecording();
   // The window with its sound and feel (the headless display when there is none), then the

@@ -35,6 +35,11 @@ struct Wiring {
   std::function<std::unique_ptr<platform::HapticsOutput>()> openHaptics;
   // The autoplayer's players, asked in this order before each frame.
   std::vector<PlayerFactory> players;
+  // The binary's own two: where the records of sound data checks are kept (app/CheckCache.h;
+  // empty: none, every start checks), and that the process ends with the run, so the data it
+  // loaded is left to the process's end, not freed piece by piece as the run ends.
+  std::string checkCacheDir;
+  bool processEndsWithRun = false;
 };
 
 // The process's own set-up, at the top of every program's main before anything of a run exists:

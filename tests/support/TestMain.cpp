@@ -1,9 +1,12 @@
+#include <cstdlib>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "app/Wiring.h"
 #include "platform/base/RunContext.h"
+
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -33,6 +36,10 @@ class FreshRunContext : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   app::SetUpProcess();
+  // The binaries the tests start keep their records of sound data checks in a folder of their
+  // own, never in the user's cache (runs in this process keep none).
+  const testsupport::TempDir checkCache;
+  ::setenv("XDG_CACHE_HOME", checkCache.String().c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRunContext);
   return RUN_ALL_TESTS();

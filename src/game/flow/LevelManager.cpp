@@ -28,14 +28,18 @@ void LevelManager::Describe(platform::TypeBuilder<LevelManager>& t) {
 
 namespace {
 bool HoldsComponent(const nlohmann::json& j, std::string_view type) {
+  // Only objects and lists are gone into, and an object's "type" is met as its keys are.
   if (j.is_object()) {
-    const auto found = j.find("type");
-    if (found != j.end() && found->is_string() && found->get_ref<const std::string&>() == type)
-      return true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it->is_string() ? it.key() == "type" && it->get_ref<const std::string&>() == type
+                          : it->is_structured() && HoldsComponent(*it, type))
+        return true;
+    }
+    return false;
   }
-  if (!j.is_structured()) return false;
+  if (!j.is_array()) return false;
   for (const auto& item : j) {
-    if (HoldsComponent(item, type)) return true;
+    if (item.is_structured() && HoldsComponent(item, type)) return true;
   }
   return false;
 }

@@ -193,7 +193,8 @@ std::string Files::ReadRegularFile(const std::string& path, std::size_t maxBytes
     return fail("it is larger than the " + std::to_string(maxBytes >> 20) + " MB a file may be");
   };
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  // A byte more than the file holds, so that the read finding its end needs no more room.
+  std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t size = 0;
   for (;;) {
     // The file may grow while it is read; one byte past the cap tells.

@@ -33,7 +33,46 @@ Asset* AssetCatalog::FindResource(std::string_view name) const {
 
 const SceneDef* DataCatalog::FindScene(std::string_view name) const {
   auto it = files_->scenes.find(name);
-  return it == files_->scenes.end() ? nullptr : &it->second;
+  if (it == files_->scenes.end()) return nullptr;
+  if (files_->pending.load(std::memory_order_acquire) > 0) {
+    const std::lock_guard lock(files_->resolving);
+    ResolvePending(it->second);
+  }
+  return &it->second;
+}
+
+bool DataCatalog::HasScene(std::string_view name) const {
+  return files_->scenes.find(name) != files_->scenes.end();
+}
+
+const std::map<std::string, SceneDef, std::less<>>& DataCatalog::SceneDefs() const {
+  if (files_->pending.load(std::memory_order_acquire) > 0) {
+    const std::lock_guard lock(files_->resolving);
+    for (auto& [name, def] : files_->scenes) ResolvePending(def);
+  }
+  return files_->scenes;
+}
+
+void DataCatalog::ResolvePending(SceneDef& def) const {
+  if (!def.pending) return;
+  def.pending = false;
+  try {
+    const std::string baseName = VariantBase(def.data, def.file);
+    const auto base = files_->scenes.find(baseName);
+    if (base == files_->scenes.end() || !base->second.readable)
+      throw DataError(def.file, "/variantOf", "varies \"" + baseName + "\", which does not load");
+    ResolvePending(base->second);
+    std::vector<OverrideSite> sites;
+    def.data = ApplyOverrides(base->second.data, def.data, def.file, sites);
+    def.variantOf = baseName;
+    def.overrides = std::move(sites);
+  } catch (const DataError&) {
+    // Data that changed since it was checked: the scene does not load, as at a load.
+    def.readable = false;
+    files_->pending.fetch_sub(1, std::memory_order_release);
+    throw;
+  }
+  files_->pending.fetch_sub(1, std::memory_order_release);
 }
 
 DataError SceneDef::Placed(const DataError& e) const {
@@ -210,7 +249,17 @@ void DataCatalog::LoadGameConfig(Definitions& files, const std::string& shown, D
 }
 
 std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, DataErrors* errors) {
+  return Load(directory, errors, false);
+}
+
+std::unique_ptr<DataCatalog> DataCatalog::LoadKnownSound(const std::string& directory) {
+  return Load(directory, nullptr, true);
+}
+
+std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, DataErrors* errors,
+                                               bool knownSound) {
   auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
+  catalog->knownSound_ = knownSound;
   auto files = std::make_shared<Definitions>();
   catalog->files_ = files;
   files->directory = directory;
@@ -234,7 +283,14 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
     def.readable = DataErrors::Guard(errors, [&] { def.data = ReadJsonFile(shown, shown); });
     files->scenes.emplace(def.name, std::move(def));
   }
-  ResolveVariants(files->scenes, errors);
+  if (knownSound) {
+    for (auto& [name, def] : files->scenes) def.pending = def.readable && IsVariant(def.data);
+    files->pending =
+        static_cast<std::size_t>(std::count_if(files->scenes.begin(), files->scenes.end(),
+                                               [](const auto& s) { return s.second.pending; }));
+  } else {
+    ResolveVariants(files->scenes, errors);
+  }
   for (const auto& file : JsonFiles(root / "templates", errors)) {
     const std::string shown = file.string();
     TemplateDef def{file.stem().string(), shown, {}};
@@ -248,7 +304,7 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
   }
   catalog->LoadAssets(*files, errors);
   PlanFreshAssets(*files);
-  if (!catalog->FindScene(files->game.boot))
+  if (!catalog->HasScene(files->game.boot))
     DataErrors::Report(errors, DataError(gamePath.string(), "/boot",
                                          "no scene named \"" + files->game.boot + "\" in scenes/"));
   return catalog;
@@ -257,6 +313,7 @@ std::unique_ptr<DataCatalog> DataCatalog::Load(const std::string& directory, Dat
 std::unique_ptr<DataCatalog> DataCatalog::Fresh() const {
   auto catalog = std::unique_ptr<DataCatalog>(new DataCatalog());
   catalog->files_ = files_;
+  catalog->knownSound_ = knownSound_;
   catalog->assets_.broken_ = files_->broken;
   catalog->namedFiles_ = namedFiles_;
   for (const Definitions::AssetBody& body : files_->assets) catalog->MakeAsset(body);

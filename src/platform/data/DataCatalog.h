@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +34,9 @@ struct SceneDef {
   // A variant: the scene it varies, and where its overrides landed in `data`.
   std::string variantOf;
   std::vector<OverrideSite> overrides;
+  // A variant whose overrides wait for it to be first found (a load of data known sound);
+  // until then `data` is the variant file's own.
+  bool pending = false;
 
   // An error found building `data`, placed in this file: inside an override it names the
   // override's own path; elsewhere it says which scene the path is in.
@@ -78,6 +84,12 @@ class DataCatalog {
   static std::unique_ptr<DataCatalog> Load(const std::string& directory);
   // Collects every error into `errors` and goes on past each, loading what it can.
   static std::unique_ptr<DataCatalog> Load(const std::string& directory, DataErrors* errors);
+  // For data this build already checked and found sound (app/CheckCache.h): each variant scene
+  // becomes the scene it stands for when it is first found, not at the load, and builds leave
+  // out the checks against the scene (settings that must agree with other components or scenes),
+  // which found nothing. Throws DataError as Load does.
+  static std::unique_ptr<DataCatalog> LoadKnownSound(const std::string& directory);
+  bool KnownSound() const { return knownSound_; }
 
   // A catalog of the same files without reading them again, with assets of its own made afresh
   // from their definitions, as a fresh load would make them: for a run beside or after others
@@ -87,9 +99,13 @@ class DataCatalog {
   const std::string& Directory() const { return files_->directory; }
   const GameConfig& Game() const { return files_->game; }
   const AssetCatalog& Assets() const { return assets_; }
+  // The scene, a variant as the whole scene it stands for. Safe from several threads at once.
   const SceneDef* FindScene(std::string_view name) const;
+  // Whether there is a scene of that name, without making a variant whole.
+  bool HasScene(std::string_view name) const;
   const TemplateDef* FindTemplate(std::string_view name) const;
-  const std::map<std::string, SceneDef, std::less<>>& SceneDefs() const { return files_->scenes; }
+  // Every scene, variants whole.
+  const std::map<std::string, SceneDef, std::less<>>& SceneDefs() const;
   const std::map<std::string, TemplateDef, std::less<>>& TemplateDefs() const {
     return files_->templates;
   }
@@ -127,7 +143,11 @@ class DataCatalog {
     };
     std::string directory;
     GameConfig game;
-    std::map<std::string, SceneDef, std::less<>> scenes;
+    // Read-only once shared, but for the variants still pending, each made whole once under
+    // `resolving` as it is first found; `pending` counts those left.
+    mutable std::map<std::string, SceneDef, std::less<>> scenes;
+    mutable std::mutex resolving;
+    mutable std::atomic<std::size_t> pending{0};
     std::map<std::string, TemplateDef, std::less<>> templates;
     // The assets made, in the order they were made.
     std::vector<AssetBody> assets;
@@ -135,9 +155,13 @@ class DataCatalog {
   };
 
   void LoadGameConfig(Definitions& files, const std::string& file, DataErrors* errors);
+  static std::unique_ptr<DataCatalog> Load(const std::string& directory, DataErrors* errors,
+                                           bool knownSound);
   // Each variant scene becomes the whole scene it stands for.
   static void ResolveVariants(std::map<std::string, SceneDef, std::less<>>& scenes,
                               DataErrors* errors);
+  // A pending variant made whole, after the scene it varies; the caller holds `resolving`.
+  void ResolvePending(SceneDef& def) const;
   void LoadAssets(Definitions& files, DataErrors* errors);
   // Makes the asset of a definition and files it under its name.
   void MakeAsset(const Definitions::AssetBody& body);
@@ -150,6 +174,7 @@ class DataCatalog {
   static void PlanFreshAssets(Definitions& files);
 
   std::shared_ptr<const Definitions> files_;
+  bool knownSound_ = false;
   AssetCatalog assets_;
   // Noted as the data is built, which happens on a catalog shared read-only by what it builds.
   mutable std::set<std::string, std::less<>> namedFiles_;

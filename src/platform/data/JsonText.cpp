@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-// What each byte is to the scan; most bytes are none of these and cost one look-up.
-enum Byte : unsigned char { kOther, kQuote, kEscape, kOpen, kClose };
+// What each byte is to the scan outside strings; most bytes are none of these and cost one
+// look-up.
+enum Byte : unsigned char { kOther, kQuote, kOpen, kClose };
 constexpr std::array<unsigned char, 256> kBytes = [] {
   std::array<unsigned char, 256> bytes{};
   bytes['"'] = kQuote;
-  bytes['\\'] = kEscape;
   bytes['['] = bytes['{'] = kOpen;
   bytes[']'] = bytes['}'] = kClose;
   return bytes;
@@ -22,20 +23,24 @@ constexpr std::array<unsigned char, 256> kBytes = [] {
 
 std::size_t FindTooDeepNesting(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
-  bool inString = false;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char kind = kBytes[bytes[i]];
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; p < end; ++p) {
+    const unsigned char kind = kBytes[static_cast<unsigned char>(*p)];
     if (kind == kOther) continue;
-    if (inString) {
-      if (kind == kEscape)
-        ++i;
-      else if (kind == kQuote)
-        inString = false;
-    } else if (kind == kQuote) {
-      inString = true;
+    if (kind == kQuote) {
+      // The string ends at the next quote after an even run of backslashes; the run cannot
+      // reach back past the opening quote.
+      for (;;) {
+        p = static_cast<const char*>(
+            std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+        if (!p) return std::string_view::npos;
+        const char* run = p;
+        while (run[-1] == '\\') --run;
+        if ((p - run) % 2 == 0) break;
+      }
     } else if (kind == kOpen) {
-      if (++depth > limit) return i;
+      if (++depth > limit) return static_cast<std::size_t>(p - begin);
     } else if (kind == kClose && depth > 0) {
       --depth;
     }

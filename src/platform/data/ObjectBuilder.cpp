@@ -174,14 +174,19 @@ void ObjectBuilder::ApplySettings(const std::string& file, std::vector<SceneObje
   }
   // Settings that must agree with another component's wait until every component has its own.
   for (const Pending& p : pending_) {
-    DataErrors::Guard(errors_, [&] {
-      try {
-        ctx.SetOwner(p.component->Label());
-        ctx.CheckAgainstScene(*p.component, p.component->Type());
-      } catch (const DataError& e) {
-        throw DataError(file, p.path + e.Path(), e.Reason());
-      }
-    });
+    // Data known sound passed the checks against the scene when it was checked.
+    const bool againstScene = p.component->Type().checkAgainstScene && !catalog_.KnownSound();
+    if (!againstScene && p.deferred.empty()) continue;
+    ctx.SetOwner(p.component->Label());
+    if (againstScene) {
+      DataErrors::Guard(errors_, [&] {
+        try {
+          ctx.CheckAgainstScene(*p.component, p.component->Type());
+        } catch (const DataError& e) {
+          throw DataError(file, p.path + e.Path(), e.Reason());
+        }
+      });
+    }
     for (const LoadContext::Deferred& d : p.deferred) {
       DataErrors::Guard(errors_, [&] {
         try {

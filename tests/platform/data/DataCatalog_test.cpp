@@ -81,6 +81,47 @@ TEST(DataCatalog, AFreshCatalogsAssetsNameTheAssetsOfTheSameCatalog) {
   }
 }
 
+// A start of data known sound makes each variant whole only as it is first found, and finds it
+// as a load that resolves every variant at once does, from any thread.
+TEST(DataCatalog, DataKnownSoundMakesEachVariantWholeWhenFirstFoundAsALoadWould) {
+  const std::string shipped = std::string(TF_SOURCE_DIR) + "/data";
+  const auto whole = platform::DataCatalog::Load(shipped);
+  const auto known = platform::DataCatalog::LoadKnownSound(shipped);
+  EXPECT_FALSE(whole->KnownSound());
+  EXPECT_TRUE(known->KnownSound());
+  std::vector<std::string> variants;
+  for (const auto& [name, def] : whole->SceneDefs())
+    if (!def.variantOf.empty()) variants.push_back(name);
+  ASSERT_FALSE(variants.empty()) << "the shipped levels have variants";
+  for (const std::string& name : variants) {
+    ASSERT_TRUE(known->HasScene(name)) << name;
+    EXPECT_FALSE(known->Fresh()->FindScene(name) == nullptr) << name;
+  }
+  const auto sameScene = [](const platform::SceneDef& a, const platform::SceneDef& b) {
+    return a.data == b.data && a.variantOf == b.variantOf && a.readable == b.readable &&
+           a.overrides.size() == b.overrides.size() && !a.pending && !b.pending;
+  };
+  // Found on several threads at once, each variant as the load makes it.
+  const auto other = platform::DataCatalog::LoadKnownSound(shipped);
+  std::vector<int> same(variants.size() * 4, 0);
+  std::vector<std::thread> finders;
+  for (std::size_t t = 0; t < 4; ++t)
+    finders.emplace_back([&, t] {
+      for (std::size_t i = 0; i < variants.size(); ++i) {
+        const std::string& name = variants[(i + t) % variants.size()];
+        same[t * variants.size() + i] = sameScene(*other->FindScene(name), *whole->FindScene(name));
+      }
+    });
+  for (auto& f : finders) f.join();
+  EXPECT_EQ(same, std::vector<int>(same.size(), 1));
+  // Every scene, listed or found.
+  ASSERT_EQ(known->SceneDefs().size(), whole->SceneDefs().size());
+  for (const auto& [name, def] : known->SceneDefs()) {
+    EXPECT_TRUE(sameScene(def, *whole->FindScene(name))) << name;
+    EXPECT_EQ(known->FindScene(name), &def) << name;
+  }
+}
+
 struct File {
   std::string path;
   std::string text;

@@ -8,6 +8,30 @@
 
 namespace {
 
+TEST(FindTooDeepNesting, CountsOnlyTheBracketsOutsideStringsWhateverTheEscapes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t limit;
+    std::size_t found;  // npos: not too deep
+  };
+  const std::size_t none = std::string::npos;
+  const Case cases[] = {
+      {"at the limit", "[[{}]]", 3, none},
+      {"one past it", "[[{}]]", 2, 2},
+      {"closed before the next opens", "[[]][[]]", 2, none},
+      {"brackets in a string", R"(["[[[{{{"])", 1, none},
+      {"an escaped quote keeps the string open", R"(["a\"[[", 1])", 1, none},
+      {"an escaped backslash ends it", R"(["a\\", [[]]])", 2, 9},
+      {"three backslashes and a quote keep it open", R"(["a\\\"[", []])", 1, 11},
+      {"a string left open", R"([["[[[[)", 2, none},
+      {"a backslash outside strings", R"([\[])", 1, 2},
+      {"a quote at the very end", "[]\"", 1, none},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FindTooDeepNesting(c.text, c.limit), c.found) << c.name;
+}
+
 TEST(WriteJson, PlainListsOnOneLineEverythingElseIndented) {
   struct Case {
     const char* json;
