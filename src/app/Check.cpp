@@ -1,5 +1,6 @@
 #include "app/Check.h"
 
+#include <memory>
 #include <ostream>
 
 #include "platform/base/RunContext.h"
@@ -10,6 +11,19 @@
 
 namespace app {
 
+namespace {
+
+// A check's context speaks where its caller's does.
+void SpeakAsCaller(platform::RunContext& own) {
+  if (const platform::RunContext* caller = platform::RunContext::Find()) {
+    own.logSink = caller->logSink;
+    own.traceSink = caller->traceSink;
+    own.traceEnabled = caller->traceEnabled;
+  }
+}
+
+}  // namespace
+
 CheckedData CheckDataDirectory(const std::string& dataDir) {
   platform::DataErrors errors;
   CheckedData checked;
@@ -19,11 +33,7 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
     // stream and resources as they were (a recorded session replays to the same trace); its lines
     // go where the caller's go.
     platform::RunContext own;
-    if (const platform::RunContext* caller = platform::RunContext::Find()) {
-      own.logSink = caller->logSink;
-      own.traceSink = caller->traceSink;
-      own.traceEnabled = caller->traceEnabled;
-    }
+    SpeakAsCaller(own);
     const platform::RunContext::Scope scope(own);
     platform::Resources::Install(&checked.data->Assets());
     platform::Engine engine(*checked.data);
@@ -31,6 +41,27 @@ CheckedData CheckDataDirectory(const std::string& dataDir) {
   }
   checked.errors = errors.All();
   return checked;
+}
+
+CheckInParts::CheckInParts(const platform::DataCatalog& data) {
+  SpeakAsCaller(context_);
+  const platform::RunContext::Scope scope(context_);
+  platform::Resources::Install(&data.Assets());
+  // Building runs no component, so the check needs no physics world.
+  platform::EngineSettings settings;
+  settings.physics = false;
+  engine_ = std::make_unique<platform::Engine>(data, settings);
+  parts_ = engine_->DataCheckParts();
+}
+
+CheckInParts::~CheckInParts() {
+  const platform::RunContext::Scope scope(context_);
+  engine_.reset();
+}
+
+void CheckInParts::Next() {
+  const platform::RunContext::Scope scope(context_);
+  engine_->CheckDataPart(next_++);
 }
 
 int RunCheck(const std::string& dataDir, std::ostream& out) {

@@ -115,7 +115,12 @@ std::optional<int> Runner::Begin(const std::vector<std::string>& args) {
   if (std::optional<int> code = Load()) return code;
   if (std::optional<int> code = OpenRecording()) return code;
   if (std::optional<int> code = Wire()) return code;
-  Start();
+  try {
+    Start();
+  } catch (const platform::DataError& e) {
+    // Only data not yet checked gets here (a spread check).
+    return BadData(e);
+  }
   return BeginLoop();
 }
 
@@ -198,11 +203,14 @@ std::optional<int> Runner::Load() {
     }
     StepDone("data loaded");
     engine_ = MakeEngine();
-    if (!known) CheckData(checks);
-    StepDone("data checked");
+    if (!known && spreadCheck_) {
+      check_ = std::make_unique<CheckInParts>(*data_);
+    } else {
+      if (!known) CheckData(checks);
+      StepDone("data checked");
+    }
   } catch (const platform::DataError& e) {
-    *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
-    return 3;
+    return BadData(e);
   }
 
   firstScene_ = cl_.scene.empty() ? data_->Game().boot : cl_.scene;
@@ -271,6 +279,29 @@ std::optional<int> Runner::Wire() {
   return std::nullopt;
 }
 
+int Runner::BadData(const platform::DataError& e) {
+  *err_ << wiring_.messagePrefix << "bad data: " << e.what() << '\n';
+  check_.reset();
+  badData_ = true;
+  return 3;
+}
+
+bool Runner::CheckMoreData() {
+  if (badData_) return false;
+  if (!check_) return true;
+  try {
+    check_->Next();
+  } catch (const platform::DataError& e) {
+    BadData(e);
+    return false;
+  }
+  if (check_->Done()) {
+    check_.reset();
+    StepDone("data checked");
+  }
+  return true;
+}
+
 void Runner::Start() {
   engine_->Start(firstScene_);
   StepDone("started");
@@ -308,10 +339,16 @@ std::optional<int> Runner::BeginLoop() {
 }
 
 bool Runner::Step(bool draw) {
-  if (stopOnSignal_ && StopOnSignal::Requested()) return false;
+  if (badData_ || (stopOnSignal_ && StopOnSignal::Requested())) return false;
   if (watcher_ && watcher_->ShouldReload(display_->Now()) && ReloadData())
     watcher_->TakeAsRunning();
-  return loop_->Step(draw);
+  try {
+    return loop_->Step(draw);
+  } catch (const platform::DataError& e) {
+    // Only data not yet checked gets here (a spread check).
+    BadData(e);
+    return false;
+  }
 }
 
 bool Runner::ReloadData() {
@@ -358,8 +395,12 @@ std::string Runner::UiLayout() const {
 }
 
 int Runner::End() {
+  // A run over before its spread check was done still says whether its data was sound.
+  while (check_ && CheckMoreData()) {
+  }
   out_->flush();
   int code = loop_->End();
+  if (badData_) code = 3;
   if (recorder_) {
     recorder_->Finish(frame_);
     if (!recorder_->Written()) {

@@ -16,6 +16,7 @@
 
 namespace platform {
 class DataCatalog;
+class DataError;
 class Display;
 class Engine;
 }  // namespace platform
@@ -24,6 +25,7 @@ namespace app {
 
 class Autoplayer;
 class CheckCache;
+class CheckInParts;
 class DataWatcher;
 class DisplayRunner;
 class Recorder;
@@ -59,6 +61,15 @@ class Runner {
   // Before Begin: every window frame steps at --dt whatever the clock says, as a scripted run
   // does (a host stepping frames by hand, for a trace to compare).
   void StepAtFixedTime() { fixedSteps_ = true; }
+
+  // Before Begin: the data is checked after the first frame instead of before it, a part (a
+  // scene or a template) at each call of CheckMoreData, so that a host's first frame waits for
+  // no check (the page). Data an unchecked scene load finds bad ends the run as a bad check does.
+  void SpreadDataCheck() { spreadCheck_ = true; }
+  // Checks the next part of a spread check; false once the data has an error, which ends the
+  // run (the error is told as a bad check tells it; End returns 3).
+  bool CheckMoreData();
+  bool DataCheckPending() const { return check_ != nullptr; }
 
   // `--watch`: reads the data directory again. Sound data replaces the running game, which starts
   // again from its first scene with the save as it is on disk. Data with errors leaves the game
@@ -103,6 +114,8 @@ class Runner {
   void Start();
   // The frame loop over the display, before its first frame.
   std::optional<int> BeginLoop();
+  // A run that meets bad data: the error told, exit code 3.
+  int BadData(const platform::DataError& e);
   void StepDone(const char* step) {
     if (onStep_) onStep_(step);
   }
@@ -120,6 +133,9 @@ class Runner {
   std::string firstScene_;
   long frame_ = 0;
   bool fixedSteps_ = false;
+  bool spreadCheck_ = false;
+  bool badData_ = false;
+  std::unique_ptr<CheckInParts> check_;
   std::unique_ptr<platform::DataCatalog> data_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Display> display_;

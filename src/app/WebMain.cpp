@@ -35,6 +35,12 @@ std::unique_ptr<app::Runner> theRun;
 
 // A run without a window (the page's headless mode) takes this much of each browser frame.
 constexpr double kHeadlessSliceMs = 12;
+// The data is checked after the first frame, a part in each browser frame whose own work took
+// at most this long, so that the check makes no frame long; and in any frame after this many
+// without room, so that it ends.
+constexpr double kCheckRoomMs = 6;
+constexpr int kFramesWithoutRoom = 30;
+int framesWithoutRoom = 0;
 
 void Finish(int code) {
   emscripten_cancel_main_loop();
@@ -48,20 +54,35 @@ void Finish(int code) {
       code);
 }
 
+// False when the check found bad data, which ended the run.
+bool CheckSomeData(double frameBegan) {
+  if (!theRun->DataCheckPending()) return true;
+  if (emscripten_get_now() - frameBegan > kCheckRoomMs && ++framesWithoutRoom < kFramesWithoutRoom)
+    return true;
+  framesWithoutRoom = 0;
+  if (theRun->CheckMoreData()) return true;
+  Finish(theRun->End());
+  return false;
+}
+
 void BrowserFrame() {
   if (!theRun) return;
+  const double began = emscripten_get_now();
   if (theRun->HasWindow()) {
     const bool first = theRun->Frame() == 0;
     if (!theRun->Step()) return Finish(theRun->End());
-    if (first)
+    if (first) {
       EM_ASM({
         if (Module.onFirstFrame) Module.onFirstFrame();
       });
+      return;
+    }
+    CheckSomeData(began);
     return;
   }
-  const double until = emscripten_get_now() + kHeadlessSliceMs;
+  const double until = began + kHeadlessSliceMs;
   while (emscripten_get_now() < until)
-    if (!theRun->Step()) return Finish(theRun->End());
+    if (!theRun->Step() || !theRun->CheckMoreData()) return Finish(theRun->End());
 }
 
 bool StepsByHand() {
@@ -74,7 +95,7 @@ bool StepsByHand() {
 // goes on, 0 once it has ended.
 extern "C" EMSCRIPTEN_KEEPALIVE int tf_advance(int frames) {
   for (int i = 0; i < frames && theRun; ++i)
-    if (!theRun->Step(i + 1 == frames)) Finish(theRun->End());
+    if (!theRun->Step(i + 1 == frames) || !theRun->CheckMoreData()) Finish(theRun->End());
   return theRun ? 1 : 0;
 }
 
@@ -103,6 +124,7 @@ int main(int argc, char** argv) {
   theRun->OnStartupStep(
       [](const char* step) { EM_ASM({ performance.mark('tf ' + UTF8ToString($0)); }, step); });
   if (StepsByHand()) theRun->StepAtFixedTime();
+  theRun->SpreadDataCheck();
   const std::optional<int> code = theRun->Begin(std::vector<std::string>(argv + 1, argv + argc));
   if (code) {
     Finish(*code);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -897,3 +898,90 @@ TEST(RunnerShippedGame, ThePauseButtonAppearsOnlyOnceTheFirstLevelStarts) {
   ASSERT_NE(shown, std::string::npos) << run.out;
   EXPECT_LT(start, shown);
 }
+
+namespace {
+
+// The runner as the page drives it: the data checked a part a frame after the first frame.
+struct SpreadRun {
+  std::optional<int> begun;
+  int code = -1;
+  std::string out, err;
+  std::vector<std::string> steps;
+};
+
+SpreadRun RunWithSpreadCheck(const std::vector<std::string>& args) {
+  SpreadRun run;
+  std::ostringstream out, err;
+  {
+    app::Runner runner(out, err, app::GameWiring());
+    runner.SpreadDataCheck();
+    runner.OnStartupStep([&run](const char* step) { run.steps.push_back(step); });
+    run.begun = runner.Begin(args);
+    if (!run.begun) {
+      while (runner.Step() && runner.CheckMoreData()) {
+      }
+      run.code = runner.End();
+    }
+  }
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(RunnerSpreadCheck, TheShippedGameGivesTheTraceOfARunCheckedFirst) {
+  TempDir saves, spreadSaves;
+  const std::string data = std::string(TF_SOURCE_DIR) + "/data";
+  std::ostringstream out, err;
+  ASSERT_EQ(app::Run({"--headless", "--autoplay", "--trace", "--data", data, "--save-dir",
+                      saves.String()},
+                     app::GameWiring(), out, err),
+            0)
+      << err.str();
+  const SpreadRun spread = RunWithSpreadCheck(
+      {"--headless", "--autoplay", "--trace", "--data", data, "--save-dir", spreadSaves.String()});
+  ASSERT_FALSE(spread.begun.has_value()) << spread.err;
+  EXPECT_EQ(spread.code, 0) << spread.err;
+  EXPECT_EQ(spread.out, out.str());
+  EXPECT_EQ(spread.steps, (std::vector<std::string>{"data loaded", "started", "data checked"}));
+}
+
+struct BadLater {
+  const char* what;
+  const char* boot;
+  const char* other;
+  const char* frames;
+  bool endsInBegin;
+  const char* file;
+  const char* said;
+};
+
+// Bad data is told as a check tells it and ends the run with 3, whether the first scene's load
+// meets it before the first frame, a part of the check after it, or the end of a run shorter
+// than the check.
+TEST(RunnerSpreadCheck, BadDataFoundAfterTheFirstFrameEndsTheRunWithThreeAndTheError) {
+  const BadLater cases[] = {
+      {"in the first scene", R"([{"name": "A", "components": [{"type": "Nope"}]}])", "[]", "100",
+       true, "scenes/Boot.json", "\"Nope\""},
+      {"in a scene loaded later", R"([{"name": "A"}])",
+       R"([{"name": "B", "components": [{"type": "Nope"}]}])", "100", false, "scenes/Zed.json",
+       "\"Nope\""},
+      {"in a run over before the check", R"([{"name": "A"}])",
+       R"([{"name": "B", "components": [{"type": "Nope"}]}])", "1", false, "scenes/Zed.json",
+       "\"Nope\""},
+  };
+  for (const BadLater& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir data;
+    data.Scene("Boot", c.boot).Scene("Zed", c.other);
+    TempDir saves;
+    const SpreadRun run = RunWithSpreadCheck({"--headless", "--trace", "--frames", c.frames,
+                                              "--data", data.Path(), "--save-dir", saves.String()});
+    EXPECT_EQ(run.begun.has_value(), c.endsInBegin);
+    EXPECT_EQ(run.begun.value_or(run.code), 3) << run.err;
+    EXPECT_NE(run.err.find("toyfactory: bad data: " + data.FileAt(c.file)), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

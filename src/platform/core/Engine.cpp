@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/base/Assert.h"
@@ -48,48 +50,59 @@ Engine::~Engine() {
 }
 
 void Engine::CheckData(DataErrors* errors) {
-  for (const auto& [name, def] : data_.SceneDefs()) {
-    if (!def.readable) continue;
-    Scene scratch(name, *this);
-    if (def.variantOf.empty()) {
-      DataErrors::Guard(errors, [&, &def = def] {
-        ObjectBuilder(data_, scratch, errors).BuildScene(def.data, def.file);
-      });
-      continue;
-    }
-    // A variant's errors are placed in its own file; one it shares with the scene it varies is
-    // that scene's to report.
-    DataErrors found;
-    DataErrors::Guard(&found, [&, &def = def] {
-      ObjectBuilder(data_, scratch, &found).BuildScene(def.data, def.file);
-    });
-    // The scene it varies is built again only to tell shared errors apart, so a sound variant
-    // costs the check no second build.
-    DataErrors inBase;
-    if (const SceneDef* base = data_.FindScene(def.variantOf);
-        !found.All().empty() && base && base->readable) {
-      Scene baseScratch(base->name, *this);
-      DataErrors::Guard(&inBase, [&, &def = def] {
-        ObjectBuilder(data_, baseScratch, &inBase).BuildScene(base->data, def.file);
-      });
-    }
-    for (const DataError& e : found.All()) {
-      const DataError placed = def.Placed(e);
-      bool shared = placed.Path() == e.Path();
-      if (shared) {
-        shared = false;
-        for (const DataError& b : inBase.All())
-          shared = shared || (b.Path() == e.Path() && b.Reason() == e.Reason());
-      }
-      if (!shared) DataErrors::Report(errors, placed);
-    }
-  }
-  for (const auto& [name, def] : data_.TemplateDefs()) {
-    if (!def.readable) continue;
+  for (std::size_t part = 0; part < DataCheckParts(); ++part) CheckDataPart(part, errors);
+}
+
+std::size_t Engine::DataCheckParts() const {
+  return data_.SceneDefs().size() + data_.TemplateDefs().size();
+}
+
+void Engine::CheckDataPart(std::size_t part, DataErrors* errors) {
+  const auto& scenes = data_.SceneDefs();
+  if (part >= scenes.size()) {
+    const auto& [name, def] =
+        *std::next(data_.TemplateDefs().begin(), static_cast<std::ptrdiff_t>(part - scenes.size()));
+    if (!def.readable) return;
     Scene scratch(name, *this);
     DataErrors::Guard(errors, [&, &def = def] {
       ObjectBuilder(data_, scratch, errors).BuildTemplate(def.object, def.file);
     });
+    return;
+  }
+  const auto& [name, def] = *std::next(scenes.begin(), static_cast<std::ptrdiff_t>(part));
+  if (!def.readable) return;
+  Scene scratch(name, *this);
+  if (def.variantOf.empty()) {
+    DataErrors::Guard(errors, [&, &def = def] {
+      ObjectBuilder(data_, scratch, errors).BuildScene(def.data, def.file);
+    });
+    return;
+  }
+  // A variant's errors are placed in its own file; one it shares with the scene it varies is
+  // that scene's to report.
+  DataErrors found;
+  DataErrors::Guard(&found, [&, &def = def] {
+    ObjectBuilder(data_, scratch, &found).BuildScene(def.data, def.file);
+  });
+  // The scene it varies is built again only to tell shared errors apart, so a sound variant
+  // costs the check no second build.
+  DataErrors inBase;
+  if (const SceneDef* base = data_.FindScene(def.variantOf);
+      !found.All().empty() && base && base->readable) {
+    Scene baseScratch(base->name, *this);
+    DataErrors::Guard(&inBase, [&, &def = def] {
+      ObjectBuilder(data_, baseScratch, &inBase).BuildScene(base->data, def.file);
+    });
+  }
+  for (const DataError& e : found.All()) {
+    const DataError placed = def.Placed(e);
+    bool shared = placed.Path() == e.Path();
+    if (shared) {
+      shared = false;
+      for (const DataError& b : inBase.All())
+        shared = shared || (b.Path() == e.Path() && b.Reason() == e.Reason());
+    }
+    if (!shared) DataErrors::Report(errors, placed);
   }
 }
 

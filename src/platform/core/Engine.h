@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +73,10 @@ class Engine final : public Tracked, public SceneHost {
   // Builds every scene and template once without running them; throws the first DataError, or
   // collects every one into `errors`.
   void CheckData(DataErrors* errors = nullptr);
+  // The same check a part at a time (a scene or a template; parts 0 to DataCheckParts() - 1),
+  // for a host that spreads it over frames.
+  std::size_t DataCheckParts() const;
+  void CheckDataPart(std::size_t part, DataErrors* errors = nullptr);
 
   // Frame 0: loads the first scene.
   void Start(std::string_view firstScene);
