@@ -312,6 +312,7 @@ set(TF_TEST_SOURCES
   platform/object/Routine_test.cpp
   platform/object/SceneObject_test.cpp
   platform/object/Transform_test.cpp
+  platform/object/TypeInfo_test.cpp
   platform/object/TypeTest_test.cpp
   platform/object/Value_test.cpp
   platform/object/WalkObjects_test.cpp

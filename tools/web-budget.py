@@ -33,9 +33,11 @@ LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactor
 MILESTONES = [("files downloaded", "downloaded"), ("page made the WebGL2 context", "tf page context"),
               ("data package arrived", "tf data arrived"), ("saves read", "tf saves read"),
               ("module compiled", "tf compiled"), ("main starts (saves read, data unpacked)", "tf main"),
-              ("data loaded", "tf data loaded"), ("data checked", "tf data checked"),
+              ("data loaded", "tf data loaded"),
               ("renderer ready", "tf renderer"), ("audio ready", "tf audio"),
               ("first frame drawn", "first"),
+              # Checked after the first frame, a part in each frame with room for it.
+              ("data checked", "tf data checked"),
               # The page's preloads start before its script: this counts from the page's request.
               ("first frame drawn, after the page was asked for", "first from navigation")]
 
@@ -187,11 +189,11 @@ def main():
             for runs, kind in ((first_visit, "first visit"), (again, "again")):
                 page.open(base)
                 page.wait_for("window.tf && tf.timing.firstFrame !== undefined", 30, "the first frame")
+                page.wait_for("tf.timing.gaps && tf.timing.gaps.length >= tf.timing.gapsKept", 30,
+                              "the first seconds' frames")
                 at = page.js(TIMELINE)
                 for _, key in MILESTONES:
                     runs[key].append(at[key])
-                page.wait_for("tf.timing.gaps && tf.timing.gaps.length >= tf.timing.gapsKept", 30,
-                              "the first seconds' frames")
                 worst[kind].append(max(page.js(GAPS)))
                 # A returning player's start: the page and its module from the service worker.
                 page.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30,

@@ -17,7 +17,6 @@
 #include "app/DisplayRunner.h"
 #include "app/InputScript.h"
 #include "app/Recorder.h"
-#include "app/Simulation.h"
 #include "app/StopOnSignal.h"
 #include "app/UiLayoutReport.h"
 #include "platform/base/Files.h"
@@ -30,8 +29,6 @@
 #include "platform/core/RuntimePlatform.h"
 #include "platform/core/Startup.h"
 #include "platform/data/DataCatalog.h"
-#include "platform/data/JsonText.h"
-#include "platform/data/Schema.h"
 #include "platform/device/Audio.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/HeadlessDisplay.h"
@@ -142,14 +139,15 @@ std::optional<int> Runner::ParseCommandLine(const std::vector<std::string>& args
 
 std::optional<int> Runner::RunTool() {
   if (cl_.check) return RunCheck(cl_.dataDir, *out_);
-  if (cl_.simulate) return RunSimulation(cl_, wiring_, *out_, *err_);
-  if (cl_.schema) {
-    *out_ << platform::WriteJson(
-                 platform::DataFormatSchema(wiring_.windowTitle + " data directory"), 2)
-          << '\n';
-    return 0;
+  if (!cl_.simulate && !cl_.schema) return std::nullopt;
+  const char* tool = cl_.simulate ? "--simulate" : "--schema";
+  if (cl_.simulate ? !wiring_.simulate : !wiring_.schema) {
+    *err_ << wiring_.messagePrefix << tool << " is not in this build\n";
+    return 2;
   }
-  return std::nullopt;
+  if (cl_.simulate) return wiring_.simulate(cl_, wiring_, *out_, *err_);
+  *out_ << wiring_.schema(wiring_.windowTitle + " data directory") << '\n';
+  return 0;
 }
 
 std::optional<int> Runner::LoadBackends() {

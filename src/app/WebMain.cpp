@@ -60,7 +60,14 @@ bool CheckSomeData(double frameBegan) {
   if (emscripten_get_now() - frameBegan > kCheckRoomMs && ++framesWithoutRoom < kFramesWithoutRoom)
     return true;
   framesWithoutRoom = 0;
-  if (theRun->CheckMoreData()) return true;
+  const double at = emscripten_get_now();
+  const bool sound = theRun->CheckMoreData();
+  EM_ASM(
+      {
+        (tf.timing.checks = tf.timing.checks || []).push([ $0, $1 ]);
+      },
+      theRun->Frame(), emscripten_get_now() - at);
+  if (sound) return true;
   Finish(theRun->End());
   return false;
 }

@@ -6,6 +6,12 @@
 #include "platform/services/TovikKit.h"
 #include "startup/InitializeSDK.h"
 
+#if !TF_WEB_BACKENDS
+#include "app/Simulation.h"
+#include "platform/data/JsonText.h"
+#include "platform/data/Schema.h"
+#endif
+
 #if TF_WINDOW_BACKENDS
 #include "app/WindowModule.h"
 #elif TF_WEB_BACKENDS
@@ -37,6 +43,13 @@ Wiring GameWiring() {
       &platform::services::TovikKit::Boot,
       &Quorvel::SdkSeparator::InitializeSDK::Initialize,
   };
+
+#if !TF_WEB_BACKENDS
+  w.simulate = &RunSimulation;
+  w.schema = [](const std::string& title) {
+    return platform::WriteJson(platform::DataFormatSchema(title), 2);
+  };
+#endif
 
 #if TF_WINDOW_BACKENDS
   // The window, GL and audio back ends are a module beside the binary that only a window run

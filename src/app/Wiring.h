@@ -14,6 +14,8 @@
 
 namespace app {
 
+struct CommandLine;
+
 // Everything a run of the game is wired to, listed in one place (Wiring.cpp) in the order it is
 // set up. Component and asset types are not here: they register beside their classes.
 struct Wiring {
@@ -40,6 +42,12 @@ struct Wiring {
   // loaded is left to the process's end, not freed piece by piece as the run ends.
   std::string checkCacheDir;
   bool processEndsWithRun = false;
+  // The command line's tools that run no game, `--simulate` (returns its exit code) and
+  // `--schema` (the data format's schema as JSON text, titled). Empty in a build without them:
+  // the page, which no command line asks for them, leaves their code out.
+  std::function<int(const CommandLine&, const Wiring&, std::ostream& out, std::ostream& err)>
+      simulate;
+  std::function<std::string(const std::string& title)> schema;
 };
 
 // The process's own set-up, at the top of every program's main before anything of a run exists:

@@ -1,8 +1,6 @@
 #include "platform/object/TypeInfo.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include <cstddef>
 
 namespace platform {
 
@@ -48,12 +46,32 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 std::string TypeRegistry::NameOf(std::type_index type) const {
   if (const TypeInfo* info = Find(type)) return info->name;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  const auto colon = out.rfind("::");
-  return colon == std::string::npos ? out : out.substr(colon + 2);
+  return OwnClassName(type.name());
+}
+
+std::string OwnClassName(std::string_view mangled) {
+  // A class's mangled name is its nested names, each its length and its text, perhaps inside
+  // N ... E, after substitutions of names already given (S_, S0_, St), then its template
+  // arguments (I ... E), which are not its own name. A full demangler is far larger than this
+  // fallback for error messages is worth.
+  std::string_view rest = mangled;
+  if (!rest.empty() && rest.front() == 'N') rest.remove_prefix(1);
+  std::string_view last;
+  while (!rest.empty()) {
+    if (rest.front() == 'S') {
+      const std::size_t end = rest.size() > 1 && rest[1] == 't' ? 1 : rest.find('_');
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+      continue;
+    }
+    std::size_t length = 0, digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9' && length < 100000)
+      length = length * 10 + static_cast<std::size_t>(rest[digits++] - '0');
+    if (digits == 0 || length > rest.size() - digits) break;
+    last = rest.substr(digits, length);
+    rest.remove_prefix(digits + length);
+  }
+  return last.empty() ? std::string(mangled) : std::string(last);
 }
 
 }  // namespace platform

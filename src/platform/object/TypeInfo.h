@@ -68,7 +68,8 @@ class TypeRegistry {
   TypeInfo& Add(std::string name, TypeInfo::Kind kind, std::type_index type);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
-  // The registered name of a C++ type, or its demangled name when it is not registered.
+  // The registered name of a C++ type, or its class's own name (OwnClassName) when it is not
+  // registered.
   std::string NameOf(std::type_index type) const;
   const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& All() const {
     return byName_;
@@ -81,5 +82,9 @@ class TypeRegistry {
   std::unordered_map<std::string_view, TypeInfo*> hashed_;
   std::map<std::type_index, TypeInfo*> byType_;
 };
+
+// A class's own name, without namespaces or template arguments, from its mangled name
+// (std::type_info::name); the mangled name itself when it is not a class's.
+std::string OwnClassName(std::string_view mangled);
 
 }  // namespace platform
