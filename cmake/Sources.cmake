@@ -205,7 +205,6 @@ set(TF_WEB_BACKEND_SOURCES
   src/platform/backends/BuiltinMeshes.cpp
   src/platform/backends/FontBaker.cpp
   src/platform/backends/GlRenderer.cpp
-  src/platform/backends/GlScreenshot.cpp
   src/platform/backends/OpenAlAudio.cpp
   src/platform/backends/web/StbImplementation.cpp
   src/platform/backends/web/WebDisplay.cpp

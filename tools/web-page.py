@@ -39,6 +39,45 @@ def glyphs(data_dir):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
+def without_layout(text):
+    """The JSON text with the whitespace between its tokens left out, every token as written (the
+    same numbers' text, the same keys, repeats and faults included), so the game reads it as it
+    reads the file; the package is smaller and quicker to parse."""
+    out, start, in_string, escaped = [], 0, False, False
+    for i, ch in enumerate(text):
+        if in_string:
+            if escaped:
+                escaped = False
+            elif ch == "\\":
+                escaped = True
+            elif ch == '"':
+                in_string = False
+        elif ch == '"':
+            in_string = True
+        elif ch in " \t\r\n":
+            out.append(text[start:i])
+            start = i + 1
+    out.append(text[start:])
+    return "".join(out)
+
+
+def packed_data(data_dir, work):
+    """A copy of the data directory to pack, its JSON files without layout. A file that is not
+    UTF-8 text is copied as it is, for the game to report."""
+    copy = os.path.join(work, "data")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(data_dir, copy)
+    for path in glob.glob(os.path.join(copy, "**", "*.json"), recursive=True):
+        try:
+            with open(path, encoding="utf-8", newline="") as f:
+                text = f.read()
+        except (UnicodeDecodeError, OSError):
+            continue
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(without_layout(text))
+    return copy
+
+
 def quiet(command, **options):
     """Runs a tool, showing what it said only when it failed."""
     run = subprocess.run(command, capture_output=True, text=True, **options)
@@ -74,7 +113,7 @@ def main():
     packager = "/usr/share/emscripten/tools/file_packager"
     env = dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "/usr/share/nodejs"))
     quiet([packager, os.path.join(args.out, "game.data"),
-           "--preload", os.path.abspath(args.data) + "@/data", fonts + "@/fonts",
+           "--preload", packed_data(os.path.abspath(args.data), args.work) + "@/data", fonts + "@/fonts",
            "--js-output=" + os.path.join(args.out, "game-data.js")], env=env, cwd=args.work)
     if args.data_only:
         return 0

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "platform/backends/FontBaker.h"
-#include "platform/backends/GlScreenshot.h"
 #include "platform/base/Files.h"
 
 namespace platform {
@@ -182,7 +181,9 @@ void WebDisplay::Draw(const DrawList& list) {
 }
 
 void WebDisplay::SaveScreenshot(const std::string& file) {
-  SaveFramebufferPng(file, width_, height_);
+  // The page asks for no pictures (its address cannot name a file); the browser's own capture
+  // shows the canvas. Leaving the PNG writer out keeps the module smaller.
+  throw std::runtime_error(file + ": the page takes no screenshots (use the browser's capture)");
 }
 
 double WebDisplay::Now() const {
