@@ -182,6 +182,7 @@ def main():
         first_visit = {key: [] for _, key in MILESTONES}
         again = {key: [] for _, key in MILESTONES}
         worst = {"first visit": [], "again": []}
+        parts = {"first visit": [], "again": []}
         for _ in range(args.runs):
             server, base = serve(args.page)
             servers.append(server)
@@ -195,6 +196,7 @@ def main():
                 for _, key in MILESTONES:
                     runs[key].append(at[key])
                 worst[kind].append(max(page.js(GAPS)))
+                parts[kind].append(page.js("Math.max(0, ...(tf.timing.checks || []).map((c) => c[1]))"))
                 # A returning player's start: the page and its module from the service worker.
                 page.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30,
                               "the service worker")
@@ -209,6 +211,9 @@ def main():
         print(f"| longest frame after the first, first seconds (median, worst; budget 33) "
               f"| {statistics.median(worst['first visit']):.0f} | {max(worst['first visit']):.0f} "
               f"| {statistics.median(worst['again']):.0f} | {max(worst['again']):.0f} |")
+        print(f"| longest part of the data check, in a frame after the first (median, worst) "
+              f"| {statistics.median(parts['first visit']):.0f} | {max(parts['first visit']):.0f} "
+              f"| {statistics.median(parts['again']):.0f} | {max(parts['again']):.0f} |")
         print()
 
         game, floor = against_floor(engine, args.page, args.runs, servers)

@@ -36,8 +36,8 @@ std::unique_ptr<app::Runner> theRun;
 // A run without a window (the page's headless mode) takes this much of each browser frame.
 constexpr double kHeadlessSliceMs = 12;
 // The data is checked after the first frame, a part in each browser frame whose own work took
-// at most this long, so that the check makes no frame long; and in any frame after this many
-// without room, so that it ends.
+// at most this long, so that a part is not added to a busy frame (a level's load); and in any
+// frame after this many without room, so that it ends.
 constexpr double kCheckRoomMs = 6;
 constexpr int kFramesWithoutRoom = 30;
 int framesWithoutRoom = 0;
@@ -62,6 +62,7 @@ bool CheckSomeData(double frameBegan) {
   framesWithoutRoom = 0;
   const double at = emscripten_get_now();
   const bool sound = theRun->CheckMoreData();
+  // Each part's frame and time, for the page's budget measurement.
   EM_ASM(
       {
         (tf.timing.checks = tf.timing.checks || []).push([ $0, $1 ]);
