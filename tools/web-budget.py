@@ -32,7 +32,9 @@ LOADED = ["index.html", "game-data.js", "game.data", "toyfactory.js", "toyfactor
 # downloads and compiles on the browser's threads while the data arrives and the saves are read.
 MILESTONES = [("files downloaded", "downloaded"), ("page made the WebGL2 context", "tf page context"),
               ("data package arrived", "tf data arrived"), ("saves read", "tf saves read"),
-              ("module compiled", "tf compiled"), ("main starts (saves read, data unpacked)", "tf main"),
+              ("module compiled", "tf compiled"), ("module instantiated", "tf instantiated"),
+              ("saves and data package in place", "tf files in place"),
+              ("main starts (after the static set-up)", "tf main"),
               ("data loaded", "tf data loaded"),
               ("renderer ready", "tf renderer"), ("audio ready", "tf audio"),
               ("first frame drawn", "first"),

@@ -61,6 +61,31 @@ def without_layout(text):
     return "".join(out)
 
 
+COMMENTS = {"<!--": "-->", "/*": "*/", "//": ""}
+
+
+def without_comment_lines(page):
+    """The page without its comments that stand on lines of their own (HTML, style and script
+    comments): the browser never reads them. A comment beside code stays."""
+    kept, closing = [], None
+    for line in page.split("\n"):
+        text = line.strip()
+        if closing is None:
+            opening = next((o for o in COMMENTS if text.startswith(o)), None)
+            if opening is None:
+                kept.append(line)
+                continue
+            closing = COMMENTS[opening]
+            text = text[len(opening):]
+        if not closing:
+            closing = None
+        elif text.endswith(closing):
+            closing = None
+        elif closing in text:
+            raise SystemExit("web-page: a comment line of the page goes on past its end: " + line)
+    return "\n".join(kept)
+
+
 def packed_data(data_dir, work):
     """A copy of the data directory to pack, its JSON files without layout. A file that is not
     UTF-8 text is copied as it is, for the game to report."""
@@ -120,6 +145,10 @@ def main():
 
     for name in PAGE_FILES:
         shutil.copyfile(os.path.join(args.page, name), os.path.join(args.out, name))
+    with open(os.path.join(args.page, "index.html"), encoding="utf-8") as f:
+        page = without_comment_lines(f.read())
+    with open(os.path.join(args.out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
     files = PAGE_FILES + MODULE_FILES
     digest = hashlib.sha256()
     for name in files:

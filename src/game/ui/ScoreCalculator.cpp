@@ -1,5 +1,7 @@
 #include "game/ui/ScoreCalculator.h"
 
+#include <functional>
+
 #include "platform/base/Trace.h"
 #include "platform/data/LoadContext.h"
 
@@ -19,12 +21,13 @@ void ScoreCalculator::Describe(platform::TypeBuilder<ScoreCalculator>& t) {
   // ring), and a bound only reaches 1 s.
   const auto bound = [&](const char* name, float byDefault,
                          void (*read)(S&, const nlohmann::json&, platform::LoadContext&)) {
-    t.Field(name, read,
-            {{"type", "number"},
-             {"minimum", 0},
-             {"maximum", 1},
-             {"default", platform::schema::Number(byDefault)},
-             {"description", "a number from 0 to 1"}})
+    t.Field(name, read, std::function<nlohmann::json()>([byDefault]() -> nlohmann::json {
+              return {{"type", "number"},
+                      {"minimum", 0},
+                      {"maximum", 1},
+                      {"default", platform::schema::Number(byDefault)},
+                      {"description", "a number from 0 to 1"}};
+            }))
         .Explain(
             "a bound of the timing bands: the seconds a hold lasted (the drill's screw inside the "
             "ring), at most 1",

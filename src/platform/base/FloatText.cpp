@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -53,9 +54,35 @@ std::string Scientific(const Decimal& d) {
   const std::string digits = std::to_string(d.digits);
   std::string s(1, digits[0]);
   if (digits.size() > 1) s += "." + digits.substr(1);
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return s + exp;
+  const std::string exponent = std::to_string(std::abs(d.exponent));
+  return s + (d.exponent < 0 ? "e-" : "e+") + (exponent.size() < 2 ? "0" : "") + exponent;
+}
+
+// Most numbers data and code write (0.5, 2, 0.125, 1000) are exact decimals of a few digits.
+// One of at most 7 significant digits is its own shortest text: a shorter decimal lies a unit of
+// its last digit away, farther than the float's round-trip range reaches. Found in exact double
+// arithmetic (a float times 10^places, places <= 10, keeps within 53 bits), without the printf
+// and strtof of the general way, which this C library does in long double arithmetic.
+constexpr int kExactDigits = 7;
+constexpr int kMostPlaces = 10;
+
+std::optional<Decimal> ExactShortDecimal(float magnitude) {
+  double scale = 1;
+  for (int places = 0; places <= kMostPlaces; ++places, scale *= 10) {
+    const double scaled = static_cast<double>(magnitude) * scale;
+    if (scaled >= 1e15) return std::nullopt;
+    if (scaled != std::floor(scaled)) continue;
+    auto digits = static_cast<long long>(scaled);
+    int trailing = 0;
+    while (digits % 10 == 0) {
+      digits /= 10;
+      ++trailing;
+    }
+    const int count = static_cast<int>(std::to_string(digits).size());
+    if (count > kExactDigits) return std::nullopt;
+    return Decimal{digits, count - 1 + trailing - places, count};
+  }
+  return std::nullopt;
 }
 
 // A whole number is written out exactly, as to_chars does, not as its digits padded with zeros.
@@ -98,6 +125,17 @@ std::string PrintedShortestFloatText(float value) {
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   const std::string sign = value < 0 ? "-" : "";
   const float magnitude = std::fabs(value);
+  if (const std::optional<Decimal> exact = ExactShortDecimal(magnitude)) {
+    // Its whole-number form is its digits and zeros, exactly the value.
+    const Decimal& d = *exact;
+    const std::string fixed =
+        d.exponent + 1 >= d.count
+            ? std::to_string(d.digits) +
+                  std::string(static_cast<std::size_t>(d.exponent + 1 - d.count), '0')
+            : Fixed(d, magnitude);
+    const std::string scientific = Scientific(d);
+    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+  }
   for (int count = 1; count <= 9; ++count) {
     // The nearest decimal of this many digits (printf rounds a tie to even, as to_chars does),
     // else a neighbour: where the value sits next to a power of two its round-trip range is

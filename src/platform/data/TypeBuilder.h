@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -367,6 +368,17 @@ class TypeBuilder {
                               if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
                             },
                             [valueSchema](const Tracked*) { return valueSchema; }});
+    return *this;
+  }
+  // The same with the value's schema made only when the schema is asked for: one whose default
+  // takes work to write (a float's shortest text) costs the registration nothing.
+  TypeBuilder& Field(const char* name,
+                     void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx),
+                     std::function<nlohmann::json()> valueSchema) {
+    Field(name, read);
+    info_.fields.back().schema = [valueSchema = std::move(valueSchema)](const Tracked*) {
+      return valueSchema();
+    };
     return *this;
   }
 

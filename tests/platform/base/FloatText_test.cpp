@@ -45,6 +45,13 @@ TEST(ShortestFloatText, BothFormsPrintWhatToCharsPrintsOverALargeSampleOfFloats)
     const float v = static_cast<float>(i) / 1000.0f;
     sample.insert(sample.end(), {v, std::nextafter(v, 1e38f), static_cast<float>(i)});
   }
+  // Exact decimals of up to seven digits and past them (halves, quarters, large powers), which
+  // the printed form finds without printf.
+  for (int i = 1; i < 5000; i += 7)
+    for (int e = 0; e <= 16; ++e)
+      sample.insert(sample.end(), {std::ldexp(static_cast<float>(i), -e),
+                                   std::ldexp(static_cast<float>(i), e + 8),
+                                   static_cast<float>(i) * std::pow(10.0f, static_cast<float>(e))});
   // And random bit patterns over the whole range.
   std::mt19937 random(20261223);
   for (int i = 0; i < 60000; ++i) {
