@@ -20,3 +20,5 @@ add_link_options(-fwasm-exceptions)
 # for a page that must stay within its size budget.
 add_compile_options(-flto -Oz)
 add_link_options(-flto -Oz)
+# The page never writes the data format's schema (--schema): its settings keep no schema makers.
+add_compile_definitions(TF_DATA_SCHEMAS=0)

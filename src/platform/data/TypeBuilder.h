@@ -30,6 +30,12 @@ namespace platform {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// 0 in a build that never writes the data format's schema (the web build, cmake/Web.cmake):
+// its settings keep no schema makers.
+#ifndef TF_DATA_SCHEMAS
+#define TF_DATA_SCHEMAS 1
+#endif
+
 namespace schema {
 // A JSON Schema fragment: a JSON type (or several) and a description for editors.
 nlohmann::json Typed(std::initializer_list<const char*> types, std::string description);
@@ -291,7 +297,7 @@ class TypeBuilder {
                               else if constexpr (detail::IsHandle<F>::value)
                                 field.SetSite(ctx.Site());
                             },
-                            [member](const Tracked* sample) {
+                            SchemaMaker([member](const Tracked* sample) {
                               auto s = schema::Of<F>();
                               if (sample) {
                                 auto value =
@@ -299,7 +305,7 @@ class TypeBuilder {
                                 if (!value.is_discarded()) s["default"] = std::move(value);
                               }
                               return s;
-                            }});
+                            })});
     return *this;
   }
 
@@ -319,7 +325,7 @@ class TypeBuilder {
                       nlohmann::json(max).dump() + ", got " + j.dump());
            static_cast<T&>(self).*member = value;
          },
-         [member, min, max](const Tracked* sample) {
+         SchemaMaker([member, min, max](const Tracked* sample) {
            auto s = schema::Of<F>();
            s["minimum"] = min;
            s["maximum"] = max;
@@ -328,7 +334,7 @@ class TypeBuilder {
              if (!value.is_discarded()) s["default"] = std::move(value);
            }
            return s;
-         }});
+         })});
     return *this;
   }
 
@@ -349,12 +355,12 @@ class TypeBuilder {
                " (counting from 0), so it needs at least " + std::to_string(keys.count) +
                " keys; it has " + std::to_string(length));
     };
-    field.schema = [schema = std::move(field.schema), keys](const Tracked* sample) {
+    field.schema = SchemaMaker([schema = std::move(field.schema), keys](const Tracked* sample) {
       auto s = schema(sample);
       s["allOf"].push_back({{"properties", {{"keys", {{"minItems", keys.count}}}}}});
       s["description"] = "an animation curve of at least " + std::to_string(keys.count) + " keys";
       return s;
-    };
+    });
     return *this;
   }
 
@@ -367,7 +373,7 @@ class TypeBuilder {
                             [read](Tracked& self, const nlohmann::json& j, LoadContext& ctx) {
                               if (!j.is_discarded()) read(static_cast<T&>(self), j, ctx);
                             },
-                            [valueSchema](const Tracked*) { return valueSchema; }});
+                            SchemaMaker([valueSchema](const Tracked*) { return valueSchema; })});
     return *this;
   }
   // The same with the value's schema made only when the schema is asked for: one whose default
@@ -376,9 +382,8 @@ class TypeBuilder {
                      void (*read)(T& self, const nlohmann::json& value, LoadContext& ctx),
                      std::function<nlohmann::json()> valueSchema) {
     Field(name, read);
-    info_.fields.back().schema = [valueSchema = std::move(valueSchema)](const Tracked*) {
-      return valueSchema();
-    };
+    info_.fields.back().schema = SchemaMaker(
+        [valueSchema = std::move(valueSchema)](const Tracked*) { return valueSchema(); });
     return *this;
   }
 
@@ -387,16 +392,17 @@ class TypeBuilder {
   TypeBuilder& Explain(const std::string& what, const std::string& unit = "") {
     FieldInfo& field = info_.fields.back();
     field.explained = true;
-    field.schema = [schema = std::move(field.schema), what, unit](const Tracked* sample) {
-      auto s = schema(sample);
-      std::string text = what;
-      if (!unit.empty()) text += " (" + unit + ")";
-      if (s.contains("description")) text += "; " + s["description"].get<std::string>();
-      if (s.contains("default")) text += "; default " + s["default"].dump();
-      s["description"] = text;
-      if (!unit.empty()) s["unit"] = unit;
-      return s;
-    };
+    field.schema =
+        SchemaMaker([schema = std::move(field.schema), what, unit](const Tracked* sample) {
+          auto s = schema(sample);
+          std::string text = what;
+          if (!unit.empty()) text += " (" + unit + ")";
+          if (s.contains("description")) text += "; " + s["description"].get<std::string>();
+          if (s.contains("default")) text += "; default " + s["default"].dump();
+          s["description"] = text;
+          if (!unit.empty()) s["unit"] = unit;
+          return s;
+        });
     return *this;
   }
 
@@ -448,6 +454,18 @@ class TypeBuilder {
   }
 
  private:
+  // A setting's schema maker, kept only in a build that writes the data format's schema: the
+  // page's module writes none (it has no --schema), and without the makers it is smaller.
+  template <class Make>
+  static std::function<nlohmann::json(const Tracked*)> SchemaMaker(Make&& make) {
+#if TF_DATA_SCHEMAS
+    return std::forward<Make>(make);
+#else
+    static_cast<void>(make);
+    return {};
+#endif
+  }
+
   TypeInfo& info_;
 };
 
