@@ -157,11 +157,13 @@ class Origin:
 
 
 class Checks:
-    def __init__(self, args, engine, work):
+    def __init__(self, args, engine, work, restart):
         self.args = args
         self.engine = engine
         self.work = work
         self.origins = []
+        # A fresh browser for the cases after a failed one: a page that hung keeps its session busy.
+        self.restart = restart
 
     def origin(self, folder=None):
         origin = Origin(folder or self.args.page)
@@ -612,6 +614,8 @@ class Checks:
                 failed += 1
                 detail = str(e) if isinstance(e, CheckFailed) else traceback.format_exc()
                 print(f"FAIL {self.engine.name}: {name} ({time.time() - began:.1f} s): {detail}", flush=True)
+                self.end_case()
+                self.engine = self.restart(self.engine)
             finally:
                 self.end_case()
         return passed, failed
@@ -640,10 +644,11 @@ def main():
                 totals[1] += 1
                 continue
             print(f"{name}: {engine.version}", flush=True)
+            checks = Checks(args, engine, work, lambda old: (engines.stop(old), engines.start(old.name))[1])
             try:
-                passed, failed = Checks(args, engine, work).run(args.only)
+                passed, failed = checks.run(args.only)
             finally:
-                engines.stop(engine)
+                engines.stop(checks.engine)
             lines.append(f"{name}: {passed} passed, {failed} failed")
             totals[0] += passed
             totals[1] += failed
