@@ -19,6 +19,7 @@
 #include "FreshLaunch.h"
 #include "TempDirectory.h"
 #include "app/Runner.h"
+#include "app/Wiring.h"
 #include "platform/base/FloatText.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,12 @@ std::vector<std::string> Bounded(std::vector<std::string> words) {
 }
 
 }  // namespace
+
+// The process's set-up, as the game's main does it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::SetUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::vector<std::string> words;

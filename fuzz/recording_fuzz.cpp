@@ -18,6 +18,7 @@
 #include "TempDirectory.h"
 #include "app/InputScript.h"
 #include "app/Runner.h"
+#include "app/Wiring.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,12 @@ const Work& Dirs() {
 }
 
 }  // namespace
+
+// The process's set-up, as the game's main does it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::SetUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(bytes), size);
