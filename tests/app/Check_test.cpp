@@ -296,3 +296,23 @@ TEST(Check, ReferencesOfTheWrongKindAreListedInDocumentOrder) {
           data.Path() + ": 3 errors"}));
   EXPECT_EQ(StartupMessage(data), r.lines[0]);
 }
+
+// A template of values of the wrong kind is that template's error; the checks of the scenes that
+// name it read it as it stands and go on (they once threw the JSON library's own error).
+TEST(Check, ASpawnersShotTemplateOfValuesOfTheWrongKindIsItsOwnError) {
+  for (const char* shot : {R"({"name": "Odd", "active": 1, "components": [{"type": "Transform"}]})",
+                           R"({"name": "Odd", "components": [{"type": 5}]})"}) {
+    DataDir data;
+    data.Scene("Boot", R"([{"name": "Spawner", "components": [
+                   {"type": "CylinderSpawner", "_spawnPrefab": "Odd"}]}])")
+        .Scene("LevelA", "[]")
+        .Scene("LevelB", "[]")
+        .Template("Odd", shot);
+    const CheckResult r = Check(data);
+    EXPECT_EQ(r.code, 3) << shot;
+    ASSERT_FALSE(r.lines.empty()) << shot;
+    EXPECT_EQ(r.lines.back(), data.Path() + ": " + std::to_string(r.lines.size() - 1) +
+                                  (r.lines.size() == 2 ? " error" : " errors"))
+        << shot;
+  }
+}

@@ -52,12 +52,20 @@ void CylinderSpawner::Describe(platform::TypeBuilder<CylinderSpawner>& t) {
 namespace {
 // Whether an object of template data, active as the data leaves it, or one of its active
 // descendants has a component of the type: what a copy's GetComponentInChildren finds.
+// Template data is read as it stands here, so a value of the wrong kind counts as absent.
 bool HoldsActive(const nlohmann::json& object, std::string_view type) {
-  if (!object.is_object() || object.value("active", true) == false) return false;
+  if (!object.is_object()) return false;
+  if (const auto active = object.find("active");
+      active != object.end() && active->is_boolean() && !active->get<bool>())
+    return false;
   if (const auto components = object.find("components");
       components != object.end() && components->is_array())
-    for (const auto& c : *components)
-      if (c.is_object() && c.value("type", "") == type) return true;
+    for (const auto& c : *components) {
+      if (!c.is_object()) continue;
+      const auto name = c.find("type");
+      if (name != c.end() && name->is_string() && name->get_ref<const std::string&>() == type)
+        return true;
+    }
   if (const auto children = object.find("children");
       children != object.end() && children->is_array())
     for (const auto& child : *children)
